@@ -1,0 +1,38 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+GameObject::GameObject(std::string n)
+    : name(std::move(n)), transform_(this), life_(std::make_shared<char>(0)), lifeWeak_(life_),
+      createdFrame_(Time::frameCount) {}
+
+GameObject::~GameObject() {
+    // Children are separate objects; they are freed by the world in the same flush.
+    components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    ++Transform::changeCounter;
+    if (active) World::OnActivated(this);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    raw->createdFrame_ = Time::frameCount;
+    components_.push_back(std::move(component));
+    World::OnComponentAttached(raw);
+}
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace eng {
+
+// The one random source of the game. Seedable so that a run can be replayed.
+class Random {
+public:
+    static void InitState(uint64_t seed);
+    // Whole number with min <= v < max (min when max <= min).
+    static int Range(int min, int max);
+    // Real number with min <= v <= max, both ends possible.
+    static float Range(float min, float max);
+    // Real number in [0, 1], both ends possible.
+    static float Value();
+    static uint32_t NextU32();
+};
+
+}  // namespace eng

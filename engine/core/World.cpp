@@ -1,0 +1,385 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TweenRunner.h"
+
+namespace eng {
+
+namespace {
+
+struct RoutineEntry {
+    std::weak_ptr<void> life;
+    const Component* owner;
+    Routine::Handle handle;
+    bool stopped = false;
+};
+
+struct State {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::map<std::string, World::Builder> scenes;
+    std::map<std::string, World::Factory> prefabs;
+    std::string activeScene;
+    std::string pendingScene;
+    bool hasPendingScene = false;
+    int buildDepth = 0;
+    std::vector<Weak<Component>> pendingAwake;
+    std::vector<RoutineEntry> routines;
+    std::vector<std::shared_ptr<RepeatingCall>> repeating;
+    bool anyDestroyed = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+bool ResumeRoutine(RoutineEntry& e) {
+    // Returns true when the routine has finished.
+    e.handle.promise().wait = Routine::Wait::None;
+    e.handle.resume();
+    return e.handle.done();
+}
+
+}  // namespace
+
+GameObject* World::Create(const std::string& name, Transform* parent) {
+    auto go = std::make_unique<GameObject>(name);
+    GameObject* raw = go.get();
+    S().objects.push_back(std::move(go));
+    if (parent) raw->transform()->SetParent(parent, false);
+    return raw;
+}
+
+void World::Destroy(GameObject* go, float delaySeconds) {
+    if (!go || go->destroyed_) return;
+    if (delaySeconds > 0) {
+        Weak<GameObject> target = go->WeakSelf();
+        AddRepeating(go->Life(), nullptr, [target] {
+            if (target) World::Destroy(target.Get());
+        }, delaySeconds, 0, false);
+        return;
+    }
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->destroyed_ = true;
+        for (Transform* child : g->transform()->children()) stack.push_back(child->gameObject());
+    }
+    S().anyDestroyed = true;
+    ++Transform::changeCounter;
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    Transform* root = go->transform();
+    while (root->parent()) root = root->parent();
+    root->gameObject()->persistent_ = true;
+}
+
+namespace {
+
+void FreeMarked() {
+    auto& objs = S().objects;
+    // OnDestroy for everything first, so a component may still look at its neighbours.
+    for (size_t i = 0; i < objs.size(); ++i) {
+        GameObject* go = objs[i].get();
+        if (!go->IsDestroyed()) continue;
+        for (size_t k = 0; k < go->components().size(); ++k) go->components()[k]->OnDestroy();
+    }
+    // Children before parents so that no transform points at a freed parent.
+    std::vector<std::unique_ptr<GameObject>> dying;
+    std::vector<std::unique_ptr<GameObject>> kept;
+    kept.reserve(objs.size());
+    for (auto& o : objs) (o->IsDestroyed() ? dying : kept).push_back(std::move(o));
+    objs = std::move(kept);
+    std::sort(dying.begin(), dying.end(), [](const auto& a, const auto& b) {
+        auto depth = [](const GameObject* g) {
+            int d = 0;
+            for (const Transform* t = g->transform()->parent(); t; t = t->parent()) ++d;
+            return d;
+        };
+        return depth(a.get()) > depth(b.get());
+    });
+    for (auto& d : dying) {
+        d->transform()->SetParent(nullptr, false);
+        d.reset();
+    }
+}
+
+}  // namespace
+
+void World::RegisterScene(const std::string& name, Builder builder) { S().scenes[name] = std::move(builder); }
+
+bool World::HasScene(const std::string& name) { return S().scenes.count(name) != 0; }
+
+void World::LoadScene(const std::string& name) {
+    S().pendingScene = name;
+    S().hasPendingScene = true;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    auto it = S().scenes.find(name);
+    if (it == S().scenes.end()) {
+        Log::Error("scene not found: " + name);
+        return;
+    }
+    for (auto& o : S().objects) {
+        const Transform* root = o->transform();
+        while (root->parent()) root = root->parent();
+        if (!root->gameObject()->IsPersistent()) Destroy(o.get());
+    }
+    if (S().anyDestroyed) {
+        FreeMarked();
+        S().anyDestroyed = false;
+    }
+    S().activeScene = name;
+    Builder builder = it->second;
+    BeginBuild();
+    builder();
+    EndBuild();
+}
+
+const std::string& World::ActiveSceneName() { return S().activeScene; }
+
+void World::RegisterPrefab(const std::string& name, Factory factory) { S().prefabs[name] = std::move(factory); }
+
+bool World::HasPrefab(const std::string& name) { return S().prefabs.count(name) != 0; }
+
+GameObject* World::Instantiate(const std::string& prefab, Transform* parent, bool worldPositionStays) {
+    auto it = S().prefabs.find(prefab);
+    if (it == S().prefabs.end()) {
+        Log::Error("template not found: " + prefab);
+        return nullptr;
+    }
+    Factory factory = it->second;
+    BeginBuild();
+    GameObject* go = factory();
+    if (go) {
+        go->name = prefab;
+        if (parent) go->transform()->SetParent(parent, worldPositionStays);
+    }
+    EndBuild();
+    return go;
+}
+
+void World::BeginBuild() { ++S().buildDepth; }
+
+void World::EndBuild() {
+    if (--S().buildDepth > 0) return;
+    S().buildDepth = 0;
+    auto pending = std::move(S().pendingAwake);
+    S().pendingAwake.clear();
+    for (auto& w : pending) {
+        Component* c = w.Get();
+        if (!c || c->awoken_ || !c->gameObject()->activeInHierarchy()) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+}
+
+void World::OnComponentAttached(Component* c) {
+    if (S().buildDepth > 0) {
+        S().pendingAwake.push_back(c->WeakSelf());
+        return;
+    }
+    if (c->gameObject()->activeInHierarchy()) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+}
+
+void World::OnActivated(GameObject* go) {
+    if (S().buildDepth > 0) {
+        for (auto* c : go->GetComponentsInChildren<Component>(false)) S().pendingAwake.push_back(c->WeakSelf());
+        return;
+    }
+    for (auto* c : go->GetComponentsInChildren<Component>(false)) {
+        if (c->awoken_ || !c->gameObject()->activeInHierarchy()) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+}
+
+void World::AddRoutine(Component* owner, Routine::Handle h) {
+    if (!h) return;
+    RoutineEntry e{owner->Life(), owner, h};
+    if (ResumeRoutine(e)) {
+        h.destroy();
+        return;
+    }
+    S().routines.push_back(e);
+}
+
+void World::StopRoutines(const Component* owner) {
+    for (auto& e : S().routines)
+        if (e.owner == owner) e.stopped = true;
+}
+
+std::shared_ptr<RepeatingCall> World::AddRepeating(std::weak_ptr<void> owner, const void* key,
+                                                   std::function<void()> fn, float first, float period,
+                                                   bool unscaled) {
+    auto call = std::make_shared<RepeatingCall>();
+    call->owner = std::move(owner);
+    call->key = key;
+    call->fn = std::move(fn);
+    call->remaining = first;
+    call->period = period;
+    call->unscaled = unscaled;
+    S().repeating.push_back(call);
+    return call;
+}
+
+void World::CancelRepeating(const void* key) {
+    for (auto& c : S().repeating)
+        if (c->key == key) c->cancelled = true;
+}
+
+bool World::Eligible(const Component* c, long frame) {
+    const GameObject* go = c->gameObject();
+    return c->enabled && c->awoken_ && c->createdFrame_ < frame && !go->IsDestroyed() && go->activeInHierarchy();
+}
+
+void World::RunComponents(long frame) {
+    auto& objs = S().objects;
+    const size_t count = objs.size();
+    // Starts first, so that every Update of a frame sees started neighbours.
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* go = objs[i].get();
+        for (size_t k = 0; k < go->components_.size(); ++k) {
+            Component* c = go->components_[k].get();
+            if (c->started_ || !Eligible(c, frame)) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < count && i < objs.size(); ++i) {
+        GameObject* go = objs[i].get();
+        for (size_t k = 0; k < go->components_.size(); ++k) {
+            Component* c = go->components_[k].get();
+            if (c->started_ && Eligible(c, frame)) c->Update();
+        }
+    }
+}
+
+void World::StepRoutines(bool endOfFrame) {
+    auto& list = S().routines;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        RoutineEntry e = list[i];
+        if (e.stopped || e.life.expired() || !e.handle) continue;
+        auto& p = e.handle.promise();
+        bool ready = false;
+        if (endOfFrame) {
+            ready = p.wait == Routine::Wait::EndOfFrame;
+        } else if (p.wait == Routine::Wait::NextFrame) {
+            ready = true;
+        } else if (p.wait == Routine::Wait::Seconds || p.wait == Routine::Wait::SecondsRealtime) {
+            p.remaining -= p.wait == Routine::Wait::Seconds ? Time::deltaTime : Time::unscaledDeltaTime;
+            ready = p.remaining <= 1e-7;
+        }
+        if (!ready) continue;
+        if (ResumeRoutine(e)) list[i].stopped = true;
+    }
+    auto dead = [](RoutineEntry& e) {
+        if (!(e.stopped || e.life.expired() || e.handle.done())) return false;
+        e.handle.destroy();
+        return true;
+    };
+    list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+}
+
+void World::StepRepeating() {
+    auto& list = S().repeating;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        std::shared_ptr<RepeatingCall> call = list[i];
+        if (call->cancelled || call->owner.expired()) continue;
+        call->remaining -= call->unscaled ? Time::unscaledDeltaTime : Time::deltaTime;
+        // A long frame may owe several calls; a cap keeps a tiny period from hanging the frame.
+        for (int n = 0; n < 1000 && call->remaining <= 1e-7 && !call->cancelled && !call->owner.expired(); ++n) {
+            auto fn = call->fn;
+            if (call->period > 0)
+                call->remaining += call->period;
+            else
+                call->cancelled = true;
+            fn();
+        }
+    }
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const auto& c) { return c->cancelled || c->owner.expired(); }),
+               list.end());
+}
+
+void World::Step(float unscaledSeconds) {
+    Time::Advance(unscaledSeconds);
+    const long frame = Time::frameCount;
+    RunComponents(frame);
+    StepRoutines(false);
+    StepRepeating();
+    StepTweens();
+    StepRoutines(true);
+    if (S().anyDestroyed) {
+        S().anyDestroyed = false;
+        FreeMarked();
+    }
+    if (S().hasPendingScene) {
+        S().hasPendingScene = false;
+        LoadSceneNow(S().pendingScene);
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    auto& objs = S().objects;
+    const size_t count = objs.size();
+    for (size_t i = 0; i < count && i < objs.size(); ++i) {
+        GameObject* go = objs[i].get();
+        if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
+        for (size_t k = 0; k < go->components_.size(); ++k) {
+            Component* c = go->components_[k].get();
+            if (c->awoken_) c->OnApplicationPause(paused);
+        }
+    }
+}
+
+GameObject* World::Find(const std::string& name) {
+    for (auto& o : S().objects)
+        if (!o->IsDestroyed() && o->activeInHierarchy() && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) {
+    for (auto& o : S().objects)
+        if (!o->IsDestroyed() && o->activeInHierarchy() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::AllObjects() {
+    std::vector<GameObject*> out;
+    out.reserve(S().objects.size());
+    for (auto& o : S().objects) out.push_back(o.get());
+    return out;
+}
+
+size_t World::ObjectCount() { return S().objects.size(); }
+
+void World::Reset() {
+    for (auto& e : S().routines)
+        if (e.handle) e.handle.destroy();
+    S().routines.clear();
+    S().repeating.clear();
+    ResetTweens();
+    for (auto& o : S().objects) o->destroyed_ = true;
+    FreeMarked();
+    S().objects.clear();
+    S().pendingAwake.clear();
+    S().activeScene.clear();
+    S().hasPendingScene = false;
+    S().anyDestroyed = false;
+    S().buildDepth = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace eng {
+
+std::vector<Touch> Input::touches_;
+std::vector<KeyCode> Input::keys_;
+std::vector<char32_t> Input::typed_;
+
+bool Input::GetKeyDown(KeyCode key) { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+void Input::SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysDown, std::vector<char32_t> typed) {
+    touches_ = std::move(touches);
+    keys_ = std::move(keysDown);
+    typed_ = std::move(typed);
+}
+
+void Input::Clear() {
+    touches_.clear();
+    keys_.clear();
+    typed_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Positions are screen pixels with the origin at the bottom-left corner.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode {
+    None,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    F1,
+    F2,
+    F3,
+    F12,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+};
+
+// The input of the current frame, filled by the host before the frame's step.
+class Input {
+public:
+    static int touchCount() { return static_cast<int>(touches_.size()); }
+    static Touch GetTouch(int index) { return touches_.at(index); }
+    static bool GetKeyDown(KeyCode key);
+    static const std::vector<char32_t>& TypedText() { return typed_; }
+
+    static void SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysDown,
+                              std::vector<char32_t> typed = {});
+    static void Clear();
+    // True when the frame had any input at all (the renderer redraws then).
+    static bool HadInput() { return !touches_.empty() || !keys_.empty() || !typed_.empty(); }
+
+private:
+    static std::vector<Touch> touches_;
+    static std::vector<KeyCode> keys_;
+    static std::vector<char32_t> typed_;
+};
+
+}  // namespace eng

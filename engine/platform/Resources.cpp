@@ -1,0 +1,141 @@
+#include "engine/platform/Resources.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& RootDir() {
+    static std::string root = MIRROWEN_SOURCE_DIR "/assets";
+    return root;
+}
+
+std::string FindFile(const std::string& path, std::initializer_list<const char*> exts) {
+    for (const char* ext : exts) {
+        fs::path p = fs::path(RootDir()) / (path + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return "";
+}
+
+float ParseLength(const std::string& text) {
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    return end == text.c_str() ? 0 : v;
+}
+
+void ReadSvgSize(const std::string& file, Sprite& s) {
+    std::ifstream in(file);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    auto svg = head.find("<svg");
+    if (svg == std::string::npos) return;
+    std::string tag = head.substr(svg, head.find('>', svg) - svg);
+    std::smatch m;
+    if (std::regex_search(tag, m, std::regex(R"(\swidth=\"([0-9.]+))"))) s.pixelWidth = ParseLength(m[1]);
+    if (std::regex_search(tag, m, std::regex(R"(\sheight=\"([0-9.]+))"))) s.pixelHeight = ParseLength(m[1]);
+}
+
+void ReadPngSize(const std::string& file, Sprite& s) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), 24);
+    if (in.gcount() < 24) return;
+    auto be32 = [&](int o) { return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) | h[o + 3]; };
+    s.pixelWidth = static_cast<float>(be32(16));
+    s.pixelHeight = static_cast<float>(be32(20));
+}
+
+float WavLength(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), {});
+    auto le32 = [&](size_t o) {
+        return uint32_t(uint8_t(data[o])) | (uint32_t(uint8_t(data[o + 1])) << 8) |
+               (uint32_t(uint8_t(data[o + 2])) << 16) | (uint32_t(uint8_t(data[o + 3])) << 24);
+    };
+    if (data.size() < 44 || data.compare(0, 4, "RIFF") != 0) return 0;
+    uint32_t byteRate = 0;
+    for (size_t o = 12; o + 8 <= data.size();) {
+        uint32_t size = le32(o + 4);
+        if (data.compare(o, 4, "fmt ") == 0 && o + 16 <= data.size()) byteRate = le32(o + 16);
+        if (data.compare(o, 4, "data") == 0) return byteRate ? static_cast<float>(size) / byteRate : 0;
+        o += 8 + size + (size & 1);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Resources::SetRoot(const std::string& assetsDir) { RootDir() = assetsDir; }
+const std::string& Resources::Root() { return RootDir(); }
+
+const Sprite* Resources::LoadSprite(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<Sprite>> cache;
+    auto& slot = cache[path];
+    if (slot) return slot.get();
+    slot = std::make_unique<Sprite>();
+    slot->name = path;
+    slot->file = FindFile(path, {".svg", ".png"});
+    if (slot->file.empty()) {
+        Log::Warning("sprite not found: " + path);
+    } else if (slot->file.ends_with(".svg")) {
+        ReadSvgSize(slot->file, *slot);
+    } else {
+        ReadPngSize(slot->file, *slot);
+    }
+    return slot.get();
+}
+
+bool Resources::LoadText(const std::string& path, std::string& out) {
+    std::string file = FindFile(path, {".txt", ".json", ""});
+    if (file.empty()) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+const AudioClip* Resources::LoadAudioClip(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<AudioClip>> cache;
+    auto& slot = cache[path];
+    if (slot) return slot->file.empty() ? nullptr : slot.get();
+    slot = std::make_unique<AudioClip>();
+    slot->name = fs::path(path).filename().string();
+    slot->file = FindFile(path, {".wav", ".ogg"});
+    if (slot->file.empty()) return nullptr;
+    if (slot->file.ends_with(".wav")) slot->length = WavLength(slot->file);
+    return slot.get();
+}
+
+std::vector<const AudioClip*> Resources::LoadAllAudioClips(const std::string& folder) {
+    std::vector<const AudioClip*> out;
+    std::error_code ec;
+    fs::path dir = fs::path(RootDir()) / folder;
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(dir, ec)) {
+        auto ext = entry.path().extension().string();
+        if (ext == ".wav" || ext == ".ogg") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (auto& n : names)
+        if (const AudioClip* c = LoadAudioClip(folder + "/" + n)) out.push_back(c);
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+struct AudioClip {
+    std::string name;  // file name without extension
+    std::string file;
+    float length = 0;  // seconds
+};
+
+// Assets by resource path relative to the assets folder, without extension.
+class Resources {
+public:
+    static void SetRoot(const std::string& assetsDir);
+    static const std::string& Root();
+    // Cached for the whole run; a missing sprite logs once and gives an empty sprite.
+    static const Sprite* LoadSprite(const std::string& path);
+    static bool LoadText(const std::string& path, std::string& out);
+    static const AudioClip* LoadAudioClip(const std::string& path);
+    static std::vector<const AudioClip*> LoadAllAudioClips(const std::string& folder);
+};
+
+}  // namespace eng
