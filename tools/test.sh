@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test. Works without a display or a sound card.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRROWEN_SANITIZE=ON -DMIRROWEN_TESTS=ON -DMIRROWEN_BENCH=ON
+cmake --build build-asan -j"$(nproc)"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
