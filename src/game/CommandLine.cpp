@@ -1,0 +1,123 @@
+#include "game/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    long long a = 0, b = 0;
+    if (x == std::string::npos || !ParseInt(text.substr(0, x), 64, 8192, a) ||
+        !ParseInt(text.substr(x + 1), 64, 8192, b))
+        return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: mirrowen [options]\n"
+           "  --type N            game type to open directly: 8, 9, 10 or 11\n"
+           "  --scene NAME        first scene (Menu or GamePlay)\n"
+           "  --seed N            seed of the random source (replays a game)\n"
+           "  --size WxH          window size in pixels (default 540x960)\n"
+           "  --fps               show the frame-rate overlay\n"
+           "  --data-dir DIR      where saved games and settings are kept\n"
+           "  --cache-dir DIR     where temporary files go\n"
+           "  --assets DIR        the assets folder\n"
+           "  --set KEY=VALUE     override a build setting (see assets/settings.json)\n"
+           "  --headless          run without a window or sound\n"
+           "  --script FILE       headless: play a script of touches and keys\n"
+           "  --seconds S         headless without a script: run S seconds\n"
+           "  --dump FILE         headless: write the state as JSON\n"
+           "  --screenshot FILE   headless: save a PNG of the last frame\n"
+           "  --gallery FILE      render every sprite into one PNG and exit\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine c;
+    auto value = [&](size_t& i, const std::string& flag) -> std::string {
+        if (i + 1 >= args.size()) {
+            c.warnings.push_back(flag + " needs a value; ignored");
+            return "";
+        }
+        return args[++i];
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        long long n = 0;
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--fps") {
+            c.showFps = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--seed") {
+            std::string v = value(i, a);
+            if (ParseInt(v, 0, INT64_MAX, n)) {
+                c.seed = static_cast<uint64_t>(n);
+                c.seedGiven = true;
+            } else if (!v.empty()) {
+                c.warnings.push_back("--seed " + v + " is not a whole number; a random seed is used");
+            }
+        } else if (a == "--type") {
+            std::string v = value(i, a);
+            if (ParseInt(v, 8, 11, n))
+                c.gameType = static_cast<int>(n);
+            else if (!v.empty())
+                c.warnings.push_back("--type " + v + " is not 8, 9, 10 or 11; using 10");
+        } else if (a == "--size") {
+            std::string v = value(i, a);
+            if (!ParseSize(v, c.width, c.height) && !v.empty())
+                c.warnings.push_back("--size " + v + " is not WIDTHxHEIGHT; using 540x960");
+        } else if (a == "--seconds") {
+            std::string v = value(i, a);
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (!v.empty() && *end == '\0' && std::isfinite(s) && s >= 0 && s <= 86400)
+                c.seconds = s;
+            else if (!v.empty())
+                c.warnings.push_back("--seconds " + v + " is not a number of seconds; ignored");
+        } else if (a == "--scene") {
+            c.scene = value(i, a);
+        } else if (a == "--script") {
+            c.script = value(i, a);
+        } else if (a == "--dump") {
+            c.dump = value(i, a);
+        } else if (a == "--screenshot") {
+            c.screenshot = value(i, a);
+        } else if (a == "--gallery") {
+            c.gallery = value(i, a);
+        } else if (a == "--data-dir") {
+            c.dataDir = value(i, a);
+        } else if (a == "--cache-dir") {
+            c.cacheDir = value(i, a);
+        } else if (a == "--assets") {
+            c.assetsDir = value(i, a);
+        } else if (a == "--set") {
+            std::string v = value(i, a);
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0)
+                c.warnings.push_back("--set " + v + " is not KEY=VALUE; ignored");
+            else
+                c.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else {
+            c.warnings.push_back("unknown option " + a + " ignored");
+        }
+    }
+    return c;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the executable was asked to do. Bad values never stop the game: they are logged and
+// the default is kept.
+struct CommandLine {
+    bool headless = false;
+    bool showFps = false;
+    bool help = false;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    int gameType = 10;
+    int width = 540;
+    int height = 960;
+    std::string scene;
+    std::string script;
+    std::string dump;
+    std::string screenshot;
+    std::string gallery;
+    std::string dataDir;
+    std::string cacheDir;
+    std::string assetsDir;
+    double seconds = 0;  // headless run length without a script
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<std::string> warnings;
+
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};

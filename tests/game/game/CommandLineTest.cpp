@@ -1,0 +1,38 @@
+#include "game/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLineTest, GoodValuesAreTaken) {
+    CommandLine c = CommandLine::Parse({"--headless", "--seed", "42", "--type", "8", "--size", "720x1280",
+                                        "--script", "s.json", "--dump", "d.json", "--set", "ads_enabled=false"});
+    EXPECT_TRUE(c.headless);
+    EXPECT_TRUE(c.seedGiven);
+    EXPECT_EQ(c.seed, 42u);
+    EXPECT_EQ(c.gameType, 8);
+    EXPECT_EQ(c.width, 720);
+    EXPECT_EQ(c.height, 1280);
+    EXPECT_EQ(c.script, "s.json");
+    ASSERT_EQ(c.settings.size(), 1u);
+    EXPECT_EQ(c.settings[0].second, "false");
+    EXPECT_TRUE(c.warnings.empty());
+}
+
+TEST(CommandLineTest, BadValuesKeepTheDefaultsAndSayWhy) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--type", "12"}, {"--type", "ten"}, {"--seed", "-3"},   {"--seed", "9x"}, {"--size", "100"},
+        {"--size", "10x10"}, {"--seconds", "nan"}, {"--set", "=x"}, {"--bogus"},       {"--dump"},
+    };
+    for (const auto& args : cases) {
+        CommandLine c = CommandLine::Parse(args);
+        EXPECT_EQ(c.gameType, 10) << args[0];
+        EXPECT_FALSE(c.seedGiven) << args[0];
+        EXPECT_EQ(c.width, 540) << args[0];
+        EXPECT_EQ(c.seconds, 0) << args[0];
+        EXPECT_TRUE(c.settings.empty()) << args[0];
+        EXPECT_EQ(c.warnings.size(), 1u) << args[0];
+    }
+}
+
+}  // namespace
