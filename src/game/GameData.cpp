@@ -1,0 +1,146 @@
+#include "game/GameData.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+bool ReadInt(const json& obj, const char* key, int& out, std::string& error) {
+    if (!obj.contains(key)) return true;
+    const json& v = obj[key];
+    if (!v.is_number()) {
+        error = std::string("\"") + key + "\" is not a number";
+        return false;
+    }
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max()) {
+        error = std::string("\"") + key + "\" is not a whole number";
+        return false;
+    }
+    out = static_cast<int>(d);
+    return true;
+}
+
+bool ReadList(const json& obj, const char* key, const json*& out, std::string& error) {
+    static const json empty = json::array();
+    out = &empty;
+    if (!obj.contains(key)) return true;
+    if (!obj[key].is_array()) {
+        error = std::string("\"") + key + "\" is not a list";
+        return false;
+    }
+    out = &obj[key];
+    return true;
+}
+
+}  // namespace
+
+std::string GameData::ToJson() const {
+    ordered_json doc;
+    doc["score"] = score;
+    doc["countStep"] = countStep;
+    doc["countTimeLeft"] = countTimeLeft;
+    doc["isSaveMe"] = isSaveMe;
+    doc["cells"] = ordered_json::array();
+    for (const CellData& c : cells)
+        doc["cells"].push_back({{"i", c.i},
+                                {"j", c.j},
+                                {"idSprite", c.idSprite},
+                                {"status", c.status},
+                                {"count", c.count},
+                                {"addTime", c.addTime}});
+    doc["blocks"] = ordered_json::array();
+    for (const BlockData& b : blocks)
+        doc["blocks"].push_back({{"id", b.id}, {"idPosInBot", b.idPosInBot}, {"idTypeJewel", b.idTypeJewel}});
+    return doc.dump(4);
+}
+
+bool GameData::FromJson(const std::string& text, GameData& out, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    GameData d;
+    if (!ReadInt(doc, "score", d.score, error) || !ReadInt(doc, "countStep", d.countStep, error))
+        return false;
+    if (doc.contains("countTimeLeft")) {
+        if (!doc["countTimeLeft"].is_number() || !std::isfinite(doc["countTimeLeft"].get<double>())) {
+            error = "\"countTimeLeft\" is not a number";
+            return false;
+        }
+        d.countTimeLeft = doc["countTimeLeft"].get<float>();
+    }
+    if (doc.contains("isSaveMe")) {
+        if (!doc["isSaveMe"].is_boolean()) {
+            error = "\"isSaveMe\" is not true or false";
+            return false;
+        }
+        d.isSaveMe = doc["isSaveMe"].get<bool>();
+    }
+    const json* cells = nullptr;
+    const json* blocks = nullptr;
+    if (!ReadList(doc, "cells", cells, error) || !ReadList(doc, "blocks", blocks, error)) return false;
+    for (const json& c : *cells) {
+        CellData cd;
+        if (!c.is_object()) {
+            error = "a cell is not an object";
+            return false;
+        }
+        if (!ReadInt(c, "i", cd.i, error) || !ReadInt(c, "j", cd.j, error) ||
+            !ReadInt(c, "idSprite", cd.idSprite, error) || !ReadInt(c, "status", cd.status, error) ||
+            !ReadInt(c, "count", cd.count, error) || !ReadInt(c, "addTime", cd.addTime, error))
+            return false;
+        d.cells.push_back(cd);
+    }
+    for (const json& b : *blocks) {
+        BlockData bd;
+        if (!b.is_object()) {
+            error = "a piece is not an object";
+            return false;
+        }
+        if (!ReadInt(b, "id", bd.id, error) || !ReadInt(b, "idPosInBot", bd.idPosInBot, error) ||
+            !ReadInt(b, "idTypeJewel", bd.idTypeJewel, error))
+            return false;
+        d.blocks.push_back(bd);
+    }
+    out = std::move(d);
+    return true;
+}
+
+bool GameData::Validate(int matrixN, int catalogueSize, int jewelCount, std::string& error) const {
+    for (const CellData& c : cells) {
+        if (c.i < 0 || c.i >= matrixN || c.j < 0 || c.j >= matrixN) {
+            error = "cell (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ") lies off the board";
+            return false;
+        }
+        if (c.status < 1 || c.status > 5) {
+            error = "cell status " + std::to_string(c.status) + " is not a filled cell";
+            return false;
+        }
+        if (c.idSprite < 0 || c.idSprite >= jewelCount) {
+            error = "jewel " + std::to_string(c.idSprite) + " has no sprite";
+            return false;
+        }
+    }
+    for (const BlockData& b : blocks) {
+        if (b.id < 0 || b.id >= catalogueSize) {
+            error = "piece " + std::to_string(b.id) + " is not in the catalogue";
+            return false;
+        }
+        if (b.idPosInBot < 0 || b.idPosInBot > 2) {
+            error = "tray slot " + std::to_string(b.idPosInBot) + " does not exist";
+            return false;
+        }
+        if (b.idTypeJewel < 0 || b.idTypeJewel >= jewelCount) {
+            error = "jewel " + std::to_string(b.idTypeJewel) + " has no sprite";
+            return false;
+        }
+    }
+    return true;
+}

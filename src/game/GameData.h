@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The saved game, and the format of the tutorial boards.
+class GameData {
+public:
+    class CellData {
+    public:
+        CellData() = default;
+        CellData(int i_, int j_, int idSprite_, int status_, int count_, int addTime_)
+            : i(i_), j(j_), idSprite(idSprite_), status(status_), count(count_), addTime(addTime_) {}
+        int i = 0;
+        int j = 0;
+        int idSprite = 0;
+        int status = 0;
+        int count = 0;
+        int addTime = 0;
+        bool operator==(const CellData&) const = default;
+    };
+
+    class BlockData {
+    public:
+        BlockData() = default;
+        BlockData(int id_, int idPosInBot_, int idTypeJewel_)
+            : id(id_), idPosInBot(idPosInBot_), idTypeJewel(idTypeJewel_) {}
+        int id = 0;
+        int idPosInBot = 0;
+        int idTypeJewel = 0;
+        bool operator==(const BlockData&) const = default;
+    };
+
+    int score = 0;
+    int countStep = 0;
+    float countTimeLeft = 0;
+    bool isSaveMe = false;
+    std::vector<CellData> cells;
+    std::vector<BlockData> blocks;
+
+    // Pretty-printed JSON, members in their fixed order.
+    std::string ToJson() const;
+    // Parses a record; members may come in any order and missing ones keep their defaults.
+    // False (with the reason) for text that is not a record of this shape.
+    static bool FromJson(const std::string& text, GameData& out, std::string& error);
+    // False (with the reason) when a cell lies off an n × n board or has no filled status, a
+    // piece names a template outside the catalogue or a slot outside the tray, or a jewel id
+    // has no sprite. Such a record cannot be restored without breaking the board.
+    bool Validate(int matrixN, int catalogueSize, int jewelCount, std::string& error) const;
+};

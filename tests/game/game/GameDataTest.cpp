@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "game/GameData.h"
+
+namespace {
+
+GameData Sample() {
+    GameData d;
+    d.score = 1234;
+    d.countStep = 3;
+    d.countTimeLeft = 87.5f;
+    d.isSaveMe = true;
+    d.cells = {{0, 1, 2, 1, 0, 0}, {7, 7, 5, 3, 4, 0}};
+    d.blocks = {{3, 0, 1}, {28, 2, 4}};
+    return d;
+}
+
+TEST(GameDataTest, WritesMembersInTheirOrderAndReadsBack) {
+    std::string text = Sample().ToJson();
+    const char* order[] = {"\"score\"",    "\"countStep\"", "\"countTimeLeft\"",
+                           "\"isSaveMe\"", "\"cells\"",     "\"blocks\""};
+    size_t last = 0;
+    for (const char* key : order) {
+        size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, last) << key;
+        last = at;
+    }
+    EXPECT_NE(text.find("\n    \"score\""), std::string::npos) << "pretty-printed";
+    EXPECT_LT(text.find("\"i\""), text.find("\"idSprite\""));
+    GameData back;
+    std::string error;
+    ASSERT_TRUE(GameData::FromJson(text, back, error)) << error;
+    EXPECT_EQ(back.score, 1234);
+    EXPECT_EQ(back.countStep, 3);
+    EXPECT_FLOAT_EQ(back.countTimeLeft, 87.5f);
+    EXPECT_TRUE(back.isSaveMe);
+    EXPECT_EQ(back.cells, Sample().cells);
+    EXPECT_EQ(back.blocks, Sample().blocks);
+}
+
+TEST(GameDataTest, ReaderIgnoresOrderAndWhitespaceAndDefaultsMissingMembers) {
+    GameData d;
+    std::string error;
+    ASSERT_TRUE(GameData::FromJson(R"({"blocks":[{"idTypeJewel":2,"id":5}],"score":9})", d, error)) << error;
+    EXPECT_EQ(d.score, 9);
+    EXPECT_EQ(d.countStep, 0);
+    EXPECT_FALSE(d.isSaveMe);
+    EXPECT_TRUE(d.cells.empty());
+    ASSERT_EQ(d.blocks.size(), 1u);
+    EXPECT_EQ(d.blocks[0], GameData::BlockData(5, 0, 2));
+}
+
+TEST(GameDataTest, TextOfAnotherShapeIsRefused) {
+    const char* bad[] = {"",
+                         "[]",
+                         "{",
+                         "42",
+                         R"({"score":"ten"})",
+                         R"({"score":1.5})",
+                         R"({"cells":{}})",
+                         R"({"cells":[3]})",
+                         R"({"blocks":[{"id":"x"}]})",
+                         R"({"isSaveMe":1})",
+                         R"({"score":1e40})"};
+    for (const char* text : bad) {
+        GameData d;
+        std::string error;
+        EXPECT_FALSE(GameData::FromJson(text, d, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(GameDataTest, RecordsThatWouldBreakTheBoardAreInvalid) {
+    struct Case {
+        const char* what;
+        GameData::CellData cell;
+        GameData::BlockData block;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"inside", {7, 7, 5, 5, 0, 0}, {30, 2, 5}, true},
+        {"row off the board", {8, 0, 0, 1, 0, 0}, {0, 0, 0}, false},
+        {"negative column", {0, -1, 0, 1, 0, 0}, {0, 0, 0}, false},
+        {"empty status", {0, 0, 0, 0, 0, 0}, {0, 0, 0}, false},
+        {"unknown status", {0, 0, 0, 6, 0, 0}, {0, 0, 0}, false},
+        {"jewel without sprite", {0, 0, 6, 1, 0, 0}, {0, 0, 0}, false},
+        {"piece outside the catalogue", {0, 0, 0, 1, 0, 0}, {31, 0, 0}, false},
+        {"slot outside the tray", {0, 0, 0, 1, 0, 0}, {0, 3, 0}, false},
+    };
+    for (const Case& c : cases) {
+        GameData d;
+        d.cells = {c.cell};
+        d.blocks = {c.block};
+        std::string error;
+        EXPECT_EQ(d.Validate(8, 31, 6, error), c.valid) << c.what;
+    }
+}
+
+}  // namespace
