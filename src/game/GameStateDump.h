@@ -1,0 +1,6 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+// The state of the running game as the scripted headless mode writes it: scene, game type,
+// score, best score, flags, board, tray and the live effect objects.
+nlohmann::ordered_json DumpGameState();

@@ -1,0 +1,81 @@
+#pragma once
+#include <vector>
+
+#include "config/BPoint.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/GameData.h"
+
+namespace eng {
+class SpriteRenderer;
+class Transform;
+}  // namespace eng
+
+// A piece: jewel squares (children of the piece) and the footprint they make. The footprint
+// is taken once at creation; placement, the fit test and the drag all work on it.
+class Block : public eng::Component {
+public:
+    // Template index in Manager::objectPrefabs.
+    int id = 0;
+    // The squares; trans[0] is the anchor square. Set by the template.
+    std::vector<eng::Transform*> trans;
+    // World y of the root at creation: the height of the tray row.
+    float posY = 0;
+    std::vector<eng::SpriteRenderer*> sprsBlockFront;
+    BPoint bPointFirstCurent;
+    BPoint bPointFirst;
+    // Per square, the (row, column) offset from the anchor square.
+    std::vector<BPoint> matrixLocal;
+    // Per square, the board cell it covers for the current anchor, clamped into the board.
+    // Empty until the first anchor has been computed.
+    std::vector<BPoint> matrixWorld;
+    bool isVisible = true;
+    int idPosInBot = 0;
+    int idSprite = 0;
+    eng::Transform* mTranform = nullptr;
+    bool isEffectMove = false;
+
+    // Held this far above the finger, so the finger does not hide the piece.
+    static constexpr float HOLD_ABOVE_FINGER = 2.6f;
+    static constexpr float MOVE_TIME = 0.1f;
+    static constexpr float DROP_VOLUME = 0.8f;
+    static constexpr float SUGGEST_SCALE = 0.9f;
+
+    void Awake() override;
+    void Start() override;
+
+    void SetMatrix();
+    void ScaleChild(float scale);
+    BPoint LocalToWorld(int countLocalMatrix, int iFirstWorldMatrix, int jFirstWorldMatrix) const;
+    std::vector<BPoint> GetMatrixWorld(int iFirstWorldMatrix, int jFirstWorldMatrix) const;
+    bool CheckAbilitiInMatrixChild(int countLocalMatrix, int iFirstWorldMatrix, int jFirstWorldMatrix) const;
+    // The one fit test: the drop, the preview, the tray's game-over test and the hint use it.
+    bool CheckAbilitiInMatrixBlock(int iFirstWorldMatrixi, int jFirstWorldMatrix) const;
+    void SetColors(bool isVisible);
+    void SetSprites();
+    // Jumps there while the piece follows the finger, otherwise glides in 0.1 s.
+    void SetTransform(eng::Vector3 pos, eng::Vector3 scale);
+    // At once, at (posX, 0, -2) in the tray.
+    void SetTransform(float posX, eng::Vector3 scale);
+    GameData::BlockData GetBlockData() const;
+
+    // touchDown and touchInput are world points.
+    void Down(eng::Vector2 touchDown);
+    void Drag(eng::Vector2 touchInput);
+    void SetMove();
+    void Up();
+    void ResetPosition();
+
+    // The tray slot this piece returns to, and its tray scale.
+    eng::Vector3 SlotPosition() const;
+    static eng::Vector3 SlotScale();
+    int SquareCount() const { return static_cast<int>(trans.size()); }
+
+private:
+    // Tutorial boards 0 to 2 accept a single anchor cell each.
+    static bool IsTutorialTarget(int i, int j);
+    void SendBack();
+    void Place();
+    void FillMatrixWorld();
+    void MoveTo(eng::Vector3 pos, eng::Vector3 scale);
+};
