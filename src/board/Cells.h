@@ -88,9 +88,12 @@ private:
     void MarkEat(int i, int j);
     bool IsRowAbilityFull(int r) const;
     bool IsColAbilityFull(int c) const;
+    void StartSaveMeShakes(int xRandom, int yRandom);
     void OnSaveMeShakeDone(int xRandom, int yRandom, eng::Transform* cell);
     void EatSaveMeArea(int xRandom, int yRandom);
 
+    // The controller plays its two decorations once when a label shows.
+    void PlayDecorations();
     // Items hook in here: a rocket in a completed line marks a flight under way.
     void OnRocketInLine(int i, int j);
     // Items hook in here: bombs and add-time items learn that their cell was emptied.
