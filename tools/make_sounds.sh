@@ -324,7 +324,7 @@ done
 o=$(tmp); mix "$o" "${barfiles[@]}"
 full=$(tmp); sox "$o" "${F[@]}" "$full" lowpass 5000 highpass 30 pad 0 3 reverb 55 60 80 10 0 -3
 looped=$(tmp); loop_wrap "$full" "$looped" "$LEN"
-sox "$looped" -r "$R" -c 1 -C 1 "$MUS/bg.ogg" gain -n -3
+sox "$looped" -r "$R" -c 1 -C 2 "$MUS/bg.ogg" gain -n -3
 rm -f "$T"/bar*.wav
 
 # saveme: tense 8-bar loop at 120 bpm in A minor: ticking ostinato over a
@@ -367,6 +367,6 @@ done
 o=$(tmp); mix "$o" "${barfiles[@]}"
 full=$(tmp); sox "$o" "${F[@]}" "$full" lowpass 4200 highpass 30 pad 0 2 reverb 35 60 60 10 0 -4
 looped=$(tmp); loop_wrap "$full" "$looped" "$LEN"
-sox "$looped" -r "$R" -c 1 -C 1 "$MUS/saveme.ogg" gain -n -3
+sox "$looped" -r "$R" -c 1 -C 2 "$MUS/saveme.ogg" gain -n -3
 
 echo "sounds: $(ls "$SND"/*.wav | wc -l) clips in $SND; music: $(ls "$MUS"/*.ogg | wc -l) loops in $MUS"

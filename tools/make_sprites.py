@@ -13,6 +13,7 @@ usage: python3 tools/make_sprites.py [output_dir]
 """
 import math
 import os
+import xml.etree.ElementTree as ET
 import random
 import sys
 
@@ -109,6 +110,28 @@ def g(children, **kw):
     return "<g %s>%s</g>" % (attrs(kw), children)
 
 
+ALLOWED_TAGS = {"svg", "defs", "g", "rect", "circle", "ellipse", "line", "polyline", "polygon", "path",
+                "linearGradient", "radialGradient", "stop"}
+
+
+def check_svg(name, text):
+    """Refuse anything the game's rasteriser cannot draw."""
+    root = ET.fromstring(text)
+    ids = set()
+    for node in root.iter():
+        tag = node.tag.split("}")[-1]
+        if tag not in ALLOWED_TAGS:
+            raise ValueError("%s: element <%s> is not supported" % (name, tag))
+        if "id" in node.attrib:
+            ids.add(node.attrib["id"])
+        for k, v in node.attrib.items():
+            if v.startswith("url(#") and v[5:-1] not in ids:
+                raise ValueError("%s: %s refers to undefined %s" % (name, k, v))
+            if tag in ("linearGradient", "radialGradient") and k in ("x1", "y1", "x2", "y2", "cx", "cy", "r") \
+                    and node.attrib.get("gradientUnits") != "userSpaceOnUse" and not v.endswith("%"):
+                raise ValueError("%s: bounding-box gradient needs percent coordinates" % name)
+
+
 class SVG:
     def __init__(self, name, w, h, kind, desc):
         self.name, self.w, self.h, self.kind, self.desc = name, w, h, kind, desc
@@ -167,8 +190,10 @@ class SVG:
                     "\n".join(self.body)))
 
     def save(self):
+        text = self.text()
+        check_svg(self.name, text)
         with open(os.path.join(OUT, self.name + ".svg"), "w") as f:
-            f.write(self.text())
+            f.write(text)
         MANIFEST.append((self.name, self.w, self.h, self.kind, self.desc))
 
 
@@ -878,19 +903,31 @@ def make_fx_misc():
     svg.save()
 
 
-def gem_creature(svg, cx, cy, r, pal, shape="round", face=True, arm=None):
+def shoulder(cx, cy, r, arm):
+    """Where creature_arm starts: the arm sprite is centred here."""
+    return cx + arm * r * 0.82, cy + r * 0.05
+
+
+def creature_arm(cx, cy, r, pal, arm):
+    hi, li, ba, da, de = pal
+    out = []
+    ax, ay = cx + arm * r * 0.92, cy + r * 0.05
+    out.append(path("M%s %s Q%s %s %s %s" % tuple(fmt(float(v)) for v in (
+        ax - arm * r * 0.1, ay, ax + arm * r * 0.25, ay - r * 0.1, ax + arm * r * 0.32, ay - r * 0.5)),
+        stroke=INK, stroke_width=r * 0.24, fill="none", stroke_linecap="round"))
+    out.append(path("M%s %s Q%s %s %s %s" % tuple(fmt(float(v)) for v in (
+        ax - arm * r * 0.1, ay, ax + arm * r * 0.25, ay - r * 0.1, ax + arm * r * 0.32, ay - r * 0.5)),
+        stroke=li, stroke_width=r * 0.13, fill="none", stroke_linecap="round"))
+    out.append(circle(ax + arm * r * 0.33, ay - r * 0.56, r * 0.13, fill=li, stroke=INK, stroke_width=r * 0.05))
+    return out
+
+
+def gem_creature(svg, cx, cy, r, pal, shape="round", face=True, arm=None, with_arm=True):
     """Cute faceted gem character: body, facets, face."""
     hi, li, ba, da, de = pal
     out = [ellipse(cx, cy + r * 1.02, r * 0.8, r * 0.14, fill="#000000", opacity=0.3)]
-    if arm:
-        ax, ay = cx + arm * r * 0.92, cy + r * 0.05
-        out.append(path("M%s %s Q%s %s %s %s" % tuple(fmt(float(v)) for v in (
-            ax - arm * r * 0.1, ay, ax + arm * r * 0.25, ay - r * 0.1, ax + arm * r * 0.32, ay - r * 0.5)),
-            stroke=INK, stroke_width=r * 0.24, fill="none", stroke_linecap="round"))
-        out.append(path("M%s %s Q%s %s %s %s" % tuple(fmt(float(v)) for v in (
-            ax - arm * r * 0.1, ay, ax + arm * r * 0.25, ay - r * 0.1, ax + arm * r * 0.32, ay - r * 0.5)),
-            stroke=li, stroke_width=r * 0.13, fill="none", stroke_linecap="round"))
-        out.append(circle(ax + arm * r * 0.33, ay - r * 0.56, r * 0.13, fill=li, stroke=INK, stroke_width=r * 0.05))
+    if arm and with_arm:
+        out.extend(creature_arm(cx, cy, r, pal, arm))
     # feet
     for sgn in (-1, 1):
         out.append(ellipse(cx + sgn * r * 0.42, cy + r * 0.92, r * 0.22, r * 0.14, fill=da, stroke=INK,
@@ -949,19 +986,27 @@ def gem_creature(svg, cx, cy, r, pal, shape="round", face=True, arm=None):
 
 
 def make_creatures():
-    svg = SVG("deco_left", 180, 180, "world", "board ornament: blue diamond creature waving")
-    svg.add(circle(90, 92, 84, fill=svg.rad([(0, "#74d4ff", 0.35), (1, "#74d4ff", 0)])))
-    svg.add(gem_creature(svg, 88, 92, 58, JEWELS[0][1], shape="diamond", arm=1))
-    svg.add(path(sparkle_d(32, 34, 12, 0.18), fill="#ffffff"))
-    svg.add(path(sparkle_d(150, 150, 8, 0.18), fill="#d2f4ff"))
-    svg.save()
-
-    svg = SVG("deco_right", 180, 180, "world", "board ornament: pink round gem creature waving")
-    svg.add(circle(90, 92, 84, fill=svg.rad([(0, "#ff92d8", 0.35), (1, "#ff92d8", 0)])))
-    svg.add(gem_creature(svg, 92, 92, 56, JEWELS[2][1], shape="round", arm=-1))
-    svg.add(path(sparkle_d(150, 34, 12, 0.18), fill="#ffffff"))
-    svg.add(path(sparkle_d(30, 150, 8, 0.18), fill="#ffdaf2"))
-    svg.save()
+    decos = (("deco_left", "blue diamond creature waving", JEWELS[0][1], "diamond", 88, 58, 1,
+              (32, 34, "#ffffff"), (150, 150, "#d2f4ff")),
+             ("deco_right", "pink round gem creature waving", JEWELS[2][1], "round", 92, 56, -1,
+              (150, 34, "#ffffff"), (30, 150, "#ffdaf2")))
+    for name, desc, pal, shape, cx, r, arm, sp1, sp2 in decos:
+        for part in ("", "_body", "_arm"):
+            if part == "_arm":
+                sx, sy = shoulder(cx, 92, r, arm)
+                svg = SVG(name + part, 100, 100, "world",
+                          "%s arm alone, centred on its shoulder; place it at (%+.3f, %+.3f) units from the %s centre"
+                          % (name, (sx - 90) / 100.0, (90 - sy) / 100.0, name))
+                svg.add(g(creature_arm(cx, 92, r, pal, arm), transform="translate(%s %s)" % (fmt(50 - sx), fmt(50 - sy))))
+                svg.save()
+                continue
+            svg = SVG(name + part, 180, 180, "world",
+                      "board ornament: " + desc + (" (body without the arm)" if part else ""))
+            svg.add(circle(90, 92, 84, fill=svg.rad([(0, pal[1], 0.35), (1, pal[1], 0)])))
+            svg.add(gem_creature(svg, cx, 92, r, pal, shape=shape, arm=arm, with_arm=not part))
+            svg.add(path(sparkle_d(sp1[0], sp1[1], 12, 0.18), fill=sp1[2]))
+            svg.add(path(sparkle_d(sp2[0], sp2[1], 8, 0.18), fill=sp2[2]))
+            svg.save()
 
     svg = SVG("mascot", 300, 300, "ui", "menu mascot: friendly round purple gem with crown")
     svg.add(circle(150, 156, 146, fill=svg.rad([(0, "#c291ff", 0.45), (1, "#c291ff", 0)])))
@@ -1340,6 +1385,59 @@ def make_tips():
     svg.save()
 
 
+def make_extras():
+    svg = SVG("rocket_trail", 40, 220, "world", "rocket flight trail, fades downwards (sits under rocket_fly)")
+    svg.add(poly([(8, 0), (32, 0), (24, 220), (16, 220)],
+                 fill=svg.lin([(0, "#fff2a0", 0.9), (0.3, "#ffb040", 0.55), (1, "#ff6020", 0)])))
+    svg.add(poly([(15, 0), (25, 0), (21, 150), (19, 150)],
+                 fill=svg.lin([(0, "#ffffff", 0.95), (1, "#ffffff", 0)])))
+    svg.save()
+
+    svg = SVG("clock_frame", 360, 70, "world",
+              "clock frame for the timed board: dial on the left, trough for time_bar (252x32) centred at x=218")
+    svg.add(rect(4, 8, 352, 58, 29, fill="#000000", opacity=0.3))
+    svg.add(rect(4, 4, 352, 58, 29, fill=svg.lin([(0, "#3a2c90"), (1, "#1e1760")]), stroke="#0c0830", stroke_width=3))
+    svg.add(rect(88, 17, 260, 40, 20, fill="#0c0a2c", stroke="#8c7cff", stroke_width=2, stroke_opacity=0.5))
+    svg.add(time_dial(svg, 38, 36, 24))
+    svg.save()
+
+    svg = SVG("boom_layer", 720, 1280, "world", "extra scenery for the bomb board: warm glow at the edges, fuse sparks")
+    svg.add(rect(0, 0, 720, 180, fill=svg.lin([(0, "#ff5a1e", 0.35), (1, "#ff5a1e", 0)])))
+    svg.add(rect(0, 1100, 720, 180, fill=svg.lin([(0, "#ff3a1e", 0), (1, "#ff3a1e", 0.35)])))
+    svg.add(rect(0, 0, 90, 1280, fill=svg.lin([(0, "#ff7a1e", 0.25), (1, "#ff7a1e", 0)], 0, 0, 100, 0)))
+    svg.add(rect(630, 0, 90, 1280, fill=svg.lin([(0, "#ff7a1e", 0), (1, "#ff7a1e", 0.25)], 0, 0, 100, 0)))
+    rnd = random.Random(9)
+    for k in range(14):
+        x = rnd.choice([rnd.uniform(10, 80), rnd.uniform(640, 710)])
+        y = rnd.uniform(60, 1220)
+        svg.add(path(sparkle_d(x, y, rnd.uniform(5, 10), 0.2), fill=rnd.choice(["#ffe070", "#ffb040", "#ffffff"]),
+                     opacity=rnd.uniform(0.4, 0.8)))
+    svg.add(g(bomb_shape(svg, 0, 0, 26), transform="translate(58 1200) rotate(-15)", opacity=0.85))
+    svg.add(g(bomb_shape(svg, 0, 0, 20), transform="translate(670 1215) rotate(10)", opacity=0.85))
+    svg.save()
+
+    svg = SVG("star", 64, 64, "ui", "gold star for score effects and rating")
+    svg.add(poly(star_pts(32, 34, 28, 12, 5), fill="#000000", opacity=0.25))
+    svg.add(poly(star_pts(32, 32, 28, 12, 5), fill=svg.lin([(0, GOLD[0]), (0.5, GOLD[1]), (1, GOLD[3])]),
+                 stroke=GOLD[4], stroke_width=2.5, stroke_linejoin="round"))
+    svg.add(poly(star_pts(30, 28, 12, 5, 5), fill="#ffffff", opacity=0.45))
+    svg.save()
+
+    for name, top, bot, line, desc in (("row_bg", "#2e2476", "#221a5e", "#8c7cff", "leaderboard row"),
+                                       ("row_bg_me", "#5a3cb8", "#3e2a92", "#ffd866", "leaderboard row of the player")):
+        svg = SVG(name, 600, 90, "ui", desc + " background")
+        svg.add(rect(4, 8, 592, 78, 22, fill="#000000", opacity=0.25))
+        svg.add(rect(4, 4, 592, 78, 22, fill=svg.lin([(0, top), (1, bot)]), stroke=line, stroke_width=2.5,
+                     stroke_opacity=0.6))
+        svg.add(path("M26 12 L574 12", stroke="#ffffff", stroke_width=3, stroke_opacity=0.15, stroke_linecap="round"))
+        svg.save()
+
+    svg = SVG("input_bg", 440, 80, "ui", "text input field background")
+    svg.add(rect(2, 2, 436, 76, 20, fill="#0c0a2c", stroke="#8c7cff", stroke_width=3, stroke_opacity=0.7))
+    svg.add(rect(8, 6, 424, 14, 7, fill="#000000", opacity=0.35))
+    svg.save()
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for i in range(6):
@@ -1357,6 +1455,7 @@ def main():
     make_icons()
     make_type_tiles()
     make_tips()
+    make_extras()
     with open(os.path.join(OUT, "MANIFEST.txt"), "w") as f:
         f.write("# name  size(px)  space  description   (world: 100 px per world unit; ui: 720x1280 canvas px)\n")
         for name, w, h, kind, desc in sorted(MANIFEST):
