@@ -75,7 +75,9 @@ public:
     // Tray pieces still alive, in list order.
     std::vector<Block*> LiveBlocks() const;
 
-    // Score.
+    // The first real step of the scene, once the board has been built.
+    void LoadScene();
+    // Adds `points` and follows the best score.
     void SetScore(int points);
 
     // Seams: the special items, the tutorial and the ending hook in here.
@@ -91,12 +93,15 @@ public:
     void GameOverFunction();                       // the ending itself
 
 private:
-    void StartNewGame();
+    // Saved games and the tutorial hook in here; for now every opening is a new game.
+    void NewGame();
     void PressSettingButton(eng::Transform* button);
     void PickUp(Block* block, eng::Vector2 world);
     void ReleaseTouch();
     int DrawPieceId();
     // Dialogs hook in here: the Escape key closes or answers the dialog numbered idPopup.
     void EscapeDialog(int idPopup);
+    // The settings dialog's close hooks in here; until it exists the pause ends at once.
+    void CloseSettings();
     void OpenSettings();
 };

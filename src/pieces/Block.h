@@ -11,6 +11,8 @@ class SpriteRenderer;
 class Transform;
 }  // namespace eng
 
+class Manager;
+
 // A piece: jewel squares (children of the piece) and the footprint they make. The footprint
 // is taken once at creation; placement, the fit test and the drag all work on it.
 class Block : public eng::Component {
@@ -76,6 +78,8 @@ private:
     static bool IsTutorialTarget(int i, int j);
     void SendBack();
     void Place();
+    // Tray refill and game-over test; after a tutorial board, the next board 1 s later.
+    void FinishDrop(Manager* manager);
     void FillMatrixWorld();
     void MoveTo(eng::Vector3 pos, eng::Vector3 scale);
 };

@@ -1,0 +1,266 @@
+#include "pieces/Block.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/SoundManager.h"
+#include "board/Cells.h"
+#include "board/MyResources.h"
+#include "board/PoolsCellShadown.h"
+#include "config/Data.h"
+#include "effects/PoolCrack.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Anim.h"
+#include "game/Manager.h"
+#include "storage/PlayerPrefs.h"
+
+namespace {
+
+int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+int Clamp(int v) {
+    return std::clamp(v, 0, std::max(Data::MATRIX_N - 1, 0));
+}
+
+const eng::Color FULL_TINT = eng::Color::FromBytes(255, 255, 255, 255);
+const eng::Color DIM_TINT = eng::Color::FromBytes(120, 120, 120, 255);
+
+}  // namespace
+
+void Block::Awake() {
+    sprsBlockFront.assign(trans.size(), nullptr);
+    const float spread = Data::DISTANCE_BLOCK / Data::DISTANCE_BLOCK_ROOT;
+    for (size_t k = 0; k < trans.size(); ++k) {
+        sprsBlockFront[k] = trans[k]->gameObject()->GetComponent<eng::SpriteRenderer>();
+        trans[k]->SetLocalPosition(trans[k]->localPosition() * spread);
+    }
+    mTranform = transform();
+    posY = mTranform->position().y;
+    bPointFirstCurent = BPoint(0, 0, 0);
+    bPointFirst = BPoint(0, 0, 0);
+    matrixLocal.assign(trans.size(), BPoint());
+    SetMatrix();
+}
+
+void Block::Start() {
+    isEffectMove = false;
+    matrixWorld.clear();
+    ScaleChild(0.9f);
+}
+
+void Block::SetMatrix() {
+    if (trans.empty()) return;
+    const float unit = mTranform->localScale().x * Data::DISTANCE_BLOCK;
+    const eng::Vector3 o = trans[0]->position();
+    for (size_t k = 0; k < trans.size(); ++k) {
+        const eng::Vector3 p = trans[k]->position();
+        const int row = unit != 0 ? RoundToInt((p.y - o.y) / unit) : 0;
+        const int col = unit != 0 ? RoundToInt((p.x - o.x) / unit) : 0;
+        matrixLocal[k] = BPoint(row, col, 1);
+    }
+}
+
+void Block::ScaleChild(float scale) {
+    for (eng::Transform* t : trans) t->SetLocalScale(eng::Vector3::Uniform(scale * Data::scaleBlockTypeGame));
+}
+
+BPoint Block::LocalToWorld(int countLocalMatrix, int iFirstWorldMatrix, int jFirstWorldMatrix) const {
+    const BPoint& p = matrixLocal[countLocalMatrix];
+    return BPoint(p.x + iFirstWorldMatrix, p.y + jFirstWorldMatrix, 1);
+}
+
+std::vector<BPoint> Block::GetMatrixWorld(int iFirstWorldMatrix, int jFirstWorldMatrix) const {
+    std::vector<BPoint> out;
+    for (int k = 0; k < static_cast<int>(matrixLocal.size()); ++k)
+        out.push_back(LocalToWorld(k, iFirstWorldMatrix, jFirstWorldMatrix));
+    return out;
+}
+
+bool Block::CheckAbilitiInMatrixChild(int countLocalMatrix, int iFirstWorldMatrix,
+                                      int jFirstWorldMatrix) const {
+    const BPoint p = LocalToWorld(countLocalMatrix, iFirstWorldMatrix, jFirstWorldMatrix);
+    if (p.x < 0 || p.x >= Data::MATRIX_N || p.y < 0 || p.y >= Data::MATRIX_N) return false;
+    Cells* cells = Cells::instance.Get();
+    return cells && !cells->IsActiveCell(p.x, p.y);
+}
+
+bool Block::CheckAbilitiInMatrixBlock(int iFirstWorldMatrixi, int jFirstWorldMatrix) const {
+    if (Data::countHelp >= 0 && Data::countHelp < 3)
+        return IsTutorialTarget(iFirstWorldMatrixi, jFirstWorldMatrix);
+    for (int k = 0; k < static_cast<int>(matrixLocal.size()); ++k)
+        if (!CheckAbilitiInMatrixChild(k, iFirstWorldMatrixi, jFirstWorldMatrix)) return false;
+    return true;
+}
+
+bool Block::IsTutorialTarget(int i, int j) {
+    // (row, column) of the one accepted anchor on tutorial boards 0, 1 and 2.
+    static constexpr int TARGETS[3][2] = {{5, 3}, {6, 5}, {5, 4}};
+    return i == TARGETS[Data::countHelp][0] && j == TARGETS[Data::countHelp][1];
+}
+
+void Block::SetColors(bool visible) {
+    isVisible = visible;
+    for (eng::SpriteRenderer* r : sprsBlockFront)
+        if (r) r->SetColor(visible ? FULL_TINT : DIM_TINT);
+}
+
+void Block::SetSprites() {
+    MyResources* res = MyResources::instance.Get();
+    if (!res) return;
+    for (eng::SpriteRenderer* r : sprsBlockFront)
+        if (r) r->SetSprite(res->Jewel(idSprite));
+}
+
+void Block::SetTransform(eng::Vector3 pos, eng::Vector3 scale) {
+    if (isEffectMove) {
+        mTranform->SetPosition(pos);
+        mTranform->SetLocalScale(scale);
+        return;
+    }
+    MoveTo(pos, scale);
+}
+
+void Block::MoveTo(eng::Vector3 pos, eng::Vector3 scale) {
+    eng::Weak<Block> self = WeakSelf<Block>();
+    eng::Anim::Move(mTranform, pos, MOVE_TIME).OnComplete([self] {
+        if (Block* b = self.Get()) b->isEffectMove = true;
+    });
+    eng::Anim::Scale(mTranform, scale, MOVE_TIME);
+}
+
+void Block::SetTransform(float posX, eng::Vector3 scale) {
+    mTranform->SetLocalPosition({posX, 0, -2});
+    mTranform->SetLocalScale(scale);
+}
+
+GameData::BlockData Block::GetBlockData() const {
+    return GameData::BlockData(id, idPosInBot, idSprite);
+}
+
+eng::Vector3 Block::SlotPosition() const {
+    const int slot = std::clamp(idPosInBot, 0, static_cast<int>(Data::POS_BLOCK_BOT.size()) - 1);
+    return {Data::POS_BLOCK_BOT[slot], posY, -2};
+}
+
+eng::Vector3 Block::SlotScale() {
+    return eng::Vector3::Uniform(Data::SCALE_BOT);
+}
+
+void Block::SendBack() {
+    SetTransform(SlotPosition(), SlotScale());
+}
+
+void Block::Down(eng::Vector2 touchDown) {
+    isEffectMove = false;
+    const eng::Vector3 target{touchDown.x, touchDown.y + HOLD_ABOVE_FINGER, mTranform->position().z};
+    MoveTo(target, eng::Vector3::Uniform(Data::SCALE_MOVE));
+    SetMove();
+    if (Data::countHelp <= 3)
+        if (Manager* m = Manager::instance.Get()) m->SetGuilHand(false);
+}
+
+void Block::Drag(eng::Vector2 touchInput) {
+    if (!isEffectMove) return;
+    mTranform->SetPosition({touchInput.x, touchInput.y + HOLD_ABOVE_FINGER, mTranform->position().z});
+    SetMove();
+}
+
+void Block::SetMove() {
+    if (trans.empty()) return;
+    bPointFirst = Data::PosToMatrix(trans[0]->position());
+    if (bPointFirst.x == bPointFirstCurent.x && bPointFirst.y == bPointFirstCurent.y) return;
+    Cells* cells = Cells::instance.Get();
+    if (cells) cells->ResetAbilitySpriteCells(matrixWorld);
+    if (PoolsCellShadown* pool = PoolsCellShadown::instance.Get()) pool->ResetSuggest();
+    bPointFirstCurent = bPointFirst;
+    FillMatrixWorld();
+    if (cells && CheckAbilitiInMatrixBlock(bPointFirst.x, bPointFirst.y)) {
+        cells->SetSuggests(SUGGEST_SCALE, matrixWorld, idSprite);
+        cells->CheckAbilitySpriteCells(matrixWorld, idSprite);
+    }
+}
+
+void Block::FillMatrixWorld() {
+    matrixWorld.resize(trans.size());
+    for (int k = 0; k < static_cast<int>(trans.size()); ++k) {
+        const BPoint p = LocalToWorld(k, bPointFirst.x, bPointFirst.y);
+        matrixWorld[k] = BPoint(Clamp(p.x), Clamp(p.y), p.status);
+    }
+}
+
+void Block::Up() {
+    if (Data::isPauseGame) {
+        isEffectMove = false;
+        SendBack();
+        if (PoolsCellShadown* pool = PoolsCellShadown::instance.Get()) pool->PoolObjectChild();
+        return;
+    }
+    if (PoolCrack* crack = PoolCrack::instance.Get()) crack->PoolObject(true);
+    // A piece whose anchor was never computed has no landing cells to fill.
+    const bool fits = !matrixWorld.empty() && CheckAbilitiInMatrixBlock(bPointFirst.x, bPointFirst.y);
+    if (fits) {
+        Place();
+        return;
+    }
+    isEffectMove = false;
+    if (Data::countHelp <= 2)
+        if (Manager* m = Manager::instance.Get()) m->SetGuilHand(true);
+    SoundManager::PlaySound("move_bad", DROP_VOLUME);
+    SendBack();
+    SetColors(isVisible);
+}
+
+void Block::Place() {
+    Manager* manager = Manager::instance.Get();
+    Cells* cells = Cells::instance.Get();
+    SoundManager::PlaySound("move", DROP_VOLUME);
+    if (PoolsCellShadown* pool = PoolsCellShadown::instance.Get()) pool->ResetSuggest();
+    if (cells) cells->ResetUnique();
+    if (Data::countHelp >= 4 && manager) manager->SetScore(SquareCount());
+    int lines = 0;
+    if (cells) {
+        cells->SetActiveCells(true, idSprite, matrixWorld);
+        lines = cells->CheckFullCells(matrixWorld, idSprite);
+    }
+    if (lines >= 1) {
+        cells->EatCells(matrixWorld, idSprite);
+    } else if (!Data::isGameOver && manager) {
+        manager->CreateBomb();
+        manager->CreateRocket();
+        manager->CreateAddTime();
+    }
+    if (manager) manager->CheckBomb();
+    FinishDrop(manager);
+    eng::Anim::Kill(mTranform, false);
+    eng::World::Destroy(gameObject());
+}
+
+void Block::FinishDrop(Manager* manager) {
+    if (!manager) return;
+    if (Data::countHelp > 3) {
+        manager->CheckAndCreateBlocks(this, 3);
+        return;
+    }
+    Data::countHelp += 1;
+    const Block* key = this;
+    eng::Weak<Manager> owner = manager->WeakSelf<Manager>();
+    eng::Anim::DelayedCall(1.0f, [owner, key] {
+        if (Manager* m = owner.Get()) m->CheckAndCreateBlocks(key, 3);
+    }).SetOwner(manager->Life());
+    if (Data::countHelp == 4) {
+        manager->SetGuilHand(false);
+        Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, Data::countHelp);
+        Utilities::PlayerPrefs::Flush();
+    }
+}
+
+void Block::ResetPosition() {
+    SendBack();
+    if (PoolsCellShadown* pool = PoolsCellShadown::instance.Get()) pool->PoolObjectChild();
+    SetMove();
+}

@@ -1,0 +1,104 @@
+#include "scenes/GamePlayScene.h"
+
+#include "audio/AudioObjects.h"
+#include "config/Data.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/BoxCollider2D.h"
+#include "engine/input/Camera.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/Manager.h"
+#include "scenes/BoardObjects.h"
+#include "scenes/EffectObjects.h"
+#include "scenes/GamePlayUIObjects.h"
+#include "scenes/PieceCatalogue.h"
+
+namespace {
+
+// Half the visible height: the 7-unit board and the tray fit the width of a 9:16 screen.
+constexpr float CAMERA_SIZE = 6.6f;
+constexpr float CAMERA_Z = -10.0f;
+constexpr float BACKGROUND_Z = 50.0f;
+// Where the board container rests; the board under it cancels this so that its own world
+// transform stays the identity that the drag mapping needs.
+constexpr eng::Vector3 BOARD_REST = {0, 1.1f, 0};
+constexpr eng::Vector3 SETTING_BUTTON_POS = {2.95f, 5.55f, -5.0f};
+constexpr float SETTING_BUTTON_SIZE = 0.8f;
+
+// Until the menu starts games: the type given on the command line, tutorial done.
+void PrepareNewGame() {
+    Data::Init();
+    Data::countHelp = 4;
+    Data::isPauseGame = false;
+    Data::isGameOver = false;
+}
+
+eng::Camera* MakeCamera() {
+    eng::GameObject* go = eng::World::Create("Main Camera");
+    go->transform()->SetPosition({0, 0, CAMERA_Z});
+    auto* camera = go->AddComponent<eng::Camera>();
+    camera->orthographicSize = CAMERA_SIZE;
+    return camera;
+}
+
+void MakeBackground() {
+    eng::GameObject* go = eng::World::Create("Background");
+    go->transform()->SetPosition({0, 0, BACKGROUND_Z});
+    auto* sprite = go->AddComponent<eng::SpriteRenderer>(eng::Resources::LoadSprite("Sprites/background"));
+    // Taller than any portrait screen the camera shows at this size.
+    sprite->size = {2 * CAMERA_SIZE * 9 / 16 + 0.6f, 2 * CAMERA_SIZE + 1.0f};
+}
+
+eng::Transform* MakeBoard() {
+    eng::GameObject* container = eng::World::Create("BoardRoot");
+    container->transform()->SetPosition(BOARD_REST);
+    BuildBoard(container->transform(), -BOARD_REST);
+    return container->transform();
+}
+
+eng::Transform* MakeTray() {
+    eng::GameObject* go = eng::World::Create("Bot");
+    go->transform()->SetPosition({0, PieceCatalogue::TRAY_Y, 0});
+    return go->transform();
+}
+
+void MakeSettingButton() {
+    eng::GameObject* go = eng::World::Create("ButtonSetting");
+    go->tag = "ButtonSetting";
+    go->transform()->SetPosition(SETTING_BUTTON_POS);
+    auto* icon = go->AddComponent<eng::SpriteRenderer>(eng::Resources::LoadSprite("Sprites/icon_settings"));
+    icon->size = {SETTING_BUTTON_SIZE, SETTING_BUTTON_SIZE};
+    go->AddComponent<eng::BoxCollider2D>(
+        eng::Vector2{SETTING_BUTTON_SIZE * 1.25f, SETTING_BUTTON_SIZE * 1.25f});
+}
+
+void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot) {
+    eng::GameObject* go = eng::World::Create("Manager");
+    auto* manager = go->AddComponent<Manager>();
+    manager->cameraMain = camera;
+    manager->objectPrefabs = PieceCatalogue::PrefabNames();
+    manager->board = board;
+    manager->bot = bot;
+}
+
+void BuildGamePlayScene() {
+    PrepareNewGame();
+    PieceCatalogue::Register();
+    eng::Camera* camera = MakeCamera();
+    MakeBackground();
+    CreateAudioObjects();
+    eng::Transform* board = MakeBoard();
+    BuildEffects();
+    BuildGamePlayUI();
+    eng::Transform* bot = MakeTray();
+    MakeSettingButton();
+    MakeManager(camera, board, bot);
+}
+
+}  // namespace
+
+void RegisterGamePlayScene() {
+    PieceCatalogue::Register();
+    eng::World::RegisterScene("GamePlay", BuildGamePlayScene);
+}
