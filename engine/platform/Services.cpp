@@ -1,0 +1,157 @@
+#include "engine/platform/Services.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace eng {
+
+namespace {
+
+constexpr size_t MAX_URL = 8192;
+
+struct State {
+    std::optional<bool> headless;
+    std::vector<std::string> opened;
+    std::string clipboard;
+    bool quit = false;
+    std::vector<pid_t> children;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::strcmp(driver, "dummy") == 0) return false;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Openers exit quickly once the browser has the URL; collect them without blocking.
+void ReapChildren() {
+    auto& kids = S().children;
+    for (size_t i = 0; i < kids.size();) {
+        int status = 0;
+        pid_t r = waitpid(kids[i], &status, WNOHANG);
+        if (r == 0) {
+            ++i;
+        } else {
+            kids.erase(kids.begin() + static_cast<long>(i));
+        }
+    }
+}
+
+std::string Shown(const std::string& url) {
+    std::string out;
+    for (char c : url.substr(0, 200)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out;
+}
+
+}  // namespace
+
+bool Services::IsOpenableUrl(const std::string& url) {
+    if (url.empty() || url.size() > MAX_URL) return false;
+    for (char c : url) {
+        auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) return false;  // whitespace, controls and NUL never belong in a URL
+    }
+    size_t colon = url.find("://");
+    if (colon == std::string::npos) return false;
+    std::string scheme;
+    for (char c : url.substr(0, colon))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https") return false;
+    const size_t hostStart = colon + 3;
+    const size_t hostEnd = url.find_first_of("/?#", hostStart);
+    return (hostEnd == std::string::npos ? url.size() : hostEnd) > hostStart;
+}
+
+bool Services::OpenURL(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Log::Warning("refused to open a URL that is not http(s): \"" + Shown(url) + "\"");
+        return false;
+    }
+    if (IsHeadless()) {
+        S().opened.push_back(url);
+        Log::Info("open URL (headless): " + url);
+        return true;
+    }
+    ReapChildren();
+    std::string program = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (err != 0) {
+        Log::Warning(std::string("could not start xdg-open: ") + std::strerror(err));
+        return false;
+    }
+    S().children.push_back(pid);
+    S().opened.push_back(url);
+    return true;
+}
+
+void Services::SetHeadless(bool headless) {
+    S().headless = headless;
+}
+
+bool Services::IsHeadless() {
+    if (!S().headless) S().headless = !HasDisplay();
+    return *S().headless;
+}
+
+const std::vector<std::string>& Services::OpenedUrls() {
+    return S().opened;
+}
+
+void Services::ClearOpenedUrls() {
+    S().opened.clear();
+}
+
+void Services::SetClipboardText(const std::string& text) {
+    S().clipboard = text;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
+        Log::Warning(std::string("clipboard not available: ") + SDL_GetError());
+}
+
+std::string Services::GetClipboardText() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText()) {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+    return S().clipboard;
+}
+
+void Services::Quit() {
+    S().quit = true;
+}
+
+bool Services::QuitRequested() {
+    return S().quit;
+}
+
+void Services::ResetForTests() {
+    S().headless.reset();
+    S().opened.clear();
+    S().clipboard.clear();
+    S().quit = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Desktop application services: the web browser, the clipboard and quitting. Main thread only.
+class Services {
+public:
+    // Hands an http or https URL to the desktop's opener (xdg-open, started directly, never
+    // through a shell). Anything else is logged and refused. Headless, the URL is only
+    // recorded. Returns whether the URL was accepted.
+    static bool OpenURL(const std::string& url);
+    static bool IsOpenableUrl(const std::string& url);
+
+    // Headless unless a display is present (DISPLAY or WAYLAND_DISPLAY set, and SDL's video
+    // driver is not "dummy"); SetHeadless overrides that guess.
+    static void SetHeadless(bool headless);
+    static bool IsHeadless();
+    static const std::vector<std::string>& OpenedUrls();
+    static void ClearOpenedUrls();
+
+    // The system clipboard while SDL's video subsystem is up, otherwise an in-memory copy.
+    static void SetClipboardText(const std::string& text);
+    static std::string GetClipboardText();
+
+    // Asks the host to end the run after the current frame.
+    static void Quit();
+    static bool QuitRequested();
+
+    // Forgets recorded URLs, the clipboard copy, the quit request and the headless choice.
+    static void ResetForTests();
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#include "audio/MusicManager.h"
+
+#include "config/Data.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+
+eng::Weak<MusicManager> MusicManager::instance;
+
+void MusicManager::Awake() {
+    if (!eng::ClaimInstance(instance, this)) return;
+    eng::World::DontDestroyOnLoad(gameObject());
+}
+
+void MusicManager::Play(eng::AudioSource* audioSource, float volume) {
+    if (Data::isMusic != 1 || !audioSource) return;
+    audioSource->Play();
+    audioSource->SetVolume(volume);
+}
+
+void MusicManager::Pause(eng::AudioSource* audioSource) {
+    if (audioSource) audioSource->Pause();
+}
+
+void MusicManager::UnPause(eng::AudioSource* audioSource) {
+    if (audioSource) audioSource->UnPause();
+}
+
+void MusicManager::Stop(eng::AudioSource* audioSource) {
+    if (audioSource) audioSource->Stop();
+}
+
+bool MusicManager::IsPlaying(eng::AudioSource* audioSource) const {
+    return audioSource && audioSource->isPlaying();
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Weak.h"
+
+// The music player: the background track and the continue offer's track. One for the whole
+// run; a copy brought by a later scene destroys itself. A null source is ignored.
+class MusicManager : public eng::Component {
+public:
+    static eng::Weak<MusicManager> instance;
+
+    eng::AudioSource* audioSourceBG = nullptr;    // on this object, set in the scene
+    eng::AudioSource* audioSourceSave = nullptr;  // on this object, set in the scene
+
+    void Awake() override;
+    // Only while Data::isMusic is 1: starts the source, then sets its volume.
+    void Play(eng::AudioSource* audioSource, float volume);
+    void Pause(eng::AudioSource* audioSource);
+    void UnPause(eng::AudioSource* audioSource);
+    void Stop(eng::AudioSource* audioSource);
+    bool IsPlaying(eng::AudioSource* audioSource) const;
+};
