@@ -1,0 +1,286 @@
+#include "engine/host/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/MouseTouch.h"
+
+namespace eng {
+
+namespace {
+
+bool g_quitRequested = false;
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_F1:
+            return KeyCode::F1;
+        case SDLK_F2:
+            return KeyCode::F2;
+        case SDLK_F3:
+            return KeyCode::F3;
+        case SDLK_F12:
+            return KeyCode::F12;
+        default:
+            return KeyCode::None;
+    }
+}
+
+void DecodeUtf8(const char* s, std::vector<char32_t>& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        char32_t c = *p;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra) c &= (0x3F >> extra);
+        ++p;
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) c = (c << 6) | (*p & 0x3F);
+        out.push_back(c);
+    }
+}
+
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SleepSeconds(double s) {
+    if (s > 0.0002) std::this_thread::sleep_for(std::chrono::duration<double>(s));
+}
+
+// Window points to drawable pixels with the origin at the bottom-left.
+Vector2 ToScreen(SDL_Window* window, const Renderer& r, int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    float sx = static_cast<float>(r.width()) / static_cast<float>(std::max(1, ww));
+    float sy = static_cast<float>(r.height()) / static_cast<float>(std::max(1, wh));
+    return {static_cast<float>(x) * sx, static_cast<float>(r.height()) - static_cast<float>(y) * sy};
+}
+
+}  // namespace
+
+void RequestQuit() {
+    g_quitRequested = true;
+}
+
+int RunWindow(const HostOptions& o) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("host: cannot start video: ") + SDL_GetError());
+        return 1;
+    }
+    int w = std::max(64, o.width), h = std::max(64, o.height);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 92 / 100) {
+        float f = static_cast<float>(usable.h) * 0.92f / static_cast<float>(h);
+        w = static_cast<int>(static_cast<float>(w) * f);
+        h = static_cast<int>(static_cast<float>(h) * f);
+    }
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                          h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log::Error(std::string("host: cannot open a window: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 240);
+    std::unique_ptr<Renderer> renderer = Renderer::ForWindow(window, o.vsync);
+    if (!renderer) {
+        SDL_DestroyWindow(window);
+        return 1;
+    }
+    Renderer::SetCurrent(renderer.get());
+    Screen::SetSize(renderer->width(), renderer->height());
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
+    SDL_StartTextInput();
+
+    // Presenting paces the loop only when vsync is on and the display runs at the target rate.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer->sdl(), &info);
+    SDL_DisplayMode mode{};
+    int refresh = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+    const bool vsyncOn = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    if (o.loadFirstScene) o.loadFirstScene();
+    bool fpsVisible = o.showFps;
+    if (fpsVisible && o.setFpsOverlay) o.setFpsOverlay(true);
+
+    MouseTouch mouse;
+    bool paused = false;
+    auto setPaused = [&](bool p) {
+        if (paused == p) return;
+        paused = p;
+        World::SendApplicationPause(p);
+    };
+    g_quitRequested = false;
+    double last = Now();
+    double deadline = last;
+    bool first = true;
+    std::vector<KeyCode> keys;
+    std::vector<char32_t> typed;
+    while (true) {
+        const double frameStart = Now();
+        keys.clear();
+        typed.clear();
+        bool closing = false, force = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    closing = true;
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_CLOSE:
+                            closing = true;
+                            break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_RESIZED:
+                            renderer->RefreshOutputSize();
+                            Screen::SetSize(renderer->width(), renderer->height());
+                            force = true;
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                            force = true;
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            mouse.Cancel();
+                            setPaused(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            setPaused(false);
+                            force = true;
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            mouse.Cancel();
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    setPaused(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    setPaused(false);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        mouse.Press(ToScreen(window, *renderer, e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    mouse.Move(ToScreen(window, *renderer, e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        mouse.Release(ToScreen(window, *renderer, e.button.x, e.button.y));
+                    break;
+                case SDL_KEYDOWN: {
+                    KeyCode k = MapKey(e.key.keysym.sym);
+                    if (k == KeyCode::None || (e.key.repeat && k != KeyCode::Backspace)) break;
+                    keys.push_back(k);
+                    if (k == KeyCode::F3 && o.developerKeys && o.setFpsOverlay) {
+                        fpsVisible = !fpsVisible;
+                        o.setFpsOverlay(fpsVisible);
+                    }
+                    break;
+                }
+                case SDL_TEXTINPUT:
+                    DecodeUtf8(e.text.text, typed);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (closing || g_quitRequested) {
+            setPaused(true);
+            break;
+        }
+
+        const double period = 1.0 / std::max(1, Screen::targetFrameRate);
+        double dt = first ? period : frameStart - last;
+        first = false;
+        last = frameStart;
+        dt = std::clamp(dt, 0.0, static_cast<double>(o.maxFrameSeconds));
+
+        Input::SetFrameInput(mouse.NextFrame(), keys, typed);
+        World::Step(static_cast<float>(dt));
+        bool presented = false;
+        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {
+            renderer->Collect();
+            if (force) renderer->ForceRedraw();
+            if (renderer->NeedsDraw()) {
+                renderer->Draw();
+                renderer->Present();
+                presented = true;
+            }
+        }
+        Input::Clear();
+
+        // Pacing: a vsync'd present already waited for the display; anything else (idle
+        // frames, no vsync, a display faster than the target) sleeps to the next deadline.
+        const double now = Now();
+        deadline += period;
+        if (deadline < now - period) deadline = now;
+        const bool vsyncPaces =
+            presented && vsyncOn && refresh > 0 && std::abs(refresh - Screen::targetFrameRate) <= 3;
+        if (vsyncPaces)
+            SleepSeconds(frameStart + period * 0.85 - now);  // guards against a present that does not block
+        else
+            SleepSeconds(deadline - now);
+    }
+
+    SDL_StopTextInput();
+    Renderer::SetCurrent(nullptr);
+    renderer.reset();
+    SDL_DestroyWindow(window);
+    return 0;
+}
+
+bool RenderHeadlessScreenshot(const std::string& png, int w, int h) {
+    const int sw = Screen::width, sh = Screen::height;
+    if (w <= 0) w = sw;
+    if (h <= 0) h = sh;
+    static Renderer* offscreen = nullptr;
+    if (!offscreen) offscreen = Renderer::Headless(w, h).release();
+    if (!offscreen) return false;
+    offscreen->SetHeadlessSize(w, h);
+    bool resized = w != sw || h != sh;
+    const float safe[4] = {Screen::safeX, Screen::safeY, Screen::safeWidth, Screen::safeHeight};
+    if (resized) Screen::SetSize(w, h);
+    offscreen->Render();
+    bool ok = offscreen->SavePNG(png);
+    if (resized) {
+        Screen::SetSize(sw, sh);
+        Screen::safeX = safe[0], Screen::safeY = safe[1], Screen::safeWidth = safe[2],
+        Screen::safeHeight = safe[3];
+    }
+    return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace eng {
+
+struct HostOptions {
+    std::string title = "Mirrowen";
+    // Window size in screen points; a window too tall for the display shrinks to fit.
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    // Called once the window, renderer and Screen exist: register and load the first scene.
+    std::function<void()> loadFirstScene;
+    // Shows or hides the frame-rate overlay (the game owns it); F3 toggles it when
+    // developerKeys is set.
+    bool showFps = false;
+    bool developerKeys = false;
+    std::function<void(bool visible)> setFpsOverlay;
+    // Longest frame step in seconds (a stall does not turn into one huge step).
+    float maxFrameSeconds = 0.1f;
+};
+
+// The desktop loop: a resizable, high-DPI portrait window; mouse as touch 0, keys, text
+// input, pause on minimise and before closing; World::Step every frame at
+// Screen::targetFrameRate, drawing and presenting only frames in which something visible
+// changed. Returns the process exit code.
+int RunWindow(const HostOptions& options);
+
+// Ends RunWindow after the current frame (the application quits; pause(true) is sent first).
+void RequestQuit();
+
+// Renders the current world, canvases and overlay with the software renderer (no display
+// needed) into a PNG of w x h pixels; 0 means Screen's size.
+bool RenderHeadlessScreenshot(const std::string& png, int w = 0, int h = 0);
+
+}  // namespace eng

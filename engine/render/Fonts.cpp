@@ -1,0 +1,213 @@
+#include "engine/render/Fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
+
+namespace eng {
+
+namespace {
+
+constexpr size_t kMaxBlocks = 768;
+constexpr size_t kMaxFonts = 48;
+
+struct FontKey {
+    bool bold;
+    int px;
+    int outline;
+    auto operator<=>(const FontKey&) const = default;
+};
+
+struct KeyLess {
+    bool operator()(const TextKey& a, const TextKey& b) const {
+        return std::tie(a.px, a.bold, a.outline, a.wrap, a.align, a.text) <
+               std::tie(b.px, b.bold, b.outline, b.wrap, b.align, b.text);
+    }
+};
+
+struct Block {
+    SDL_Surface* surface = nullptr;
+    Vector2 size;
+    unsigned long lastUse = 0;
+};
+
+struct FontEntry {
+    TTF_Font* font = nullptr;
+    unsigned long lastUse = 0;
+};
+
+// Leaked on purpose: no destructor may run after SDL_ttf has been shut down at exit.
+struct State {
+    bool ready = false;
+    bool failed = false;
+    std::vector<char> fileData[2];
+    std::map<FontKey, FontEntry> fonts;
+    std::map<TextKey, Block, KeyLess> blocks;
+    unsigned long clock = 0;
+};
+
+State& S() {
+    static State* s = new State();
+    return *s;
+}
+
+bool Ready() {
+    State& s = S();
+    if (s.ready) return true;
+    if (s.failed) return false;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Error(std::string("fonts: cannot start SDL_ttf: ") + TTF_GetError());
+        s.failed = true;
+        return false;
+    }
+    for (int bold = 0; bold < 2; ++bold) {
+        std::string file = Fonts::FontFile(bold != 0);
+        std::ifstream in(file, std::ios::binary);
+        s.fileData[bold].assign(std::istreambuf_iterator<char>(in), {});
+        if (s.fileData[bold].empty()) {
+            Log::Error("fonts: cannot read " + file);
+            s.failed = true;
+            return false;
+        }
+    }
+    s.ready = true;
+    return true;
+}
+
+TTF_Font* Font(bool bold, int px, int outline) {
+    if (!Ready()) return nullptr;
+    State& s = S();
+    px = std::clamp(px, 1, 1024);
+    auto& slot = s.fonts[FontKey{bold, px, outline}];
+    slot.lastUse = ++s.clock;
+    if (slot.font) return slot.font;
+    auto& data = s.fileData[bold ? 1 : 0];
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    slot.font = TTF_OpenFontRW(rw, 1, px);
+    if (!slot.font) {
+        Log::Error(std::string("fonts: ") + TTF_GetError());
+        s.fonts.erase(FontKey{bold, px, outline});
+        return nullptr;
+    }
+    TTF_SetFontHinting(slot.font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(slot.font, outline);
+    if (s.fonts.size() > kMaxFonts) {
+        auto oldest = s.fonts.end();
+        for (auto it = s.fonts.begin(); it != s.fonts.end(); ++it)
+            if (it->second.font != slot.font &&
+                (oldest == s.fonts.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest != s.fonts.end()) {
+            TTF_CloseFont(oldest->second.font);
+            s.fonts.erase(oldest);
+        }
+    }
+    return slot.font;
+}
+
+void EvictBlocks() {
+    State& s = S();
+    if (s.blocks.size() <= kMaxBlocks) return;
+    std::vector<unsigned long> uses;
+    uses.reserve(s.blocks.size());
+    for (auto& [k, b] : s.blocks) uses.push_back(b.lastUse);
+    std::nth_element(uses.begin(), uses.begin() + uses.size() / 4, uses.end());
+    unsigned long cut = uses[uses.size() / 4];
+    for (auto it = s.blocks.begin(); it != s.blocks.end();) {
+        if (it->second.lastUse <= cut) {
+            if (it->second.surface) SDL_FreeSurface(it->second.surface);
+            it = s.blocks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Block* Get(const TextKey& key) {
+    State& s = S();
+    auto it = s.blocks.find(key);
+    if (it != s.blocks.end()) {
+        it->second.lastUse = ++s.clock;
+        return &it->second;
+    }
+    TTF_Font* font = Font(key.bold, key.px, key.outline);
+    if (!font) return nullptr;
+    Block b;
+    b.lastUse = ++s.clock;
+    if (key.text.empty()) {
+        b.size = {0, static_cast<float>(TTF_FontHeight(font))};
+    } else {
+        const SDL_Color white{255, 255, 255, 255};
+        bool multi = key.wrap > 0 || key.text.find('\n') != std::string::npos;
+        if (multi) {
+            TTF_SetFontWrappedAlign(font, key.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                          : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                          : TTF_WRAPPED_ALIGN_LEFT);
+            b.surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
+                                                       static_cast<Uint32>(std::max(0, key.wrap)));
+        } else {
+            b.surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), white);
+        }
+        if (b.surface && b.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(b.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(b.surface);
+            b.surface = converted;
+        }
+        if (b.surface)
+            b.size = {static_cast<float>(b.surface->w), static_cast<float>(b.surface->h)};
+        else
+            b.size = {0, static_cast<float>(TTF_FontHeight(font))};
+    }
+    auto [pos, ok] = s.blocks.emplace(key, b);
+    (void)ok;
+    Block* out = &pos->second;
+    EvictBlocks();
+    // Eviction never removes the block just made (it has the newest use).
+    return out;
+}
+
+}  // namespace
+
+std::string Fonts::FontFile(bool bold) {
+    const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::error_code ec;
+    std::filesystem::path local = std::filesystem::path(Resources::Root()) / "Fonts" / name;
+    if (std::filesystem::is_regular_file(local, ec)) return local.string();
+    return std::string("/usr/share/fonts/truetype/dejavu/") + name;
+}
+
+Vector2 Fonts::Measure(const TextKey& key) {
+    Block* b = Get(key);
+    return b ? b->size : Vector2{0, 0};
+}
+
+int Fonts::LineHeight(int px, bool bold) {
+    TTF_Font* f = Font(bold, px, 0);
+    return f ? TTF_FontHeight(f) : px;
+}
+
+SDL_Surface* Fonts::Render(const TextKey& key) {
+    Block* b = Get(key);
+    return b ? b->surface : nullptr;
+}
+
+void Fonts::Clear() {
+    State& s = S();
+    for (auto& [k, b] : s.blocks)
+        if (b.surface) SDL_FreeSurface(b.surface);
+    s.blocks.clear();
+    for (auto& [k, f] : s.fonts) TTF_CloseFont(f.font);
+    s.fonts.clear();
+}
+
+}  // namespace eng
