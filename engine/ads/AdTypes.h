@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+namespace eng {
+
+// The small records that ad events carry.
+
+struct AdError {
+    int code = 0;
+    std::string description;
+};
+
+// Where a rewarded video was shown and what it grants.
+struct AdPlacement {
+    std::string placementName;
+    std::string rewardName;
+    int rewardAmount = 0;
+};
+
+enum class BannerSize { Banner, Large, Rectangle, Smart };
+enum class BannerPosition { Top, Bottom };
+
+// The full-window ad (or the rewarded video) being shown.
+enum class ShownAd { None, Interstitial, RewardedVideo };
+
+// One house ad: a headline and a line under it.
+struct AdCreative {
+    std::string headline;
+    std::string body;
+};
+
+}  // namespace eng
