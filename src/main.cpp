@@ -1,1 +1,137 @@
-int main() { return 0; }
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "config/Data.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/host/Gallery.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/host/ScriptRunner.h"
+#include "engine/host/SdlHost.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/Services.h"
+#include "game/CommandLine.h"
+#include "game/GameStateDump.h"
+#include "platform/HUDFPS.h"
+#include "scenes/GamePlayScene.h"
+
+namespace {
+
+void ApplySettings(const CommandLine& cl) {
+    if (!cl.assetsDir.empty()) eng::Resources::SetRoot(cl.assetsDir);
+    eng::Settings::LoadFile(eng::Resources::Root() + "/settings.json");
+    for (auto& [key, value] : cl.settings) eng::Settings::Set(key, value);
+    if (!cl.dataDir.empty() || !cl.cacheDir.empty()) {
+        std::string data = cl.dataDir.empty() ? eng::Application::PersistentDataPath() : cl.dataDir;
+        std::string cache = cl.cacheDir.empty() ? eng::Application::TemporaryCachePath() : cl.cacheDir;
+        eng::Application::SetDataPaths(data, cache);
+    }
+}
+
+void RegisterScenes() {
+    RegisterGamePlayScene();
+}
+
+std::string FirstScene(const CommandLine& cl) {
+    if (!cl.scene.empty() && eng::World::HasScene(cl.scene)) return cl.scene;
+    if (!cl.scene.empty()) eng::Log::Warning("no scene named " + cl.scene + "; opening the board");
+    return "GamePlay";
+}
+
+// The game's state plus the sounds started since the previous state.
+nlohmann::ordered_json StateWithSounds() {
+    nlohmann::ordered_json state = DumpGameState();
+    nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
+    for (const eng::PlayedSound& s : eng::AudioDevice::Played())
+        sounds.push_back({{"name", s.clip}, {"volume", s.volume}, {"t", s.time}});
+    eng::AudioDevice::ClearPlayed();
+    state["sounds"] = std::move(sounds);
+    return state;
+}
+
+int RunHeadless(const CommandLine& cl, uint64_t seed) {
+    eng::Services::SetHeadless(true);
+    eng::HeadlessHost host(seed, cl.width, cl.height);
+    RegisterScenes();
+    host.LoadScene(FirstScene(cl));
+    nlohmann::ordered_json result;
+    if (!cl.script.empty()) {
+        std::string text;
+        if (!eng::ReadFile(cl.script, text)) {
+            eng::Log::Error("cannot read the script " + cl.script);
+            return 2;
+        }
+        eng::ScriptRunner runner(host, StateWithSounds,
+                                 [](const std::string& png) { return eng::RenderHeadlessScreenshot(png); });
+        std::string error;
+        if (!runner.Load(text, error)) {
+            eng::Log::Error("script " + cl.script + ": " + error);
+            return 2;
+        }
+        result = runner.Run();
+    } else {
+        host.RunFor(static_cast<float>(cl.seconds));
+        result["final"] = StateWithSounds();
+    }
+    result["seed"] = seed;
+    int code = 0;
+    if (!cl.screenshot.empty() && !eng::RenderHeadlessScreenshot(cl.screenshot)) {
+        eng::Log::Error("could not write the screenshot " + cl.screenshot);
+        code = 1;
+    }
+    if (!cl.dump.empty()) {
+        if (!eng::AtomicWriteFile(cl.dump, result.dump(2) + "\n")) {
+            eng::Log::Error("could not write the dump " + cl.dump);
+            code = 1;
+        }
+    } else {
+        std::cout << result.dump(2) << "\n";
+    }
+    return code;
+}
+
+int RunDesktop(const CommandLine& cl) {
+    eng::AudioDevice::Open();
+    eng::HostOptions options;
+    options.width = cl.width;
+    options.height = cl.height;
+    options.showFps = cl.showFps;
+    options.developerKeys = true;
+    options.setFpsOverlay = [](bool visible) { HUDFPS::SetVisible(visible); };
+    options.loadFirstScene = [&cl] {
+        RegisterScenes();
+        eng::World::LoadSceneNow(FirstScene(cl));
+    };
+    int code = eng::RunWindow(options);
+    eng::World::Reset();
+    eng::AudioDevice::Close();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    for (const std::string& w : cl.warnings) eng::Log::Warning(w);
+    if (cl.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    ApplySettings(cl);
+    uint64_t seed = cl.seedGiven
+                        ? cl.seed
+                        : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    eng::Random::InitState(seed);
+    if (!cl.gallery.empty()) return eng::RenderGallery(cl.gallery) ? 0 : 1;
+
+    // Until the menu picks a game type, the board opens on the one asked for.
+    Data::idTypeGame = cl.gameType;
+    Data::Init();
+    return cl.headless ? RunHeadless(cl, seed) : RunDesktop(cl);
+}
