@@ -32,11 +32,15 @@ public:
 
     using PauseSink = std::function<void(bool paused)>;
     // Rewarded videos start loading at once when their unit is given and ads are on.
-    AdsSession(AdsConfig config, const std::vector<std::string>& adUnits, AdEvents& events,
-               PauseSink sendPause, std::vector<AdCreative> creatives);
+    AdsSession(AdsConfig config, const std::vector<std::string>& adUnits, PauseSink sendPause,
+               std::vector<AdCreative> creatives);
+
+    AdEvents& events() { return events_; }
 
     void Advance(double seconds);
     void DeliverEvents();
+    // A replaced session stops delivering, even in the middle of a pass.
+    void Retire() { retired_ = true; }
     bool HasPendingEvents() const { return !pending_.empty(); }
     double Now() const { return clock_; }
 
@@ -93,7 +97,8 @@ private:
     AdsConfig config_;
     bool enabled_;
     std::set<std::string> units_;
-    AdEvents& events_;
+    AdEvents events_;
+    bool retired_ = false;
     PauseSink sendPause_;
     std::vector<AdCreative> creatives_;
     size_t nextCreative_ = 0;

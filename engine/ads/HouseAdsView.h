@@ -18,16 +18,18 @@ class HouseAdsView : public Component {
 public:
     void Awake() override;
     void Refresh(const AdsSession& session);
+    // Hides every ad (drawing switched off).
+    void Clear();
     // Centre of the close button of the overlay shown, in screen pixels.
     Vector2 CloseButtonScreenPoint() const;
 
-private:
     struct Panel {
         GameObject* root = nullptr;
         Text* headline = nullptr;
         Text* body = nullptr;
     };
 
+private:
     void BuildBanner();
     void BuildInterstitial();
     void BuildVideo();

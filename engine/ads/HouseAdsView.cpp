@@ -1,0 +1,182 @@
+#include "engine/ads/HouseAdsView.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/ads/AdsSession.h"
+#include "engine/ads/HouseAds.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UI.h"
+
+namespace eng {
+
+namespace {
+
+// Above every canvas of the application.
+constexpr int SORTING_ORDER = 30000;
+constexpr float CLOSE_SIZE = 88;
+constexpr float CLOSE_MARGIN = 28;
+const Vector2 CARD_SIZE{600, 640};
+const Vector2 BAR_SIZE{520, 26};
+
+const Color BANNER_COLOR = Color::FromBytes(24, 30, 52, 255);
+const Color CARD_COLOR = Color::FromBytes(36, 44, 78, 255);
+const Color HEADLINE_COLOR = Color::FromBytes(255, 214, 102, 255);
+const Color BAR_BACK_COLOR = Color::FromBytes(70, 70, 80, 255);
+const Color BAR_FILL_COLOR = Color::FromBytes(255, 196, 64, 255);
+const Color CLOSE_COLOR = Color::FromBytes(255, 255, 255, 60);
+
+RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos,
+                     Vector2 size) {
+    RectTransform* rt = UI::RectOf(go);
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->pivot = pivot;
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+Text* AddText(Transform* parent, const char* name, float size, Vector2 pos, Vector2 box, Color color) {
+    GameObject* go = UI::CreateObject(name, parent);
+    Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
+    Text* text = go->AddComponent<Text>("", size);
+    text->wrap = true;
+    text->SetColor(color);
+    return text;
+}
+
+// A line of the banner between two heights given as fractions of the strip.
+Text* AddBannerLine(GameObject* banner, float bottom, float top) {
+    GameObject* go = UI::CreateObject("Line", banner->transform());
+    Place(go, {0.04f, bottom}, {0.96f, top}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Text* text = go->AddComponent<Text>("", 20);
+    text->alignment = TextAnchor::MiddleLeft;
+    return text;
+}
+
+void Show(GameObject* go, bool visible) {
+    if (go && go->activeSelf() != visible) go->SetActive(visible);
+}
+
+void Fill(HouseAdsView::Panel& panel, const AdCreative& creative) {
+    panel.headline->SetText(creative.headline);
+    panel.body->SetText(creative.body);
+}
+
+}  // namespace
+
+void HouseAdsView::Awake() {
+    GameObject* go = UI::CreateObject("HouseAdsCanvas", transform());
+    canvas_ = go->AddComponent<Canvas>();
+    canvas_->sortingOrder = SORTING_ORDER;
+    BuildBanner();
+    BuildInterstitial();
+    BuildVideo();
+    Clear();
+}
+
+void HouseAdsView::BuildBanner() {
+    GameObject* go = UI::CreateObject("Banner", canvas_->transform());
+    Place(go, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0});
+    go->AddComponent<Image>()->SetColor(BANNER_COLOR);
+    go->AddComponent<Button>()->onClick.AddListener([] { HouseAds::ClickBanner(); });
+    banner_.root = go;
+    banner_.headline = AddBannerLine(go, 0.5f, 1.0f);
+    banner_.body = AddBannerLine(go, 0.0f, 0.5f);
+    banner_.headline->SetColor(HEADLINE_COLOR);
+}
+
+HouseAdsView::Panel HouseAdsView::BuildPanel(const char* name, Color shade) {
+    Panel panel;
+    panel.root = UI::CreateObject(name, canvas_->transform());
+    UI::RectOf(panel.root)->Stretch();
+    UI::CreateShade(panel.root->transform(), shade);
+    GameObject* card = UI::CreateObject("Card", panel.root->transform());
+    Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, CARD_SIZE);
+    card->AddComponent<Image>()->SetColor(CARD_COLOR);
+    card->AddComponent<Button>()->onClick.AddListener([] { HouseAds::ClickShownAd(); });
+    AddText(card->transform(), "Tag", 24, {-240, 290}, {80, 36}, Color::White())->SetText("Ad");
+    panel.headline = AddText(card->transform(), "Headline", 56, {0, 120}, {540, 160}, HEADLINE_COLOR);
+    panel.body = AddText(card->transform(), "Body", 34, {0, -60}, {520, 180}, Color::White());
+    AddCloseButton(panel.root);
+    return panel;
+}
+
+void HouseAdsView::AddCloseButton(GameObject* parent) {
+    GameObject* go = UI::CreateObject("Close", parent->transform());
+    Place(go, {1, 1}, {1, 1}, {1, 1}, {-CLOSE_MARGIN, -CLOSE_MARGIN}, {CLOSE_SIZE, CLOSE_SIZE});
+    go->AddComponent<Image>()->SetColor(CLOSE_COLOR);
+    go->AddComponent<Button>()->onClick.AddListener([] { HouseAds::CloseShownAd(); });
+    GameObject* mark = UI::CreateObject("Mark", go->transform());
+    UI::RectOf(mark)->Stretch();
+    mark->AddComponent<Text>("\u00d7", CLOSE_SIZE * 0.7f);
+}
+
+void HouseAdsView::BuildInterstitial() {
+    interstitial_ = BuildPanel("Interstitial", {0, 0, 0, 0.85f});
+}
+
+void HouseAdsView::BuildVideo() {
+    video_ = BuildPanel("RewardedVideo", Color::Black());
+    GameObject* back = UI::CreateObject("Progress", video_.root->transform());
+    Place(back, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -CARD_SIZE.y / 2 - 20}, BAR_SIZE);
+    back->AddComponent<Image>()->SetColor(BAR_BACK_COLOR);
+    GameObject* fill = UI::CreateObject("Fill", back->transform());
+    UI::RectOf(fill)->Stretch();
+    progressFill_ = fill->AddComponent<Image>();
+    progressFill_->SetColor(BAR_FILL_COLOR);
+    progressFill_->type = Image::Type::Filled;
+    progressFill_->fillMethod = Image::FillMethod::Horizontal;
+    countdown_ = AddText(video_.root->transform(), "Countdown", 30, {0, -CARD_SIZE.y / 2 - 70}, {520, 50},
+                         Color::White());
+}
+
+void HouseAdsView::Clear() {
+    Show(banner_.root, false);
+    Show(interstitial_.root, false);
+    Show(video_.root, false);
+}
+
+void HouseAdsView::Refresh(const AdsSession& session) {
+    RefreshBanner(session);
+    const bool interstitial = session.Shown() == ShownAd::Interstitial;
+    if (interstitial) Fill(interstitial_, session.ShownCreative());
+    Show(interstitial_.root, interstitial);
+    RefreshVideo(session);
+}
+
+void HouseAdsView::RefreshBanner(const AdsSession& session) {
+    const bool visible = session.IsBannerVisible();
+    if (visible) {
+        const float height = HouseAds::BannerHeight() / canvas_->ScaleFactor();
+        UI::RectOf(banner_.root)->sizeDelta = {0, height};
+        banner_.headline->fontSize = height * 0.36f;
+        banner_.body->fontSize = height * 0.26f;
+        Fill(banner_, session.BannerCreative());
+    }
+    Show(banner_.root, visible);
+}
+
+void HouseAdsView::RefreshVideo(const AdsSession& session) {
+    const bool playing = session.Shown() == ShownAd::RewardedVideo;
+    if (playing) {
+        Fill(video_, session.ShownCreative());
+        progressFill_->SetFillAmount(session.VideoProgress());
+        const int left = static_cast<int>(std::ceil(session.VideoSecondsLeft()));
+        countdown_->SetText("Reward in " + std::to_string(left) + " s");
+    }
+    Show(video_.root, playing);
+}
+
+Vector2 HouseAdsView::CloseButtonScreenPoint() const {
+    const float s = canvas_->ScaleFactor();
+    const Vector2 size = canvas_->CanvasSize();
+    const float inset = CLOSE_MARGIN + CLOSE_SIZE / 2;
+    return {(size.x - inset) * s, (size.y - inset) * s};
+}
+
+}  // namespace eng

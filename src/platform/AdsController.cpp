@@ -1,0 +1,154 @@
+#include "platform/AdsController.h"
+
+#include <vector>
+
+#include "config/Data.h"
+#include "engine/ads/HouseAds.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+#include "engine/tween/Anim.h"
+
+namespace {
+
+// The house ads promote the game's other game types.
+std::vector<eng::AdCreative> Promotions() {
+    return {
+        {"Try the bomb board", "Clear the bombs before their count runs out."},
+        {"Beat the clock", "120 seconds on the clock. Clear lines to win more time."},
+        {"Go big on 10 \u00d7 10", "More room, longer lines, bigger scores."},
+        {"Back to the classic 8 \u00d7 8", "Just you, the board and three pieces."},
+    };
+}
+
+// A listener that does nothing once the controller is gone.
+template <class... Args>
+auto Bind(eng::Weak<AdsController> self, void (AdsController::*handler)(Args...)) {
+    return [self, handler](Args... args) {
+        if (AdsController* c = self.Get()) (c->*handler)(args...);
+    };
+}
+
+}  // namespace
+
+std::string AdsController::APP_KEY() {
+    return eng::Settings::Get("ad_app_key", "7f2c9a0b");
+}
+
+void AdsController::Awake() {
+    eng::ClaimInstance(instance, this);
+}
+
+void AdsController::Start() {
+    if (instance.Get() != this) return;
+    eng::HouseAds::SetCreatives(Promotions());
+    eng::HouseAds::Init(APP_KEY(), {"rewardedvideo", "interstitial", "banner"});
+    eng::HouseAds::ShouldTrackNetworkState(true);
+    RequestBanner();
+    RequestInterstitial();
+    RequestReward();
+}
+
+void AdsController::RequestBanner() {
+    eng::HouseAds::LoadBanner(eng::BannerSize::Smart, eng::BannerPosition::Bottom);
+    eng::AdEvents& events = eng::HouseAds::Events();
+    auto self = WeakSelf<AdsController>();
+    events.bannerLoaded.AddListener(Bind(self, &AdsController::BannerAdLoadedEvent));
+    events.bannerLoadFailed.AddListener(Bind(self, &AdsController::BannerAdLoadFailedEvent));
+    events.bannerClicked.AddListener(Bind(self, &AdsController::BannerAdClickedEvent));
+    events.bannerScreenPresented.AddListener(Bind(self, &AdsController::BannerAdScreenPresentedEvent));
+    events.bannerScreenDismissed.AddListener(Bind(self, &AdsController::BannerAdScreenDismissedEvent));
+    events.bannerLeftApplication.AddListener(Bind(self, &AdsController::BannerAdLeftApplicationEvent));
+}
+
+void AdsController::RequestInterstitial() {
+    eng::HouseAds::LoadInterstitial();
+    eng::AdEvents& events = eng::HouseAds::Events();
+    auto self = WeakSelf<AdsController>();
+    events.interstitialReady.AddListener(Bind(self, &AdsController::InterstitialAdReadyEvent));
+    events.interstitialLoadFailed.AddListener(Bind(self, &AdsController::InterstitialAdLoadFailedEvent));
+    events.interstitialShowSucceeded.AddListener(
+        Bind(self, &AdsController::InterstitialAdShowSucceededEvent));
+    events.interstitialShowFailed.AddListener(Bind(self, &AdsController::InterstitialAdShowFailedEvent));
+    events.interstitialClicked.AddListener(Bind(self, &AdsController::InterstitialAdClickedEvent));
+    events.interstitialOpened.AddListener(Bind(self, &AdsController::InterstitialAdOpenedEvent));
+    events.interstitialClosed.AddListener(Bind(self, &AdsController::InterstitialAdClosedEvent));
+}
+
+void AdsController::RequestReward() {
+    // Rewarded videos load by themselves.
+    eng::AdEvents& events = eng::HouseAds::Events();
+    auto self = WeakSelf<AdsController>();
+    events.videoAvailabilityChanged.AddListener(
+        Bind(self, &AdsController::RewardedVideoAvailabilityChangedEvent));
+    events.videoOpened.AddListener(Bind(self, &AdsController::RewardedVideoAdOpenedEvent));
+    events.videoStarted.AddListener(Bind(self, &AdsController::RewardedVideoAdStartedEvent));
+    events.videoEnded.AddListener(Bind(self, &AdsController::RewardedVideoAdEndedEvent));
+    events.videoShowFailed.AddListener(Bind(self, &AdsController::RewardedVideoAdShowFailedEvent));
+    events.videoClicked.AddListener(Bind(self, &AdsController::RewardedVideoAdClickedEvent));
+    events.videoRewarded.AddListener(Bind(self, &AdsController::RewardedVideoAdRewardedEvent));
+    events.videoClosed.AddListener(Bind(self, &AdsController::RewardedVideoAdClosedEvent));
+}
+
+void AdsController::ShowBanner() {
+    eng::HouseAds::DisplayBanner();
+}
+
+void AdsController::HideBanner() {
+    eng::HouseAds::HideBanner();
+}
+
+bool AdsController::IsLoadedInterstitial() {
+    return eng::HouseAds::IsInterstitialReady();
+}
+
+void AdsController::ShowInterstitial() {
+    eng::HouseAds::ShowInterstitial();
+}
+
+bool AdsController::IsLoadedReward() {
+    return eng::HouseAds::IsRewardedVideoAvailable();
+}
+
+void AdsController::ShowReward() {
+    if (!IsLoadedReward()) return;
+    Data::isFinishVideoReward = false;
+    Data::isViewVideo = true;
+    eng::Anim::PauseAll();
+    eng::HouseAds::ShowRewardedVideo();
+}
+
+void AdsController::ApplicationPause(bool isPaused) {
+    eng::HouseAds::OnApplicationPause(isPaused);
+}
+
+int AdsController::BannerHeight() {
+    return eng::HouseAds::BannerHeight();
+}
+
+void AdsController::BannerAdLoadedEvent() {
+    if (eng::World::ActiveSceneName() == "GamePlay")
+        ShowBanner();
+    else
+        HideBanner();
+}
+
+void AdsController::InterstitialAdOpenedEvent() {
+    eng::Anim::PauseAll();
+}
+
+void AdsController::InterstitialAdClosedEvent() {
+    eng::Anim::PlayAll();
+    eng::HouseAds::LoadInterstitial();
+}
+
+void AdsController::RewardedVideoAdRewardedEvent(const eng::AdPlacement&) {
+    Data::isFinishVideoReward = true;
+}
+
+void AdsController::RewardedVideoAdClosedEvent() {
+    eng::Anim::PlayAll();
+    // A player who skipped the video is not shown an interstitial at the next game over.
+    if (!Data::isFinishVideoReward) Data::isShowInterstitial = false;
+}
