@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ads/HouseAds.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UI.h"
+
+using namespace eng;
+
+namespace {
+
+const std::vector<std::string> UNITS = {"rewardedvideo", "interstitial", "banner"};
+
+std::vector<std::string> log;
+
+class PauseRecorder : public Component {
+public:
+    void OnApplicationPause(bool paused) override { log.push_back(paused ? "pause" : "resume"); }
+};
+
+class HouseAdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log.clear();
+        UI::Reset();
+        World::Create("recorder")->AddComponent<PauseRecorder>();
+        HouseAds::Init("test-key", UNITS);
+        auto& e = HouseAds::Events();
+        e.videoRewarded.AddListener([](const AdPlacement&) { log.push_back("rewarded"); });
+        e.videoClosed.AddListener([] { log.push_back("closed"); });
+        e.interstitialClosed.AddListener([] { log.push_back("interstitialClosed"); });
+    }
+    void TearDown() override {
+        HouseAds::SetDrawing(false);
+        Time::timeScale = 1;
+        UI::Reset();
+    }
+
+    void StartVideo() {
+        host.RunFor(1.1f);
+        ASSERT_TRUE(HouseAds::IsRewardedVideoAvailable());
+        HouseAds::ShowRewardedVideo();
+        host.Frame();
+        ASSERT_EQ(HouseAds::Shown(), ShownAd::RewardedVideo);
+    }
+    void Tap(Vector2 p) {
+        host.QueueTouch(TouchPhase::Began, p);
+        host.Frame();
+        host.QueueTouch(TouchPhase::Ended, p);
+        host.Frame();
+        host.Frame();
+    }
+    static bool Visible(const char* name) { return World::Find(name) != nullptr; }
+
+    HeadlessHost host;
+};
+
+// The video plays on real time: a game frozen by a time scale of 0 still gets its reward.
+TEST_F(HouseAdsTest, WatchedVideoReachesTheApplicationAsRewardCloseResume) {
+    Time::timeScale = 0;
+    StartVideo();
+    EXPECT_EQ(log, std::vector<std::string>{"pause"});
+    host.RunFor(4.9f);
+    EXPECT_EQ(log.size(), 1u);
+    host.RunFor(0.2f);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "rewarded", "closed", "resume"}));
+}
+
+TEST_F(HouseAdsTest, InterstitialPausesTheApplicationUntilClosed) {
+    HouseAds::LoadInterstitial();
+    host.RunFor(1.1f);
+    HouseAds::ShowInterstitial();
+    host.RunFor(30);
+    EXPECT_EQ(log, std::vector<std::string>{"pause"});
+    HouseAds::CloseShownAd();
+    EXPECT_EQ(log.size(), 1u);  // reported from the next frame
+    host.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "interstitialClosed", "resume"}));
+}
+
+TEST_F(HouseAdsTest, SessionOutlivesSceneChangesButNotTheWorld) {
+    World::RegisterScene("HouseAdsOther", [] {});
+    host.LoadScene("HouseAdsOther");
+    host.RunFor(1.1f);
+    EXPECT_TRUE(HouseAds::IsRewardedVideoAvailable());
+    HeadlessHost fresh;
+    EXPECT_FALSE(HouseAds::IsInitialized());
+    EXPECT_FALSE(HouseAds::IsRewardedVideoAvailable());
+}
+
+TEST_F(HouseAdsTest, HeadlessProviderBuildsNoOverlay) {
+    HouseAds::SetDrawing(false);
+    StartVideo();
+    EXPECT_FALSE(Visible("RewardedVideo"));
+    EXPECT_FALSE(HouseAds::CloseButtonScreenPoint().has_value());
+}
+
+TEST_F(HouseAdsTest, VideoOverlayTakesTouchesAndItsCloseButtonSkipsTheReward) {
+    HouseAds::SetDrawing(true);
+    StartVideo();
+    host.Frame();
+    ASSERT_TRUE(Visible("RewardedVideo"));
+    EXPECT_NE(UI::RaycastAt({10, 10}), nullptr);
+    host.RunFor(2);
+    auto close = HouseAds::CloseButtonScreenPoint();
+    ASSERT_TRUE(close.has_value());
+    Tap(*close);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "closed", "resume"}));
+    EXPECT_FALSE(Visible("RewardedVideo"));
+}
+
+TEST_F(HouseAdsTest, InterstitialCardClosesByItsButton) {
+    HouseAds::SetDrawing(true);
+    HouseAds::LoadInterstitial();
+    host.RunFor(1.1f);
+    HouseAds::ShowInterstitial();
+    host.RunFor(0.1f);
+    ASSERT_TRUE(Visible("Interstitial"));
+    Tap(*HouseAds::CloseButtonScreenPoint());
+    EXPECT_EQ(HouseAds::Shown(), ShownAd::None);
+    EXPECT_FALSE(Visible("Interstitial"));
+}
+
+TEST_F(HouseAdsTest, BannerIsAStripOfItsHeightAtTheBottom) {
+    HouseAds::SetDrawing(true);
+    HouseAds::LoadBanner(BannerSize::Smart, BannerPosition::Bottom);
+    host.RunFor(1.1f);
+    GameObject* banner = World::Find("Banner");
+    ASSERT_NE(banner, nullptr);
+    const int height = HouseAds::BannerHeight();
+    EXPECT_GT(height, 0);
+    EXPECT_LT(height, 960 / 10);
+    // Just inside the strip is banner; just above it is not.
+    EXPECT_EQ(UI::RaycastAt({270, height - 2.0f}), banner);
+    EXPECT_NE(UI::RaycastAt({270, height + 2.0f}), banner);
+    HouseAds::HideBanner();
+    host.Frame();
+    EXPECT_FALSE(Visible("Banner"));
+}
+
+}  // namespace
