@@ -195,8 +195,8 @@ void Text::Emit(std::vector<DrawItem>& out, const UIPlacement& p) const {
         TextParams sp = tp;
         sp.color = shadowColor;
         sp.color.a *= color_.a;
-        sp.outlineColor = shadowColor;
-        sp.outlineColor.a *= color_.a;
+        // EmitText scales the outline's alpha by the glyphs' alpha.
+        sp.outlineColor = {shadowColor.r, shadowColor.g, shadowColor.b, 1};
         Affine2D shifted = p.m * Affine2D::Translate(shadowOffset.x, shadowOffset.y);
         EmitText(out, sp, shifted, p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1, &p.clip);
     }

@@ -19,7 +19,7 @@ namespace eng::test {
 // private assets folder holding small SVG sprites made by the test.
 class RenderFixture : public ::testing::Test {
 protected:
-    static constexpr int W = 200, H = 200;
+    int W = 200, H = 200;
 
     void SetUp() override {
         oldRoot_ = Resources::Root();
@@ -81,9 +81,10 @@ protected:
     std::unique_ptr<Renderer> renderer;
     std::filesystem::path dir_;
 
+    std::unique_ptr<HeadlessHost> host_;
+
 private:
     std::string oldRoot_;
-    std::unique_ptr<HeadlessHost> host_;
 };
 
 inline ::testing::AssertionResult Near(Pixel p, int r, int g, int b, int tol = 12) {
