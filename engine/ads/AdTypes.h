@@ -3,6 +3,12 @@
 
 namespace eng {
 
+// The ad units a session can be started with.
+inline constexpr const char* AD_UNIT_REWARDED_VIDEO = "rewardedvideo";
+inline constexpr const char* AD_UNIT_INTERSTITIAL = "interstitial";
+inline constexpr const char* AD_UNIT_BANNER = "banner";
+inline constexpr const char* DEFAULT_REWARDED_PLACEMENT = "DefaultRewardedVideo";
+
 // The small records that ad events carry.
 
 struct AdError {

@@ -23,8 +23,8 @@ AdsSession::AdsSession(AdsConfig config, const std::vector<std::string>& adUnits
       units_(adUnits.begin(), adUnits.end()),
       sendPause_(std::move(sendPause)),
       creatives_(std::move(creatives)) {
-    videoPlacement_.placementName = DEFAULT_PLACEMENT;
-    if (HasUnit(UNIT_REWARDED_VIDEO)) ScheduleVideoLoad();
+    videoPlacement_.placementName = DEFAULT_REWARDED_PLACEMENT;
+    if (HasUnit(AD_UNIT_REWARDED_VIDEO)) ScheduleVideoLoad();
 }
 
 void AdsSession::Advance(double seconds) {
@@ -74,7 +74,7 @@ const AdCreative& AdsSession::NextCreative() {
 }
 
 void AdsSession::LoadBanner() {
-    if (!HasUnit(UNIT_BANNER)) {
+    if (!HasUnit(AD_UNIT_BANNER)) {
         if (enabled_)
             Queue([this] { events_.bannerLoadFailed.Invoke(AdError{ERROR_NO_FILL, "no banner unit"}); });
         return;
@@ -101,7 +101,7 @@ void AdsSession::ClickBanner() {
 }
 
 void AdsSession::LoadInterstitial() {
-    if (!HasUnit(UNIT_INTERSTITIAL)) {
+    if (!HasUnit(AD_UNIT_INTERSTITIAL)) {
         if (enabled_)
             Queue([this] {
                 events_.interstitialLoadFailed.Invoke(AdError{ERROR_NO_FILL, "no interstitial unit"});

@@ -25,11 +25,6 @@ struct AdsConfig {
 // order a phone gives them (reward, then close, then resume).
 class AdsSession {
 public:
-    static constexpr const char* UNIT_REWARDED_VIDEO = "rewardedvideo";
-    static constexpr const char* UNIT_INTERSTITIAL = "interstitial";
-    static constexpr const char* UNIT_BANNER = "banner";
-    static constexpr const char* DEFAULT_PLACEMENT = "DefaultRewardedVideo";
-
     using PauseSink = std::function<void(bool paused)>;
     // Rewarded videos start loading at once when their unit is given and ads are on.
     AdsSession(AdsConfig config, const std::vector<std::string>& adUnits, PauseSink sendPause,
@@ -63,7 +58,7 @@ public:
     void ShowInterstitial();
 
     bool IsRewardedVideoAvailable() const { return videoAvailable_ && shown_ == ShownAd::None; }
-    void ShowRewardedVideo(const std::string& placement = DEFAULT_PLACEMENT);
+    void ShowRewardedVideo(const std::string& placement = DEFAULT_REWARDED_PLACEMENT);
     // 0 when the video starts, 1 at its end.
     float VideoProgress() const;
     double VideoSecondsLeft() const;

@@ -52,7 +52,7 @@ public:
     static void ShowInterstitial();
 
     static bool IsRewardedVideoAvailable();
-    static void ShowRewardedVideo(const std::string& placement = "DefaultRewardedVideo");
+    static void ShowRewardedVideo(const std::string& placement = DEFAULT_REWARDED_PLACEMENT);
 
     // The ad on screen and the controls of its overlay (also the hooks of tests and scripts).
     static ShownAd Shown();

@@ -43,7 +43,8 @@ void AdsController::Awake() {
 void AdsController::Start() {
     if (instance.Get() != this) return;
     eng::HouseAds::SetCreatives(Promotions());
-    eng::HouseAds::Init(APP_KEY(), {"rewardedvideo", "interstitial", "banner"});
+    eng::HouseAds::Init(APP_KEY(),
+                        {eng::AD_UNIT_REWARDED_VIDEO, eng::AD_UNIT_INTERSTITIAL, eng::AD_UNIT_BANNER});
     eng::HouseAds::ShouldTrackNetworkState(true);
     RequestBanner();
     RequestInterstitial();

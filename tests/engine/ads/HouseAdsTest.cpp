@@ -17,24 +17,24 @@ namespace {
 
 const std::vector<std::string> UNITS = {"rewardedvideo", "interstitial", "banner"};
 
-std::vector<std::string> log;
+std::vector<std::string> heard;
 
 class PauseRecorder : public Component {
 public:
-    void OnApplicationPause(bool paused) override { log.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
 };
 
 class HouseAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log.clear();
+        heard.clear();
         UI::Reset();
         World::Create("recorder")->AddComponent<PauseRecorder>();
         HouseAds::Init("test-key", UNITS);
         auto& e = HouseAds::Events();
-        e.videoRewarded.AddListener([](const AdPlacement&) { log.push_back("rewarded"); });
-        e.videoClosed.AddListener([] { log.push_back("closed"); });
-        e.interstitialClosed.AddListener([] { log.push_back("interstitialClosed"); });
+        e.videoRewarded.AddListener([](const AdPlacement&) { heard.push_back("rewarded"); });
+        e.videoClosed.AddListener([] { heard.push_back("closed"); });
+        e.interstitialClosed.AddListener([] { heard.push_back("interstitialClosed"); });
     }
     void TearDown() override {
         HouseAds::SetDrawing(false);
@@ -65,11 +65,11 @@ protected:
 TEST_F(HouseAdsTest, WatchedVideoReachesTheApplicationAsRewardCloseResume) {
     Time::timeScale = 0;
     StartVideo();
-    EXPECT_EQ(log, std::vector<std::string>{"pause"});
+    EXPECT_EQ(heard, std::vector<std::string>{"pause"});
     host.RunFor(4.9f);
-    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(heard.size(), 1u);
     host.RunFor(0.2f);
-    EXPECT_EQ(log, (std::vector<std::string>{"pause", "rewarded", "closed", "resume"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"pause", "rewarded", "closed", "resume"}));
 }
 
 TEST_F(HouseAdsTest, InterstitialPausesTheApplicationUntilClosed) {
@@ -77,11 +77,11 @@ TEST_F(HouseAdsTest, InterstitialPausesTheApplicationUntilClosed) {
     host.RunFor(1.1f);
     HouseAds::ShowInterstitial();
     host.RunFor(30);
-    EXPECT_EQ(log, std::vector<std::string>{"pause"});
+    EXPECT_EQ(heard, std::vector<std::string>{"pause"});
     HouseAds::CloseShownAd();
-    EXPECT_EQ(log.size(), 1u);  // reported from the next frame
+    EXPECT_EQ(heard.size(), 1u);  // reported from the next frame
     host.Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"pause", "interstitialClosed", "resume"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"pause", "interstitialClosed", "resume"}));
 }
 
 TEST_F(HouseAdsTest, SessionOutlivesSceneChangesButNotTheWorld) {
@@ -111,7 +111,7 @@ TEST_F(HouseAdsTest, VideoOverlayTakesTouchesAndItsCloseButtonSkipsTheReward) {
     auto close = HouseAds::CloseButtonScreenPoint();
     ASSERT_TRUE(close.has_value());
     Tap(*close);
-    EXPECT_EQ(log, (std::vector<std::string>{"pause", "closed", "resume"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"pause", "closed", "resume"}));
     EXPECT_FALSE(Visible("RewardedVideo"));
 }
 
