@@ -23,7 +23,8 @@ constexpr float BACKGROUND_Z = 50.0f;
 // Where the board container rests; the board under it cancels this so that its own world
 // transform stays the identity that the drag mapping needs.
 constexpr eng::Vector3 BOARD_REST = {0, 1.1f, 0};
-constexpr eng::Vector3 SETTING_BUTTON_POS = {2.95f, 5.55f, -5.0f};
+// The free slot at the right end of the score bar, just in front of it.
+constexpr eng::Vector3 SETTING_BUTTON_POS = {2.95f, 5.95f, -4.7f};
 constexpr float SETTING_BUTTON_SIZE = 0.8f;
 
 // Until the menu starts games: the type given on the command line, tutorial done.
