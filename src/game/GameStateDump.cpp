@@ -3,7 +3,6 @@
 #include "board/BoardDump.h"
 #include "config/Data.h"
 #include "effects/EffectsDump.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/World.h"
 #include "game/Manager.h"
 #include "pieces/Block.h"
@@ -28,18 +27,6 @@ nlohmann::ordered_json DumpTray(const Manager* manager) {
     return tray;
 }
 
-// The sounds started since the previous dump.
-nlohmann::ordered_json DumpSounds() {
-    static size_t reported = 0;
-    const auto& played = eng::AudioDevice::Played();
-    if (played.size() < reported) reported = 0;
-    nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
-    for (size_t k = reported; k < played.size(); ++k)
-        sounds.push_back({{"name", played[k].clip}, {"volume", played[k].volume}});
-    reported = played.size();
-    return sounds;
-}
-
 }  // namespace
 
 nlohmann::ordered_json DumpGameState() {
@@ -53,6 +40,5 @@ nlohmann::ordered_json DumpGameState() {
     state["board"] = DumpBoard();
     state["tray"] = DumpTray(manager);
     state["effects"] = DumpEffects();
-    state["sounds"] = DumpSounds();
     return state;
 }

@@ -9,14 +9,17 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Manager.h"
+#include "platform/CCamera.h"
 #include "scenes/BoardObjects.h"
 #include "scenes/EffectObjects.h"
 #include "scenes/GamePlayUIObjects.h"
 #include "scenes/PieceCatalogue.h"
+#include "scenes/PlatformObjects.h"
+#include "storage/PlayerPrefs.h"
 
 namespace {
 
-// Half the visible height: the 7-unit board and the tray fit the width of a 9:16 screen.
+// Half the visible height before the camera fitter sizes it to the screen.
 constexpr float CAMERA_SIZE = 6.6f;
 constexpr float CAMERA_Z = -10.0f;
 constexpr float BACKGROUND_Z = 50.0f;
@@ -27,9 +30,12 @@ constexpr eng::Vector3 BOARD_REST = {0, 1.1f, 0};
 constexpr eng::Vector3 SETTING_BUTTON_POS = {2.95f, 5.95f, -4.7f};
 constexpr float SETTING_BUTTON_SIZE = 0.8f;
 
-// Until the menu starts games: the type given on the command line, tutorial done.
+// Until the menu starts games: the type given on the command line, the stored sound
+// switches, tutorial done.
 void PrepareNewGame() {
     Data::Init();
+    Data::isSound = Utilities::PlayerPrefs::GetInt(Data::KEY_SOUND, 1);
+    Data::isMusic = Utilities::PlayerPrefs::GetInt(Data::KEY_MUSIC, 1);
     Data::countHelp = 4;
     Data::isPauseGame = false;
     Data::isGameOver = false;
@@ -40,6 +46,7 @@ eng::Camera* MakeCamera() {
     go->transform()->SetPosition({0, 0, CAMERA_Z});
     auto* camera = go->AddComponent<eng::Camera>();
     camera->orthographicSize = CAMERA_SIZE;
+    go->AddComponent<CCamera>();
     return camera;
 }
 
@@ -47,8 +54,8 @@ void MakeBackground() {
     eng::GameObject* go = eng::World::Create("Background");
     go->transform()->SetPosition({0, 0, BACKGROUND_Z});
     auto* sprite = go->AddComponent<eng::SpriteRenderer>(eng::Resources::LoadSprite("Sprites/background"));
-    // Taller than any portrait screen the camera shows at this size.
-    sprite->size = {2 * CAMERA_SIZE * 9 / 16 + 0.6f, 2 * CAMERA_SIZE + 1.0f};
+    // Covers what the fitted camera shows from a 3:4 window to a tall phone.
+    sprite->size = {9.6f, 9.6f * 16 / 9};
 }
 
 eng::Transform* MakeBoard() {
@@ -86,6 +93,7 @@ void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot
 void BuildGamePlayScene() {
     PrepareNewGame();
     PieceCatalogue::Register();
+    CreatePlatformObjects();
     eng::Camera* camera = MakeCamera();
     MakeBackground();
     CreateAudioObjects();

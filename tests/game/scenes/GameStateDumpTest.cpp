@@ -5,10 +5,9 @@
 
 namespace {
 
-TEST(GameStateDump, HoldsTheSceneTheTrayTheFlagsAndTheSoundsSinceTheLastDump) {
+TEST(GameStateDump, HoldsTheSceneTheScoreTheBoardTheTrayAndTheFlags) {
     GamePlayFixture f(8);
     f.OpenTray();
-    DumpGameState();
     std::vector<Block*> tray = f.SetTray({28, 0, 29}, 5);
     f.DragTo(tray[0], 2, 3);
     const nlohmann::ordered_json state = DumpGameState();
@@ -27,12 +26,7 @@ TEST(GameStateDump, HoldsTheSceneTheTrayTheFlagsAndTheSoundsSinceTheLastDump) {
     EXPECT_EQ(state["tray"][1]["slot"], 2);
     EXPECT_EQ(state["tray"][1]["colour"], 5);
     EXPECT_EQ(state["tray"][1]["dimmed"], false);
-    ASSERT_EQ(state["sounds"].size(), 1u);
-    EXPECT_EQ(state["sounds"][0]["name"], "move");
-    EXPECT_FLOAT_EQ(state["sounds"][0]["volume"].get<float>(), 0.8f);
-    EXPECT_TRUE(state.contains("effects"));
-
-    EXPECT_TRUE(DumpGameState()["sounds"].empty());
+    EXPECT_TRUE(state["effects"].is_object());
 }
 
 TEST(GameStateDump, ADimmedPieceIsMarked) {
