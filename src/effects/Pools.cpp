@@ -22,7 +22,9 @@ bool Pools::IsKind(const std::string& name) const {
 eng::GameObject* Pools::GetObjectForType(const std::string& objectType) {
     if (!IsKind(objectType)) return nullptr;
     eng::GameObject* obj = eng::World::Instantiate(objectType, transform(), true);
-    if (obj) handedOut_.push_back(obj->WeakSelf());
+    if (!obj) return nullptr;
+    std::erase_if(handedOut_, [](const auto& w) { return !w || w->IsDestroyed(); });
+    handedOut_.push_back(obj->WeakSelf());
     return obj;
 }
 
