@@ -15,7 +15,11 @@ struct HostOptions {
     // Shows or hides the frame-rate overlay (the game owns it); F3 toggles it when
     // developerKeys is set.
     bool showFps = false;
+#ifdef NDEBUG
     bool developerKeys = false;
+#else
+    bool developerKeys = true;
+#endif
     std::function<void(bool visible)> setFpsOverlay;
     // Longest frame step in seconds (a stall does not turn into one huge step).
     float maxFrameSeconds = 0.1f;

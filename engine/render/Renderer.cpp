@@ -104,6 +104,7 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr;  // headless target
     int w = 0, h = 0;
     bool gpuMasks = false;
+    bool software = false;
     SDL_BlendMode inside{}, outside{}, premultiplied{};
     SDL_Texture* white = nullptr;
     SDL_Texture* layer = nullptr;
@@ -158,6 +159,8 @@ struct Renderer::Impl {
     }
 
     bool Setup() {
+        SDL_RendererInfo info{};
+        software = SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         inside = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
                                             SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -351,6 +354,12 @@ struct Renderer::Impl {
             float cx = it.origin.x + (it.axisX.x + it.axisY.x) / 2;
             float cy = it.origin.y + (it.axisX.y + it.axisY.y) / 2;
             SDL_FRect dst{cx - lenX / 2, cy - lenY / 2, lenX, lenY};
+            if (software && angle == 0) {
+                // The software renderer truncates; snapping both edges keeps slices seamless.
+                float x0 = std::round(dst.x), y0 = std::round(dst.y);
+                dst = {x0, y0, std::max(1.0f, std::round(dst.x + dst.w) - x0),
+                       std::max(1.0f, std::round(dst.y + dst.h) - y0)};
+            }
             SDL_SetTextureColorMod(t, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b));
             SDL_SetTextureAlphaMod(t, Byte(it.color.a));
             if (angle == 0 && flip == SDL_FLIP_NONE)

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -287,7 +288,7 @@ bool UI::IsPointerOverUI(int fingerId) {
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
         if (fingerId >= 0 && t.fingerId != fingerId) continue;
-        if (HitAt(t.position)) return true;
+        if (HitAt(t.position) || GUI::IsPointerOverWindow(t.position)) return true;
         bool sameFinger = t.fingerId == ps.finger;
         if (sameFinger && ps.pressedOverUI && t.phase != TouchPhase::Began &&
             (ps.active || ps.releasedFrame == Time::frameCount))

@@ -23,8 +23,9 @@ class FullScreenRect : public Component {};
 // Pointer: the first touch of each frame is hit-tested against the canvases, topmost
 // first; the nearest PointerHandler above the hit graphic is pressed; release over the
 // same handler clicks it. Game code that reads touches itself asks IsPointerOverUI() and
-// leaves such touches alone: it is true while the touch is over a raycast target and for
-// the whole of a press that began over one (its release frame included).
+// leaves such touches alone: it is true while the touch is over a raycast target or an
+// immediate-mode window, and for the whole of a press that began over a raycast target
+// (its release frame included).
 class UI {
 public:
     // Runs once per frame (later calls in the same frame do nothing); canvases call it.
