@@ -182,6 +182,24 @@ TEST(Drag, ATouchThatBeginsOnNothingStartsNoDrag) {
     ExpectNear(f.tray()[1]->mTranform->position(), before[1]);
 }
 
+TEST(Drag, APieceReleasedBeforeItsLandingCellsWereEverWorkedOutGoesBack) {
+    GamePlayFixture f;
+    f.OpenTray();
+    // Standing on cell (0, 0) when picked up: the anchor equals the initial one, so the
+    // pick-up works out no landing cells.
+    Block* single = f.SetTray({28})[0];
+    const eng::Vector3 corner = Data::MatrixToPos(0, 0);
+    single->mTranform->SetPosition({corner.x, corner.y, -2});
+    f.Touch(TouchPhase::Began, corner);
+    ASSERT_TRUE(single->matrixWorld.empty());
+    f.Touch(TouchPhase::Ended, corner);
+
+    EXPECT_TRUE(f.Played("move_bad"));
+    EXPECT_FALSE(f.Played("move"));
+    EXPECT_EQ(f.manager().score, 0);
+    EXPECT_EQ(f.tray().size(), 1u);
+}
+
 struct TutorialDrop {
     int countHelp;
     int anchorI, anchorJ;
