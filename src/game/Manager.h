@@ -9,6 +9,7 @@
 namespace eng {
 class Camera;
 class GameObject;
+class SkeletonAnimation;
 class SpriteRenderer;
 class Transform;
 }  // namespace eng
@@ -38,6 +39,9 @@ public:
     eng::Transform* bot = nullptr;
     eng::GameObject* boomLayer = nullptr;
     eng::Transform* guid_hand = nullptr;
+    // Decorations above and below the board, played once when lines clear.
+    eng::SkeletonAnimation* mSkeletonGraphicTop = nullptr;
+    eng::SkeletonAnimation* mSkeletonGraphicBot = nullptr;
     bool isAllowHaveBlock3 = true;
     bool isHaveBlock3 = false;
     int ratioShowRocket = 5;

@@ -81,10 +81,13 @@ void MakeSettingButton() {
         eng::Vector2{SETTING_BUTTON_SIZE * 1.25f, SETTING_BUTTON_SIZE * 1.25f});
 }
 
-void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot) {
+void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot,
+                 const EffectObjects& effects) {
     eng::GameObject* go = eng::World::Create("Manager");
     auto* manager = go->AddComponent<Manager>();
     manager->cameraMain = camera;
+    manager->mSkeletonGraphicTop = effects.decorationTop;
+    manager->mSkeletonGraphicBot = effects.decorationBot;
     manager->objectPrefabs = PieceCatalogue::PrefabNames();
     manager->board = board;
     manager->bot = bot;
@@ -98,11 +101,11 @@ void BuildGamePlayScene() {
     MakeBackground();
     CreateAudioObjects();
     eng::Transform* board = MakeBoard();
-    BuildEffects();
+    const EffectObjects effects = BuildEffects();
     BuildGamePlayUI();
     eng::Transform* bot = MakeTray();
     MakeSettingButton();
-    MakeManager(camera, board, bot);
+    MakeManager(camera, board, bot, effects);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/input/Camera.h"
 #include "engine/input/Screen.h"
 #include "game/scenes/GamePlayFixture.h"
+#include "scenes/PieceCatalogue.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ TEST(GamePlayScene, TheBoardMapsTouchesWithAnIdentityTransformAndTheTrayLiesOnIt
     ASSERT_NE(f.manager().board, nullptr);
     EXPECT_TRUE(board->IsChildOf(f.manager().board));
     EXPECT_EQ(f.manager().cameraMain, eng::Camera::main());
+    EXPECT_NE(f.manager().mSkeletonGraphicTop, nullptr);
+    EXPECT_NE(f.manager().mSkeletonGraphicBot, nullptr);
+    EXPECT_EQ(f.manager().objectPrefabs.size(), static_cast<size_t>(PieceCatalogue::Count()));
     EXPECT_EQ(Data::countHelp, 4);
 }
 
