@@ -72,9 +72,15 @@ const std::vector<char>& FileBytes(const std::string& file) {
     static auto* cache = new std::unordered_map<std::string, std::vector<char>>();
     auto it = cache->find(file);
     if (it != cache->end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     auto& slot = (*cache)[file];
-    slot.assign(std::istreambuf_iterator<char>(in), {});
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size > 0) {
+        slot.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(slot.data(), size);
+        slot.resize(static_cast<size_t>(in.gcount()));
+    }
     return slot;
 }
 

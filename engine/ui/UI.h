@@ -25,7 +25,7 @@ class FullScreenRect : public Component {};
 // same handler clicks it. Game code that reads touches itself asks IsPointerOverUI() and
 // leaves such touches alone: it is true while the touch is over a raycast target or an
 // immediate-mode window, and for the whole of a press that began over a raycast target
-// (its release frame included).
+// (its release frame included). Ask it when a touch begins to decide who owns the press.
 class UI {
 public:
     // Runs once per frame (later calls in the same frame do nothing); canvases call it.
