@@ -12,17 +12,17 @@ using nlohmann::json;
 
 KeyCode KeyFromName(const std::string& name) {
     static const std::pair<const char*, KeyCode> named[] = {
-        {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return}, {"Space", KeyCode::Space},
-        {"Backspace", KeyCode::Backspace}, {"F1", KeyCode::F1}, {"F2", KeyCode::F2},
-        {"F3", KeyCode::F3}, {"F12", KeyCode::F12}};
+        {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return},
+        {"Space", KeyCode::Space},   {"Backspace", KeyCode::Backspace},
+        {"F1", KeyCode::F1},         {"F2", KeyCode::F2},
+        {"F3", KeyCode::F3},         {"F12", KeyCode::F12}};
     for (auto& [n, k] : named)
         if (name == n) return k;
     if (name.size() == 1) {
         char c = name[0];
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
-        if (c >= '0' && c <= '9')
-            return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
+        if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
     }
     return KeyCode::None;
 }
@@ -30,12 +30,10 @@ KeyCode KeyFromName(const std::string& name) {
 namespace {
 
 bool PhaseFromName(const std::string& n, TouchPhase& out) {
-    static const std::pair<const char*, TouchPhase> phases[] = {{"began", TouchPhase::Began},
-                                                                {"moved", TouchPhase::Moved},
-                                                                {"stationary", TouchPhase::Stationary},
-                                                                {"ended", TouchPhase::Ended},
-                                                                {"cancelled", TouchPhase::Canceled},
-                                                                {"canceled", TouchPhase::Canceled}};
+    static const std::pair<const char*, TouchPhase> phases[] = {
+        {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
+        {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
+        {"cancelled", TouchPhase::Canceled},    {"canceled", TouchPhase::Canceled}};
     for (auto& [name, p] : phases)
         if (n == name) {
             out = p;
@@ -44,7 +42,9 @@ bool PhaseFromName(const std::string& n, TouchPhase& out) {
     return false;
 }
 
-bool IsNumber(const json& j, const char* key) { return j.contains(key) && j[key].is_number(); }
+bool IsNumber(const json& j, const char* key) {
+    return j.contains(key) && j[key].is_number();
+}
 
 }  // namespace
 
@@ -73,7 +73,8 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
     }
     for (size_t i = 0; i < list.size(); ++i) {
         const json& e = list[i];
-        if (!e.is_object() || !IsNumber(e, "t") || e["t"].get<double>() < 0 || !std::isfinite(e["t"].get<double>())) {
+        if (!e.is_object() || !IsNumber(e, "t") || e["t"].get<double>() < 0 ||
+            !std::isfinite(e["t"].get<double>())) {
             error = "event " + std::to_string(i) + " needs a time \"t\" >= 0";
             return false;
         }
@@ -90,7 +91,8 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
         }
         events_.push_back({e["t"].get<double>(), e});
     }
-    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& a, const Event& b) { return a.t < b.t; });
     double last = events_.empty() ? 0 : events_.back().t;
     duration_ = last + 1.0;
     if (doc.contains("duration")) {
@@ -110,10 +112,13 @@ void ScriptRunner::Deliver(const Event& e, nlohmann::ordered_json& marks) {
         TouchPhase phase = TouchPhase::Began;
         PhaseFromName(b["touch"], phase);
         int finger = IsNumber(b, "finger") ? b["finger"].get<int>() : 0;
-        if (b.contains("world"))
-            host_.QueueTouchWorld(phase, {b["world"][0].get<float>(), b["world"][1].get<float>(), 0}, finger);
-        else
-            host_.QueueTouch(phase, {b["x"].get<float>(), b["y"].get<float>()}, finger);
+        Vector2 screen =
+            b.contains("world")
+                ? host_.WorldToScreen({b["world"][0].get<float>(), b["world"][1].get<float>(), 0})
+                : Vector2{b["x"].get<float>(), b["y"].get<float>()};
+        host_.QueueTouch(phase, screen, finger);
+        std::erase_if(held_, [finger](const HeldFinger& h) { return h.finger == finger; });
+        if (phase != TouchPhase::Ended && phase != TouchPhase::Canceled) held_.push_back({finger, screen});
     } else if (b.contains("key")) {
         host_.QueueKey(KeyFromName(b["key"]));
     } else if (b.contains("dump")) {
@@ -128,6 +133,12 @@ void ScriptRunner::Deliver(const Event& e, nlohmann::ordered_json& marks) {
     }
 }
 
+void ScriptRunner::HoldFingers(const std::vector<int>& touchedThisFrame) {
+    for (const HeldFinger& h : held_)
+        if (std::find(touchedThisFrame.begin(), touchedThisFrame.end(), h.finger) == touchedThisFrame.end())
+            host_.QueueTouch(TouchPhase::Stationary, h.position, h.finger);
+}
+
 nlohmann::ordered_json ScriptRunner::Run() {
     nlohmann::ordered_json marks = nlohmann::ordered_json::array();
     std::vector<const Event*> inputs, outputs;
@@ -138,9 +149,16 @@ nlohmann::ordered_json ScriptRunner::Run() {
     for (long f = 0; f < frames; ++f) {
         const double frameEnd = (static_cast<double>(f) + 1) * frame_ + 1e-9;
         // Input joins the frame it falls in; dumps and screenshots see the state after it.
-        while (nextIn < inputs.size() && inputs[nextIn]->t <= frameEnd) Deliver(*inputs[nextIn++], marks);
+        std::vector<int> touched;
+        while (nextIn < inputs.size() && inputs[nextIn]->t <= frameEnd) {
+            const json& b = inputs[nextIn]->body;
+            if (b.contains("touch")) touched.push_back(IsNumber(b, "finger") ? b["finger"].get<int>() : 0);
+            Deliver(*inputs[nextIn++], marks);
+        }
+        HoldFingers(touched);
         host_.Frame(frame_);
-        while (nextOut < outputs.size() && outputs[nextOut]->t <= frameEnd) Deliver(*outputs[nextOut++], marks);
+        while (nextOut < outputs.size() && outputs[nextOut]->t <= frameEnd)
+            Deliver(*outputs[nextOut++], marks);
     }
     while (nextOut < outputs.size()) Deliver(*outputs[nextOut++], marks);
     nlohmann::ordered_json out;

@@ -16,6 +16,8 @@ namespace eng {
 //               {"t": 2.0, "key": "Escape"},
 //               {"t": 3.0, "dump": "after drop"},
 //               {"t": 4.0, "screenshot": "shot.png"}]}
+// A finger that went down stays down until its "ended" or "cancelled": frames without an
+// event for it report it as stationary where it was last, as a held mouse button does.
 // Touches and keys at time t join the first frame that ends at or after t; dumps and
 // screenshots are taken after that frame. The run lasts `duration` seconds (default: the last
 // event's time plus one second).
@@ -36,6 +38,13 @@ private:
         nlohmann::json body;
     };
     void Deliver(const Event& e, nlohmann::ordered_json& marks);
+    void HoldFingers(const std::vector<int>& touchedThisFrame);
+
+    struct HeldFinger {
+        int finger;
+        Vector2 position;
+    };
+    std::vector<HeldFinger> held_;
 
     HeadlessHost& host_;
     DumpFn dump_;

@@ -1,9 +1,8 @@
-#include "engine/host/ScriptRunner.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/host/ScriptRunner.h"
 #include "engine/input/Camera.h"
 
 using namespace eng;
@@ -51,13 +50,28 @@ TEST_F(ScriptRunnerTest, EventsJoinTheFrameTheyFallInAndDumpsFollowIt) {
     nlohmann::ordered_json out = runner.Run();
     frames = out["frames"].get<int>();
     EXPECT_EQ(frames, 5);
-    // Frame 1 is the one awaking the components; input at 0.2 lands in frame 2, and so on.
+    // Input at 0.2 lands in frame 2, and so on; the finger stays down until it ends.
     std::vector<std::string> expected = {"touch 0 10,20 @2", "touch 3 270,480 @3", "escape @3"};
     EXPECT_EQ(InputLog::seen, expected);
     ASSERT_EQ(out["marks"].size(), 1u);
     EXPECT_EQ(out["marks"][0]["label"], "mid");
     EXPECT_EQ(out["marks"][0]["state"]["frame"], 3);
     EXPECT_EQ(out["final"]["frame"], 5);
+}
+
+TEST_F(ScriptRunnerTest, AFingerIsHeldStationaryBetweenItsEvents) {
+    ScriptRunner runner(host, {});
+    std::string error;
+    ASSERT_TRUE(runner.Load(R"({"frame": 0.1, "duration": 0.7, "events": [
+        {"t": 0.1, "touch": "began", "x": 10, "y": 20},
+        {"t": 0.4, "touch": "moved", "x": 30, "y": 40},
+        {"t": 0.6, "touch": "ended", "x": 30, "y": 40}]})",
+                            error))
+        << error;
+    runner.Run();
+    std::vector<std::string> expected = {"touch 0 10,20 @1", "touch 2 10,20 @2", "touch 2 10,20 @3",
+                                         "touch 1 30,40 @4", "touch 2 30,40 @5", "touch 3 30,40 @6"};
+    EXPECT_EQ(InputLog::seen, expected);
 }
 
 TEST_F(ScriptRunnerTest, BadScriptsAreRefusedWithAReason) {
