@@ -302,7 +302,6 @@ void Cells::CheckAbilitySpriteCells(const std::vector<BPoint>& matrix, int idSpr
 }
 
 void Cells::ResetAbilitySpriteCells(const std::vector<BPoint>& matrix) {
-    if (matrix.empty()) return;
     for (const BPoint& p : matrix)
         if (Cell* cell = GetCell(p.x, p.y)) cell->isAbilityFull = cell->status != 0;
     const int n = static_cast<int>(cells.size());

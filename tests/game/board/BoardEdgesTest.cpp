@@ -163,12 +163,16 @@ TEST(BoardEdgesTest, ContinueClearsTheAreaWhenItsLastShakeEnds) {
     const float step = 0.02f;
     double t = 0, clearedAt = -1;
     int maxShaking = 0;
+    std::map<Cellpos, double> turned;
     while (t < 3.0) {
         int shaking = 0;
         for (auto& c : filled) shaking += eng::Anim::IsTweening(f.cell(c.first, c.second).transform());
         maxShaking = std::max(maxShaking, shaking);
         f.host.Frame(step);
         t += step;
+        for (auto& c : filled)
+            if (!turned.count(c) && f.cell(c.first, c.second).transform()->localEulerAngles().z != 0)
+                turned[c] = t;
         int stillFilled = 0;
         for (auto& c : filled) stillFilled += f.board().IsActiveCell(c.first, c.second);
         if (clearedAt < 0 && stillFilled < 12) {
@@ -178,6 +182,11 @@ TEST(BoardEdgesTest, ContinueClearsTheAreaWhenItsLastShakeEnds) {
         }
     }
     EXPECT_EQ(maxShaking, 12);
+    ASSERT_EQ(turned.size(), 12u);
+    for (auto& [c, at] : turned) {
+        EXPECT_GE(at, 0.5 + 0.1 - 1e-6) << "each shake waits 0.1 to 0.3 s";
+        EXPECT_LE(at, 0.5 + 0.3 + 2 * step + 1e-6);
+    }
     ASSERT_GT(clearedAt, 0);
     EXPECT_GE(clearedAt, 0.5 + 0.1 + 1.5 - 1e-6);
     EXPECT_LE(clearedAt, 0.5 + 0.3 + 1.5 + step + 1e-6);

@@ -22,9 +22,14 @@ TEST(CellTest, GridIsBuiltSevenTenthsOfASecondAfterTheFirstFrameAndFadesInAlongT
     ASSERT_TRUE(f.board().IsBuilt());
     EXPECT_GE(t, 0.7 - 1e-6);
     EXPECT_LT(t, 0.7 + STEP);
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
             ASSERT_EQ(f.cell(i, j).sprFront->color().a, 0) << "a new cell starts hidden";
+            ASSERT_EQ(f.cell(i, j).Status(), 0);
+            ASSERT_FALSE(f.cell(i, j).spriteMask->enabled);
+            ASSERT_EQ(f.cell(i, j).sprFront->sprite(), f.res().spriteNet);
+        }
+    }
     const double built = t;
     std::map<Cellpos, double> started;
     while (t < built + 1.5) {

@@ -205,6 +205,10 @@ TEST(LineClearTest, WaveSpreadsFromThePieceAtATenthOfASecondPerCell) {
             f.host.Frame(0.1f);
         }
         EXPECT_EQ(f.Bursts().size(), k.delta.size()) << k.what << ": every cell bursts once";
+        // The unseen overlay of a delta-0 cell goes back to the pool (and may serve the next
+        // cell); every overlay that was seen is destroyed when the wave reaches it.
+        EXPECT_LE(f.shadows().CountPooled(), 1) << k.what;
+        EXPECT_EQ(f.shadows().transform()->childCount(), f.shadows().CountPooled()) << k.what;
         for (auto& b : f.Bursts()) EXPECT_EQ(b.second, "4") << k.what << ": the piece's jewel";
     }
 }

@@ -154,8 +154,10 @@ TEST(PreviewTest, PoolAnswersOnlyItsKindAndCanBeEmptied) {
     EXPECT_EQ(pool.CountPooled(), 1) << "pooled twice, listed once";
     EXPECT_EQ(pool.GetObjectForType("CellShadown", true, true, false), a);
     pool.PoolObject(a, false);
+    eng::Weak<CellShadown> pooled = a->WeakSelf<CellShadown>();
     pool.PoolObject();
     f.host.Frame();
+    EXPECT_FALSE(pooled) << "destroyed, not just forgotten";
     EXPECT_EQ(pool.CountPooled(), 0);
     CellShadown* b = pool.GetObjectForType("CellShadown", true, true, false);
     EXPECT_EQ(b, nullptr);
