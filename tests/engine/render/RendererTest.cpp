@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/host/Gallery.h"
 #include "engine/host/SdlHost.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderTestSupport.h"
@@ -238,6 +239,28 @@ TEST_F(RendererTest, HeadlessScreenshotOfAKnownSceneHasTheScreenSizeAndItsColour
     SurfacePtr again(IMG_Load(png.c_str()));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->w, W);
+}
+
+TEST_F(RendererTest, TheGalleryShowsEverySpriteOnAGridWithItsName) {
+    Square("#ff0000");
+    Square("#00ff00");
+    MakeSprite("wide", "<rect width=\"300\" height=\"100\" fill=\"#0000ff\"/>", 300, 100);
+    const std::string png = (dir_ / "gallery.png").string();
+    ASSERT_TRUE(RenderGallery(png));
+    SurfacePtr img(IMG_Load(png.c_str()));
+    ASSERT_NE(img, nullptr);
+    const int cellW = 224, cellH = 250;  // a 200-pixel picture, padding and a caption strip
+    EXPECT_EQ(img->w, 8 * cellW);
+    EXPECT_EQ(img->h, cellH) << "three sprites fit in one row";
+    // Sorted by name: square_00ff00..., square_ff0000..., wide...
+    EXPECT_TRUE(Near(ReadPixel(img.get(), cellW / 2, 112), 0, 255, 0));
+    EXPECT_TRUE(Near(ReadPixel(img.get(), cellW + cellW / 2, 112), 255, 0, 0));
+    EXPECT_TRUE(Near(ReadPixel(img.get(), 2 * cellW + 20, 112), 0, 0, 255))
+        << "a wide sprite is fitted by its width";
+    int lit = 0;
+    for (int y = 212; y < 238; ++y)
+        for (int x = 12; x < 212; ++x) lit += ReadPixel(img.get(), x, y).r > 200;
+    EXPECT_GT(lit, 20) << "the name is written under the picture";
 }
 
 }  // namespace
