@@ -29,7 +29,7 @@ constexpr int CRACK_FRAMES = 4;
 constexpr float STREAK_ANGLE = -45;
 constexpr float DECORATION_SCALE = 0.6f;
 constexpr eng::Vector3 DECORATION_TOP = {-2.95f, 5.75f, -4.6f};
-constexpr eng::Vector3 DECORATION_BOT = {3.0f, -1.95f, -0.5f};
+constexpr eng::Vector3 DECORATION_BOT = {3.0f, -3.15f, -0.5f};
 
 const eng::Sprite* Load(const std::string& name) {
     return eng::Resources::LoadSprite("Sprites/" + name);
