@@ -85,6 +85,9 @@ void RequestQuit() {
 }
 
 int RunWindow(const HostOptions& o) {
+    const double started = Now();
+    bool presentedOnce = false;
+    long framesStepped = 0, framesDrawn = 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -230,6 +233,7 @@ int RunWindow(const HostOptions& o) {
 
         Input::SetFrameInput(mouse.NextFrame(), keys, typed);
         World::Step(static_cast<float>(dt));
+        ++framesStepped;
         bool presented = false;
         if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {
             renderer->Collect();
@@ -237,7 +241,14 @@ int RunWindow(const HostOptions& o) {
             if (renderer->NeedsDraw()) {
                 renderer->Draw();
                 renderer->Present();
+                if (!presentedOnce) {
+                    presentedOnce = true;
+                    Log::Info("host: first frame presented " +
+                              std::to_string(static_cast<long>(1000 * (Now() - started))) +
+                              " ms after the window was asked for");
+                }
                 presented = true;
+                ++framesDrawn;
             }
         }
         Input::Clear();
@@ -255,6 +266,8 @@ int RunWindow(const HostOptions& o) {
             SleepSeconds(deadline - now);
     }
 
+    Log::Info("host: drew " + std::to_string(framesDrawn) + " of " + std::to_string(framesStepped) +
+              " frames");
     SDL_StopTextInput();
     Renderer::SetCurrent(nullptr);
     renderer.reset();
