@@ -56,7 +56,9 @@ void ReadPngSize(const std::string& file, Sprite& s) {
     unsigned char h[24] = {};
     in.read(reinterpret_cast<char*>(h), 24);
     if (in.gcount() < 24) return;
-    auto be32 = [&](int o) { return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) | h[o + 3]; };
+    auto be32 = [&](int o) {
+        return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) | h[o + 3];
+    };
     s.pixelWidth = static_cast<float>(be32(16));
     s.pixelHeight = static_cast<float>(be32(20));
 }
@@ -81,12 +83,16 @@ float WavLength(const std::string& file) {
 
 }  // namespace
 
-void Resources::SetRoot(const std::string& assetsDir) { RootDir() = assetsDir; }
-const std::string& Resources::Root() { return RootDir(); }
+void Resources::SetRoot(const std::string& assetsDir) {
+    RootDir() = assetsDir;
+}
+const std::string& Resources::Root() {
+    return RootDir();
+}
 
 const Sprite* Resources::LoadSprite(const std::string& path) {
     static std::map<std::string, std::unique_ptr<Sprite>> cache;
-    auto& slot = cache[path];
+    auto& slot = cache[RootDir() + '\n' + path];
     if (slot) return slot.get();
     slot = std::make_unique<Sprite>();
     slot->name = path;
@@ -113,7 +119,7 @@ bool Resources::LoadText(const std::string& path, std::string& out) {
 
 const AudioClip* Resources::LoadAudioClip(const std::string& path) {
     static std::map<std::string, std::unique_ptr<AudioClip>> cache;
-    auto& slot = cache[path];
+    auto& slot = cache[RootDir() + '\n' + path];
     if (slot) return slot->file.empty() ? nullptr : slot.get();
     slot = std::make_unique<AudioClip>();
     slot->name = fs::path(path).filename().string();
