@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Weak.h"
+
+namespace eng {
+class GameObject;
+class Image;
+}  // namespace eng
+
+// The continue offer: watch a video to clear a block of the board, or end the game.
+class SaveMe : public eng::Component {
+public:
+    static inline eng::Weak<SaveMe> instance;
+
+    eng::Image* imageShadow = nullptr;
+    eng::GameObject* Frame = nullptr;
+
+    void Awake() override;
+
+    void Show();
+    // Also the Escape key while the offer is open.
+    void Hide();
+    void ButtonOK();
+    void ButtonNoThank();
+};

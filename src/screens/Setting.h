@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Weak.h"
+
+namespace eng {
+class GameObject;
+class Image;
+}  // namespace eng
+
+// The settings dialog: sound and music switches, resume, restart, home, rate, privacy
+// policy, leaderboard and exit. The menu's copy has no restart or home.
+class Setting : public eng::Component {
+public:
+    static inline eng::Weak<Setting> instance;
+    static constexpr float FADE_SECONDS = 0.5f;
+
+    eng::Image* sprSoundOff = nullptr;
+    eng::Image* sprMusicOff = nullptr;
+    eng::Image* blackImage = nullptr;
+    eng::GameObject* frame = nullptr;
+
+    void Awake() override;
+    void Start() override;
+
+    void SetActive(bool isActive);
+    void SoundButton();
+    void MusicButton();
+    void ResumeButton();
+    void RankButton();
+    void HomeButton();
+    void RateButton();
+    void ReSetButton();
+    void ExitButton();
+    void Policy();
+
+private:
+    void ShowSwitches();
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/tween/AnimHandle.h"
+
+namespace eng {
+class Image;
+class RectTransform;
+}  // namespace eng
+
+// Value animations of UI properties: anchored positions and image colours. Each uses its
+// object as the tween's target and owner, like the transform shortcuts.
+class UITween {
+public:
+    static eng::AnimHandle AnchorPos(eng::RectTransform* rt, eng::Vector2 to, float duration);
+    static eng::AnimHandle AnchorPosX(eng::RectTransform* rt, float to, float duration);
+    static eng::AnimHandle AnchorPosY(eng::RectTransform* rt, float to, float duration);
+    static eng::AnimHandle Color(eng::Image* image, eng::Color to, float duration);
+};
