@@ -58,6 +58,8 @@ void Cell::Effect(eng::Color color, int index) {
 }
 
 void Cell::Clear() {
+    // A fade still under way (a game-over dissolve lasts up to 6 s) would take the face back.
+    eng::Anim::Kill(sprFront);
     sprFront->SetColor(eng::Color::Clear());
 }
 

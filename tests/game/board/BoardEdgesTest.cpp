@@ -119,6 +119,25 @@ TEST(BoardEdgesTest, GameOverDissolvesFilledCellsRowByRowOverEndBlocks) {
     }
 }
 
+// Play again can come 3 s after the game-over look started, while dissolves of up to 6 s
+// are still under way; none of them may hide a cell of the new game.
+TEST(BoardEdgesTest, AReplayWhileTheGameOverDissolveRunsShowsEveryCellAgain) {
+    BoardFixture f;
+    f.Open();
+    for (int i = 0; i < BoardFixture::N(); ++i) f.FillRow(i);
+    f.board().GameOverEffect();
+    f.host.RunFor(3.5f);
+    f.board().ResetCells();
+    f.host.RunFor(1.5f);
+    f.board().EffectIn();
+    f.host.RunFor(6.0f);
+    std::vector<Cellpos> hidden;
+    for (int i = 0; i < BoardFixture::N(); ++i)
+        for (int j = 0; j < BoardFixture::N(); ++j)
+            if (f.cell(i, j).sprFront->color() != eng::Color::White()) hidden.push_back({i, j});
+    EXPECT_EQ(hidden, std::vector<Cellpos>{}) << "faces left hidden by the old dissolve";
+}
+
 TEST(BoardEdgesTest, LightSweepMasksOnlyFilledCellsAndSwitchesAllOff) {
     BoardFixture f;
     f.Open();
