@@ -198,6 +198,9 @@ void Block::Up() {
         isEffectMove = false;
         SendBack();
         if (PoolsCellShadown* pool = PoolsCellShadown::instance.Get()) pool->PoolObjectChild();
+        // Nothing else undoes the line marks of the last anchor until this piece is picked up
+        // again: filled cells would go on looking empty and the covered ones counting as full.
+        if (Cells* cells = Cells::instance.Get()) cells->ResetAbilitySpriteCells(matrixWorld);
         return;
     }
     if (PoolCrack* crack = PoolCrack::instance.Get()) crack->PoolObject(true);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/MyResources.h"
 #include "board/PoolsCellShadown.h"
+#include "effects/PoolCrack.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -165,6 +167,41 @@ TEST(Drag, AReleaseWhilePausedGlidesBackWithoutASound) {
     f.host.RunFor(0.15f);
     ExpectNear(piece->mTranform->position(), piece->SlotPosition());
     EXPECT_EQ(FilledCount(f.cells()), 0);
+}
+
+// However a drag ends while play is paused, the row it would have completed looks and counts
+// as it did before the pick-up.
+TEST(Drag, ADragEndedWhilePausedTakesBackItsLineMarks) {
+    struct Case {
+        const char* what;
+        TouchPhase phase;
+    };
+    const Case cases[] = {{"finger move", TouchPhase::Moved}, {"release without a move", TouchPhase::Ended}};
+    for (const Case& k : cases) {
+        GamePlayFixture f;
+        f.OpenTray();
+        Block* domino = f.SetTray({0, 1, 2})[0];  // "##", anchor on the left square
+        const int n = Data::MATRIX_N;
+        for (int j = 0; j < n; ++j)
+            if (j != 3 && j != 4) f.Fill(5, j, j % 6);
+        f.PickUp(domino);
+        const eng::Vector3 finger = f.FingerFor(domino, 5, 3);
+        f.MoveFinger(f.GrabPoint(domino), finger);
+        ASSERT_EQ(PoolCrack::instance->CountCurrent(), n) << k.what << ": row 5 would complete";
+        Data::isPauseGame = true;
+        f.Touch(k.phase, finger);
+        f.host.RunFor(0.2f);
+
+        const MyResources& res = *MyResources::instance;
+        for (int j = 0; j < n; ++j) {
+            const Cell& c = *f.cells().cells[5][j];
+            const bool filled = j != 3 && j != 4;
+            EXPECT_EQ(c.sprFront->sprite(), filled ? res.spriteCellFront[j % 6] : res.spriteNet)
+                << k.what << ", column " << j;
+            EXPECT_EQ(c.isAbilityFull, filled) << k.what << ", column " << j;
+        }
+        EXPECT_EQ(PoolCrack::instance->CountCurrent(), 0) << k.what;
+    }
 }
 
 TEST(Drag, ATouchThatBeginsOnNothingStartsNoDrag) {
