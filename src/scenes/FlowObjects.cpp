@@ -1,0 +1,60 @@
+#include "scenes/FlowObjects.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UI.h"
+
+namespace {
+
+// Over the screens and dialogs; the ads' own overlay stays above it.
+constexpr int FADE_CANVAS_ORDER = 1000;
+// Centre of the board at rest, in front of the board and the carried pieces.
+constexpr eng::Vector3 CAPTION_POS = {0, 0.8f, -5.0f};
+constexpr eng::Vector2 CAPTION_SIZE = {5.6f, 2.1f};
+// Behind the board, in front of the background.
+constexpr float BOOM_LAYER_Z = 40.0f;
+constexpr eng::Vector2 BOOM_LAYER_SIZE = {9.6f, 9.6f * 16 / 9};
+
+const eng::Sprite* Load(const std::string& name) {
+    return eng::Resources::LoadSprite("Sprites/" + name);
+}
+
+eng::Image* MakeBlackOut() {
+    eng::GameObject* canvasGo = eng::UI::CreateObject("FadeCanvas", nullptr);
+    canvasGo->AddComponent<eng::Canvas>()->sortingOrder = FADE_CANVAS_ORDER;
+    return eng::UI::CreateShade(canvasGo->transform(), eng::Color::Black(), "BlackOut");
+}
+
+eng::SpriteRenderer* MakeCaption() {
+    eng::GameObject* go = eng::World::Create("SpriteEnd");
+    go->transform()->SetPosition(CAPTION_POS);
+    auto* sprite = go->AddComponent<eng::SpriteRenderer>(Load("caption_no_moves"));
+    sprite->size = CAPTION_SIZE;
+    go->SetActive(false);
+    return sprite;
+}
+
+eng::GameObject* MakeBoomLayer() {
+    eng::GameObject* go = eng::World::Create("BoomLayer");
+    go->transform()->SetPosition({0, 0, BOOM_LAYER_Z});
+    go->AddComponent<eng::SpriteRenderer>(Load("boom_layer"))->size = BOOM_LAYER_SIZE;
+    go->SetActive(false);
+    return go;
+}
+
+}  // namespace
+
+FlowObjects BuildFlowObjects() {
+    FlowObjects out;
+    out.blackOut = MakeBlackOut();
+    out.spriteEnd = MakeCaption();
+    out.boomLayer = MakeBoomLayer();
+    return out;
+}
