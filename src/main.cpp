@@ -20,6 +20,7 @@
 #include "game/GameStateDump.h"
 #include "platform/HUDFPS.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MenuScene.h"
 
 namespace {
 
@@ -35,13 +36,15 @@ void ApplySettings(const CommandLine& cl) {
 }
 
 void RegisterScenes() {
+    RegisterMenuScene();
     RegisterGamePlayScene();
 }
 
+// The menu, unless a scene or a game type to open directly was asked for.
 std::string FirstScene(const CommandLine& cl) {
     if (!cl.scene.empty() && eng::World::HasScene(cl.scene)) return cl.scene;
-    if (!cl.scene.empty()) eng::Log::Warning("no scene named " + cl.scene + "; opening the board");
-    return "GamePlay";
+    if (!cl.scene.empty()) eng::Log::Warning("no scene named " + cl.scene + "; opening the menu");
+    return cl.typeGiven ? "GamePlay" : "Menu";
 }
 
 // The game's state plus the sounds started since the previous state.

@@ -75,6 +75,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 c.warnings.push_back("--seed " + v + " is not a whole number; a random seed is used");
             }
         } else if (a == "--type") {
+            c.typeGiven = true;
             std::string v = value(i, a);
             if (ParseInt(v, 8, 11, n))
                 c.gameType = static_cast<int>(n);

@@ -12,6 +12,7 @@ struct CommandLine {
     uint64_t seed = 0;
     bool seedGiven = false;
     int gameType = 10;
+    bool typeGiven = false;  // --type opens the board directly
     int width = 540;
     int height = 960;
     std::string scene;

@@ -11,6 +11,7 @@
 #include "game/Manager.h"
 #include "platform/CCamera.h"
 #include "scenes/BoardObjects.h"
+#include "scenes/DialogObjects.h"
 #include "scenes/EffectObjects.h"
 #include "scenes/GamePlayUIObjects.h"
 #include "scenes/PieceCatalogue.h"
@@ -106,6 +107,7 @@ void BuildGamePlayScene() {
     eng::Transform* bot = MakeTray();
     MakeSettingButton();
     MakeManager(camera, board, bot, effects);
+    BuildGamePlayDialogs();
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ public:
 
 private:
     void StopTicking();
+    void CountTo(eng::AnimHandle& count, int from, int to, void (GameOver::*write)(int));
     eng::InvokeHandle ticking_;
+    eng::AnimHandle celebration_;
     eng::AnimHandle scoreCount_;
     eng::AnimHandle bestCount_;
 };

@@ -43,7 +43,7 @@ public:
 
 private:
     void Open();
-    void Close(bool isOpening);
+    void Close();
     void CountBest();
     void StopTicking();
     eng::InvokeHandle ticking_;

@@ -22,4 +22,7 @@ public:
     void Hide();
     void ButtonOK();
     void ButtonNoThank();
+
+private:
+    static void EndGame();
 };

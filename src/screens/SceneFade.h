@@ -12,4 +12,6 @@ class Image;
 class SceneFade {
 public:
     static eng::AnimHandle FadeToScene(eng::Image* image, float seconds, const std::string& scene);
+    // The board scene's full-screen image, owned by its game controller; null elsewhere.
+    static eng::Image* ControllerImage();
 };

@@ -4,10 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
+#include "engine/tween/AnimHandle.h"
 
 namespace eng {
+class GameObject;
+class Image;
 class Text;
-}
+}  // namespace eng
 
 // The share action: the game's name and store link, with a screenshot when asked. On the
 // desktop the text goes to the clipboard, the screenshot stays in the cache directory, and
@@ -19,8 +22,11 @@ public:
     static inline const std::string IMAGE_NAME = "shared img.png";
     static constexpr float NOTICE_SECONDS = 2.5f;
     static constexpr float NOTICE_FADE_SECONDS = 0.4f;
+    static constexpr float NOTICE_ALPHA = 0.8f;
 
-    // The notice line; hidden while nothing was shared.
+    // The notice: a strip with a line of text, hidden while nothing was shared.
+    eng::GameObject* noticeRoot = nullptr;
+    eng::Image* noticeBack = nullptr;
     eng::Text* notice = nullptr;
 
     void Awake() override;
@@ -35,4 +41,6 @@ private:
     static bool WriteScreenshot();
     void OpenSheet(bool withImage);
     void ShowNotice(const std::string& text);
+    void FadeNotice();
+    eng::AnimHandle noticeTimer_;
 };

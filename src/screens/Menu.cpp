@@ -1,0 +1,165 @@
+#include "screens/Menu.h"
+
+#include <algorithm>
+
+#include "audio/MusicManager.h"
+#include "audio/SoundManager.h"
+#include "config/Data.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Services.h"
+#include "engine/tween/Anim.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/AdsController.h"
+#include "screens/AppQuit.h"
+#include "screens/SceneFade.h"
+#include "screens/Setting.h"
+#include "screens/Share.h"
+#include "screens/UITween.h"
+#include "storage/PlayerPrefs.h"
+
+namespace {
+
+using eng::Ease;
+
+eng::Transform* T(eng::RectTransform* rt) {
+    return rt ? rt->transform() : nullptr;
+}
+
+// The three game types beyond the plain 8 × 8 open once a tutorial board is done.
+bool AllTypesOpen() {
+    return Data::countHelp > 0;
+}
+
+void ScaleTo(eng::RectTransform* rt, float to, float seconds, float delay, Ease ease) {
+    eng::Anim::Scale(T(rt), to, seconds).SetDelay(delay).SetEase(ease);
+}
+
+}  // namespace
+
+void Menu::Awake() {
+    eng::ClaimInstance(instance, this);
+    Data::InitStatic();
+    // Seam: there are no tutorial boards yet, so every player counts as past them. Once the
+    // tutorial exists this line goes and the stored count decides.
+    Data::countHelp = std::max(Data::countHelp, 4);
+}
+
+void Menu::Start() {
+    MusicManager* music = MusicManager::instance.Get();
+    if (Data::isMusic == 1 && music && !music->IsPlaying(music->audioSourceBG))
+        music->Play(music->audioSourceBG, 1);
+    isEndEffect = true;
+    EffectIn();
+    if (AdsController* ads = AdsController::instance.Get()) ads->HideBanner();
+    eng::Screen::targetFrameRate = 60;
+    Data::IS_CLICKED = false;
+    // Seam: DataServer::Request(4, false) reports the stored best score once the client exists.
+}
+
+void Menu::EffectIn() {
+    UITween::AnchorPosY(character, 0, 0.8f).SetEase(Ease::OutBack);
+    UITween::AnchorPosY(top, -160, 0.5f).SetDelay(0.2f);
+    UITween::AnchorPosY(bottom, 0, 0.3f).SetDelay(0.2f);
+    ScaleTo(title, 1, 0.8f, 0.3f, Ease::OutBack);
+    const bool all = AllTypesOpen();
+    for (eng::RectTransform* b : {buttonBomb, buttonRotate, button1010})
+        if (b) b->gameObject()->SetActive(all);
+    if (all) {
+        ScaleTo(buttonRotate, 1, 0.8f, 0.7f, Ease::OutBack);
+        UITween::AnchorPosX(buttonRotate, 155, 0.6f).SetDelay(0.9f);
+        ScaleTo(button1010, 1, 0.8f, 0.5f, Ease::OutBack);
+        ScaleTo(buttonBomb, 1, 0.8f, 0.7f, Ease::OutBack);
+        UITween::AnchorPosX(buttonBomb, -155, 0.6f).SetDelay(0.9f);
+    } else if (button88) {
+        button88->anchoredPosition = {0, 290};
+    }
+    ScaleTo(button88, 1, 0.6f, 0.5f, Ease::OutBack);
+    ScaleTo(buttonRank, 1, 0.3f, 0.8f, Ease::OutBack);
+    ScaleTo(buttonRate, 1, 0.3f, 1.0f, Ease::OutBack);
+    ScaleTo(buttonShare, 1, 0.3f, 1.2f, Ease::OutBack);
+    ScaleTo(buttonSetting, 1, 0.3f, 1.4f, Ease::OutBack);
+}
+
+void Menu::GotoGame(int typeBlock) {
+    if (!isEndEffect) return;
+    SoundManager::PlaySound("btn", BUTTON_VOLUME);
+    isEndEffect = false;
+    Data::idTypeGame = typeBlock;
+    Data::Init();
+    EffectOut();
+}
+
+void Menu::EffectOut() {
+    eng::Anim::KillAll();
+    for (eng::RectTransform* b : {buttonRank, buttonRate, buttonShare, buttonSetting})
+        ScaleTo(b, 0, 0.6f, 0, Ease::InBack);
+    if (AllTypesOpen()) {
+        ScaleTo(buttonRotate, 0, 0.4f, 0, Ease::InBack);
+        UITween::AnchorPosX(buttonRotate, 355, 0.4f);
+        ScaleTo(button1010, 0, 0.6f, 0, Ease::InBack);
+        ScaleTo(buttonBomb, 0, 0.4f, 0, Ease::InBack);
+        UITween::AnchorPosX(buttonBomb, -355, 0.4f);
+    }
+    ScaleTo(button88, 0, 0.8f, 0.3f, Ease::InBack);
+    eng::Anim::Scale(T(character), 2, 1).SetDelay(0.4f);
+    UITween::AnchorPos(character, {700, -315}, 1).SetDelay(0.4f);
+    ScaleTo(title, 0, 1, 0.4f, Ease::InBack);
+    eng::Image* fade = blackIn;
+    eng::Anim::DelayedCall(FADE_DELAY, [fade] {
+        SceneFade::FadeToScene(fade, FADE_SECONDS, GAME_SCENE);
+    }).SetOwner(Life());
+}
+
+void Menu::Update() {
+    if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) HandleEscape();
+}
+
+void Menu::HandleEscape() {
+    switch (Data::idPopup) {
+        case 1:
+            if (Setting* setting = Setting::instance.Get()) setting->ResumeButton();
+            break;
+        case 3:
+            // Seam: LeaderBoard::Hide() once the leaderboard screen exists.
+            break;
+        case 4:
+            // Seam: LeaderBoard::SetActiveNoti(false, "") once the leaderboard screen exists.
+            break;
+        case 5:
+        case 6:
+            break;
+        default:
+            AppQuit::Quit();
+            break;
+    }
+}
+
+void Menu::OnApplicationPause(bool paused) {
+    if (AdsController* ads = AdsController::instance.Get()) ads->ApplicationPause(paused);
+}
+
+void Menu::SettingClick() {
+    Data::idPopup = 1;
+    if (Setting* setting = Setting::instance.Get()) setting->SetActive(true);
+}
+
+void Menu::RateClick() {
+    // The player has been to the store: no more prompts, in this run or later ones.
+    Data::ALLOW_RATE = false;
+    Utilities::PlayerPrefs::SetBool(Data::KEY_ALLOW_RATE, false);
+    Utilities::PlayerPrefs::Flush();
+    eng::Services::OpenURL(Data::LINK_RATE());
+}
+
+void Menu::LeaderBoardClick() {
+    // Seam: DataServer::Request(2, true) opens the leaderboard once its client exists.
+}
+
+void Menu::ShareClick() {
+    if (Share* share = Share::instance.Get()) share->ShareClick(false);
+}

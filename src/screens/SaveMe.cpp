@@ -1,0 +1,81 @@
+#include "screens/SaveMe.h"
+
+#include "audio/MusicManager.h"
+#include "config/Data.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/ui/Graphic.h"
+#include "game/Manager.h"
+#include "platform/AdsController.h"
+#include "screens/DialogPop.h"
+
+namespace {
+
+void PauseClock(bool isPaused) {
+    if (Data::idTypeGame != 9) return;
+    (void)isPaused;  // Seam: TimeCount::PauseTime(isPaused) once the countdown clock exists.
+}
+
+// The offer has a track of its own, in place of the background music.
+void SwapMusic(bool toOffer) {
+    MusicManager* music = MusicManager::instance.Get();
+    if (!music || Data::isMusic != 1) return;
+    eng::AudioSource* from = toOffer ? music->audioSourceBG : music->audioSourceSave;
+    eng::AudioSource* to = toOffer ? music->audioSourceSave : music->audioSourceBG;
+    music->Pause(from);
+    music->Play(to, 1);
+}
+
+}  // namespace
+
+void SaveMe::Awake() {
+    eng::ClaimInstance(instance, this);
+}
+
+void SaveMe::Show() {
+    PauseClock(true);
+    SwapMusic(true);
+    if (imageShadow) imageShadow->enabled = true;
+    if (Frame) {
+        Frame->transform()->SetLocalScale(eng::Vector3::Uniform(1));
+        Frame->SetActive(true);
+        DialogPop::Play(Frame->transform());
+    }
+    Data::idPopup = 7;
+}
+
+void SaveMe::Hide() {
+    PauseClock(false);
+    SwapMusic(false);
+    eng::Weak<SaveMe> self = WeakSelf<SaveMe>();
+    DialogPop::Play(Frame ? Frame->transform() : nullptr, [self] {
+        SaveMe* s = self.Get();
+        if (!s) return;
+        if (s->imageShadow) s->imageShadow->enabled = false;
+        if (s->Frame) s->Frame->SetActive(false);
+    });
+    Data::idPopup = 0;
+}
+
+void SaveMe::ButtonOK() {
+    AdsController* ads = AdsController::instance.Get();
+    // A video that went away while the offer was open cannot be watched: the game ends.
+    if (!ads || !ads->IsLoadedReward()) {
+        ButtonNoThank();
+        return;
+    }
+    Hide();
+    ads->ShowReward();
+}
+
+void SaveMe::ButtonNoThank() {
+    Hide();
+    EndGame();
+}
+
+void SaveMe::EndGame() {
+    if (Manager* manager = Manager::instance.Get()) {
+        manager->SetTxtEnd(true, true);
+        manager->GameOverFunction();
+    }
+}

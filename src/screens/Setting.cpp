@@ -1,0 +1,123 @@
+#include "screens/Setting.h"
+
+#include "audio/MusicManager.h"
+#include "config/Data.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/platform/Services.h"
+#include "engine/tween/Anim.h"
+#include "engine/ui/Graphic.h"
+#include "game/Manager.h"
+#include "screens/AppQuit.h"
+#include "screens/DialogPop.h"
+#include "screens/SceneFade.h"
+#include "storage/PlayerPrefs.h"
+
+namespace {
+
+void ShowOffMark(eng::Image* mark, int isOn) {
+    if (mark) mark->gameObject()->SetActive(isOn <= 0);
+}
+
+// The clock of the timed game stands still while the dialog is open.
+void PauseClock(bool isPaused) {
+    if (Data::idTypeGame != 9) return;
+    (void)isPaused;  // Seam: TimeCount::PauseTime(isPaused) once the countdown clock exists.
+}
+
+}  // namespace
+
+void Setting::Awake() {
+    eng::ClaimInstance(instance, this);
+}
+
+void Setting::Start() {
+    ShowSwitches();
+}
+
+void Setting::ShowSwitches() {
+    ShowOffMark(sprSoundOff, Data::isSound);
+    ShowOffMark(sprMusicOff, Data::isMusic);
+}
+
+void Setting::SetActive(bool isActive) {
+    PauseClock(isActive);
+    eng::Transform* panel = frame ? frame->transform() : nullptr;
+    if (isActive) {
+        if (blackImage) blackImage->enabled = true;
+        if (frame) {
+            panel->SetLocalScale(eng::Vector3::Uniform(1));
+            frame->SetActive(true);
+        }
+        DialogPop::Play(panel);
+        return;
+    }
+    eng::Weak<Setting> self = WeakSelf<Setting>();
+    DialogPop::Play(panel, [self] {
+        Setting* s = self.Get();
+        if (!s) return;
+        if (s->blackImage) s->blackImage->enabled = false;
+        if (s->frame) s->frame->SetActive(false);
+        Data::isPauseGame = false;
+        Data::isPlayEffect = false;
+        Data::idPopup = 0;
+    });
+}
+
+void Setting::SoundButton() {
+    Data::isSound = Data::isSound == 0 ? 1 : 0;
+    ShowOffMark(sprSoundOff, Data::isSound);
+    Utilities::PlayerPrefs::SetInt(Data::KEY_SOUND, Data::isSound);
+    Utilities::PlayerPrefs::Flush();
+}
+
+void Setting::MusicButton() {
+    MusicManager* music = MusicManager::instance.Get();
+    eng::AudioSource* bg = music ? music->audioSourceBG : nullptr;
+    if (Data::isMusic == 1) {
+        Data::isMusic = 0;
+        if (music && music->IsPlaying(bg)) music->Pause(bg);
+    } else {
+        Data::isMusic = 1;
+        if (music && !music->IsPlaying(bg)) music->Play(bg, 1);
+    }
+    ShowOffMark(sprMusicOff, Data::isMusic);
+    Utilities::PlayerPrefs::SetInt(Data::KEY_MUSIC, Data::isMusic);
+    Utilities::PlayerPrefs::Flush();
+}
+
+void Setting::ResumeButton() {
+    SetActive(false);
+}
+
+void Setting::RankButton() {
+    // Seam: DataServer::Request(2, true) opens the leaderboard once its client exists.
+}
+
+void Setting::HomeButton() {
+    eng::Anim::KillAll();
+    if (!Data::isGameOver)
+        if (Manager* manager = Manager::instance.Get()) manager->SaveGameData();
+    SetActive(false);
+    SceneFade::FadeToScene(SceneFade::ControllerImage(), FADE_SECONDS, "Menu");
+}
+
+void Setting::RateButton() {
+    eng::Services::OpenURL(Data::LINK_RATE());
+}
+
+void Setting::ReSetButton() {
+    if (Manager* manager = Manager::instance.Get()) manager->ResetButton();
+    Data::isPauseGame = false;
+    Data::isPlayEffect = false;
+    Data::idPopup = 0;
+    SetActive(false);
+}
+
+void Setting::ExitButton() {
+    AppQuit::Quit();
+}
+
+void Setting::Policy() {
+    eng::Services::OpenURL(Data::LINK_POLICY());
+}

@@ -1,0 +1,65 @@
+#include "screens/TipController.h"
+
+#include "config/Data.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/ui/Graphic.h"
+#include "screens/DialogPop.h"
+#include "storage/PlayerPrefs.h"
+
+namespace {
+
+void PauseClock(bool isPaused) {
+    if (Data::idTypeGame != 9) return;
+    (void)isPaused;  // Seam: TimeCount::PauseTime(isPaused) once the countdown clock exists.
+}
+
+void ShowSprite(eng::Image* image, const eng::Sprite* sprite) {
+    if (!image) return;
+    image->SetSprite(sprite);
+    image->SetNativeSize();
+}
+
+}  // namespace
+
+void TipController::Awake() {
+    eng::ClaimInstance(instance, this);
+}
+
+void TipController::Start() {
+    if (Data::idTypeGame == 9) {
+        ShowSprite(icon, timeIcon);
+        ShowSprite(txt, timeTxt);
+    } else if (Data::idTypeGame == 11) {
+        ShowSprite(icon, bombIcon);
+        ShowSprite(txt, bombTxt);
+    }
+}
+
+void TipController::SetActive(bool isActive) {
+    PauseClock(isActive);
+    eng::Transform* panel = frame ? frame->transform() : nullptr;
+    if (isActive) {
+        if (blackImage) blackImage->enabled = true;
+        if (frame) frame->SetActive(true);
+        DialogPop::Play(panel);
+        Data::idPopup = 11;
+        if (Data::idTypeGame == 9) {
+            Data::isTipTime = true;
+            Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);
+        } else if (Data::idTypeGame == 11) {
+            Data::isTipBoomb = true;
+            Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_BOOMB, true);
+        }
+        Utilities::PlayerPrefs::Flush();
+        return;
+    }
+    eng::Weak<TipController> self = WeakSelf<TipController>();
+    DialogPop::Play(panel, [self] {
+        TipController* t = self.Get();
+        if (!t) return;
+        if (t->blackImage) t->blackImage->enabled = false;
+        if (t->frame) t->frame->SetActive(false);
+        Data::idPopup = 0;
+    });
+}

@@ -1,0 +1,74 @@
+#include "audio/MusicManager.h"
+#include "engine/core/Settings.h"
+#include "game/screens/ScreensFixture.h"
+#include "screens/SaveMe.h"
+
+namespace {
+
+class SaveMeTest : public ScreensFixture {
+protected:
+    SaveMe& offer() { return *SaveMe::instance; }
+    static bool Playing(eng::AudioSource* MusicManager::*track) {
+        MusicManager* m = MusicManager::instance.Get();
+        return m && m->IsPlaying(m->*track);
+    }
+};
+
+TEST_F(SaveMeTest, TheOfferHasItsOwnMusicWhileItIsOpen) {
+    struct Case {
+        int isMusic;
+    };
+    for (Case c : {Case{1}, Case{0}}) {
+        SCOPED_TRACE(c.isMusic);
+        OpenGame(8);
+        Data::isMusic = c.isMusic;
+        // As the menu leaves it: the background music plays only when music is on.
+        MusicManager* music = MusicManager::instance.Get();
+        if (c.isMusic == 1)
+            music->Play(music->audioSourceBG, 1);
+        else
+            music->Pause(music->audioSourceBG);
+        ASSERT_EQ(Playing(&MusicManager::audioSourceBG), c.isMusic == 1);
+        Manager::instance->ShowSaveMe();
+        EXPECT_EQ(Data::idPopup, 7);
+        EXPECT_TRUE(offer().imageShadow->enabled);
+        EXPECT_TRUE(offer().Frame->activeSelf());
+        EXPECT_EQ(Playing(&MusicManager::audioSourceSave), c.isMusic == 1);
+        EXPECT_FALSE(Playing(&MusicManager::audioSourceBG));
+        offer().Hide();
+        EXPECT_EQ(Data::idPopup, 0) << "at once";
+        EXPECT_FALSE(Playing(&MusicManager::audioSourceSave));
+        EXPECT_EQ(Playing(&MusicManager::audioSourceBG), c.isMusic == 1);
+        Run(0.4f + FRAME);
+        EXPECT_FALSE(offer().Frame->activeSelf());
+        EXPECT_FALSE(offer().imageShadow->enabled);
+    }
+}
+
+TEST_F(SaveMeTest, DecliningEndsTheGame) {
+    OpenGame(8);
+    Manager::instance->SetScore(12);
+    Manager::instance->ShowSaveMe();
+    Run(0.5f);
+    eng::AudioDevice::ClearPlayed();
+    Tap(Child(offer().Frame, "ButtonNoThank"));
+    EXPECT_TRUE(Data::isGameOver);
+    EXPECT_TRUE(Data::isPauseGame);
+    EXPECT_EQ(Count("over"), 1);
+}
+
+TEST_F(SaveMeTest, AVideoThatIsNoLongerThereEndsTheGameInsteadOfLeavingItStuck) {
+    eng::Settings::Set("ads_enabled", "false");
+    OpenGame(8);
+    Manager::instance->SetScore(12);
+    Manager::instance->ShowSaveMe();
+    Run(0.5f);
+    eng::AudioDevice::ClearPlayed();
+    offer().ButtonOK();
+    EXPECT_FALSE(Data::isViewVideo);
+    EXPECT_TRUE(Data::isPauseGame);
+    EXPECT_EQ(Count("over"), 1);
+    eng::Settings::Set("ads_enabled", "true");
+}
+
+}  // namespace
