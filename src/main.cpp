@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     eng::Random::InitState(seed);
     if (!cl.gallery.empty()) return eng::RenderGallery(cl.gallery) ? 0 : 1;
 
-    // Until the menu picks a game type, the board opens on the one asked for.
+    // Opening the board directly does what the menu would have done first.
+    if (cl.typeGiven) Data::InitStatic();
     Data::idTypeGame = cl.gameType;
     Data::Init();
     return cl.headless ? RunHeadless(cl, seed) : RunDesktop(cl);
