@@ -1,17 +1,17 @@
 #include "screens/Share.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "config/Data.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Services.h"
 #include "engine/render/Renderer.h"
-#include "engine/tween/Anim.h"
 #include "engine/ui/Graphic.h"
-#include "screens/UITween.h"
 
 void Share::Awake() {
     if (!eng::ClaimInstance(instance, this)) return;
@@ -73,23 +73,24 @@ eng::Color WithAlpha(eng::Color c, float a) {
 
 void Share::ShowNotice(const std::string& text) {
     if (!notice || !noticeRoot) return;
-    noticeTimer_.Kill();
-    eng::Anim::Kill(static_cast<eng::Graphic*>(notice));
-    eng::Anim::Kill(static_cast<eng::Graphic*>(noticeBack));
     notice->SetText(text);
-    notice->SetColor(WithAlpha(notice->color(), 1));
-    if (noticeBack) noticeBack->SetColor(WithAlpha(noticeBack->color(), NOTICE_ALPHA));
+    noticeShownAt_ = eng::Time::unscaledTime;
+    SetNoticeAlpha(1);
     noticeRoot->SetActive(true);
-    eng::Weak<Share> self = WeakSelf<Share>();
-    noticeTimer_ = eng::Anim::DelayedCall(NOTICE_SECONDS, [self] {
-                       if (self) self->FadeNotice();
-                   }).SetOwner(Life());
 }
 
-void Share::FadeNotice() {
-    if (noticeBack) UITween::Color(noticeBack, WithAlpha(noticeBack->color(), 0), NOTICE_FADE_SECONDS);
-    UITween::Color(notice, WithAlpha(notice->color(), 0), NOTICE_FADE_SECONDS)
-        .OnComplete([root = noticeRoot->WeakSelf()] {
-            if (root) root->SetActive(false);
-        });
+void Share::Update() {
+    if (!noticeRoot || !noticeRoot->activeSelf()) return;
+    const double shown = eng::Time::unscaledTime - noticeShownAt_;
+    if (shown >= NOTICE_SECONDS + NOTICE_FADE_SECONDS) {
+        noticeRoot->SetActive(false);
+        return;
+    }
+    const double fading = std::max(0.0, shown - NOTICE_SECONDS);
+    SetNoticeAlpha(static_cast<float>(1 - fading / NOTICE_FADE_SECONDS));
+}
+
+void Share::SetNoticeAlpha(float share) {
+    if (notice) notice->SetColor(WithAlpha(notice->color(), share));
+    if (noticeBack) noticeBack->SetColor(WithAlpha(noticeBack->color(), NOTICE_ALPHA * share));
 }

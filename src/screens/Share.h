@@ -4,7 +4,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
-#include "engine/tween/AnimHandle.h"
 
 namespace eng {
 class GameObject;
@@ -30,6 +29,8 @@ public:
     eng::Text* notice = nullptr;
 
     void Awake() override;
+    // Fades the notice out on real time: scene changes stop every animation, not this.
+    void Update() override;
     void ShareClick(bool isShareImage);
     // Where the screenshot goes.
     static std::string ImagePath();
@@ -41,6 +42,6 @@ private:
     static bool WriteScreenshot();
     void OpenSheet(bool withImage);
     void ShowNotice(const std::string& text);
-    void FadeNotice();
-    eng::AnimHandle noticeTimer_;
+    void SetNoticeAlpha(float share);
+    double noticeShownAt_ = 0;
 };

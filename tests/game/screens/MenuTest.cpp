@@ -131,6 +131,18 @@ TEST_F(MenuTest, SharingFromTheMenuCopiesTheLinkAndAttachesNoPicture) {
     EXPECT_FALSE(Share::instance->noticeRoot->activeSelf());
 }
 
+TEST_F(MenuTest, AShareNoticeGoesAwayOnTimeEvenWhenAGameStartsMeanwhile) {
+    OpenMenu();
+    menu().ShareClick();
+    host.Frame(FRAME);
+    menu().GotoGame(8);  // stops every running animation
+    Run(2.0f);
+    ASSERT_EQ(eng::World::ActiveSceneName(), "GamePlay");
+    EXPECT_TRUE(Share::instance->noticeRoot->activeSelf()) << "over the next scene";
+    Run(Share::NOTICE_SECONDS + Share::NOTICE_FADE_SECONDS - 2.0f);
+    EXPECT_FALSE(Share::instance->noticeRoot->activeSelf());
+}
+
 TEST_F(MenuTest, TheSettingsButtonOpensTheDialogAndTheMusicStarts) {
     OpenMenu();
     ASSERT_TRUE(MusicManager::instance);
