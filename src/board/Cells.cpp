@@ -427,7 +427,7 @@ void Cells::EatSaveMeArea(int xRandom, int yRandom) {
 }
 
 void Cells::PlayDecorations() {
-    // The controller's decorations play here once it has PlaySkeletonGraphic(true).
+    if (Manager* manager = Manager::instance.Get()) manager->PlaySkeletonGraphic(true);
 }
 
 // ---- items ----

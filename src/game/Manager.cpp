@@ -4,7 +4,12 @@
 
 #include "audio/SoundManager.h"
 #include "board/Cells.h"
+#include "board/MyResources.h"
+#include "board/PoolsCellShadown.h"
 #include "config/Data.h"
+#include "effects/PoolCrack.h"
+#include "effects/PoolsBlockEnd.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,9 +20,22 @@
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Anim.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UI.h"
+#include "game/SavedGame.h"
 #include "pieces/Block.h"
+#include "platform/AdsController.h"
+#include "screens/GameOver.h"
 #include "screens/GamePlayUI.h"
+#include "screens/HighScore.h"
+#include "screens/Rate.h"
+#include "screens/SaveMe.h"
+#include "screens/Setting.h"
+#include "screens/TipController.h"
+#include "storage/PlayerPrefs.h"
 
 namespace {
 
@@ -46,6 +64,9 @@ void Manager::Start() {
     isHighScore = false;
     isAllowHaveBlock3 = true;
     isHaveBlock3 = false;
+    if (AdsController* ads = AdsController::instance.Get()) ads->ShowBanner();
+    PlaySkeletonGraphic(true);
+    EffectIn();
     eng::Weak<Manager> self = WeakSelf<Manager>();
     eng::Anim::DelayedCall(FirstStepDelay(), [self] {
         if (Manager* m = self.Get()) m->LoadScene();
@@ -53,21 +74,79 @@ void Manager::Start() {
     Data::IS_CLICKED = false;
 }
 
+float Manager::EffectIn() {
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    auto slideIn = [self] {
+        Manager* m = self.Get();
+        if (!m) return;
+        SoundManager::PlaySound("Down", 0.7f);
+        eng::Anim::MoveY(m->board, BOARD_REST_Y, SLIDE_TIME).SetEase(eng::Ease::OutBack);
+        eng::Anim::MoveY(m->bot, BOT_REST_Y, SLIDE_TIME).SetEase(eng::Ease::OutBack);
+        if (m->blackOut) m->blackOut->gameObject()->SetActive(false);
+    };
+    if (blackOut) {
+        eng::Image* image = blackOut;
+        eng::Color clear = image->color();
+        clear.a = 0;
+        eng::Anim::To<eng::Color>(
+            image, image->Life(), [image] { return image->color(); },
+            [image](eng::Color c) { image->SetColor(c); }, clear, FADE_IN_TIME)
+            .OnComplete(slideIn);
+    } else {
+        eng::Anim::DelayedCall(FADE_IN_TIME, slideIn, false).SetOwner(Life());
+    }
+    return 1.0f;
+}
+
+void Manager::PlaySkeletonGraphic(bool isPlay) {
+    if (!isPlay) {
+        if (mSkeletonGraphicTop) mSkeletonGraphicTop->freeze = true;
+        if (mSkeletonGraphicBot) mSkeletonGraphicBot->freeze = true;
+        return;
+    }
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    if (mSkeletonGraphicBot) {
+        mSkeletonGraphicBot->freeze = false;
+        if (auto entry = mSkeletonGraphicBot->SetAnimation(0, DECORATION_ANIMATION, false))
+            entry->OnComplete([self](eng::TrackEntry& e) {
+                if (Manager* m = self.Get()) m->BotAnimationState_Complete(e);
+            });
+    }
+    if (mSkeletonGraphicTop) {
+        mSkeletonGraphicTop->freeze = false;
+        if (auto entry = mSkeletonGraphicTop->SetAnimation(0, DECORATION_ANIMATION, false))
+            entry->OnComplete([self](eng::TrackEntry& e) {
+                if (Manager* m = self.Get()) m->TopAnimationState_Complete(e);
+            });
+    }
+}
+
+void Manager::TopAnimationState_Complete(eng::TrackEntry& /*trackEntry*/) {
+    if (mSkeletonGraphicTop) mSkeletonGraphicTop->freeze = true;
+}
+
+void Manager::BotAnimationState_Complete(eng::TrackEntry& /*trackEntry*/) {
+    if (mSkeletonGraphicBot) mSkeletonGraphicBot->freeze = true;
+}
+
 void Manager::LoadScene() {
-    NewGame();
+    if (Data::countHelp > 3) {
+        LoadGameData();
+    } else {
+        ReadFile();
+        SetGuilHand(true);
+    }
+    isGameLoaded = true;
     Data::isPauseGame = false;
     Data::isPlayEffect = false;
     Data::idPopup = 0;
+    if ((Data::idTypeGame == 9 && !Data::isTipTime) || (Data::idTypeGame == 11 && !Data::isTipBoomb))
+        OpenTip();
     BlocksIn();
 }
 
-void Manager::NewGame() {
-    SpawBlock(3);
-    CheckAbilitiContinue();
-}
-
 void Manager::Update() {
-    if (instance.Get() != this) return;
+    if (instance.Get() != this || IsAdShown()) return;
     HandleEscape();
     if (eng::Input::touchCount() == 0) {
         isBlockTouched = false;
@@ -102,12 +181,35 @@ void Manager::HandleEscape() {
     }
 }
 
-void Manager::EscapeDialog(int /*idPopup*/) {}
+void Manager::EscapeDialog(int idPopup) {
+    switch (idPopup) {
+        case 2:
+            if (GameOver* screen = GameOver::instance.Get()) screen->ReSetButton();
+            break;
+        case 7:
+            // Declining the continue offer.
+            if (SaveMe* dialog = SaveMe::instance.Get()) dialog->Hide();
+            SetTxtEnd(true, true);
+            GameOverFunction();
+            break;
+        case 10:
+            if (HighScore* screen = HighScore::instance.Get()) screen->SetActive(false);
+            break;
+        case 11:
+            if (TipController* tip = TipController::instance.Get()) tip->SetActive(false);
+            break;
+        default:
+            // The leaderboard hooks in here: 3 hides it, 4 hides its notice.
+            break;
+    }
+}
 
 void Manager::CloseSettings() {
-    Data::isPauseGame = false;
-    Data::isPlayEffect = false;
-    Data::idPopup = 0;
+    if (Setting* setting = Setting::instance.Get()) {
+        setting->ResumeButton();
+        return;
+    }
+    ResumeButton();
 }
 
 void Manager::OpenSettings() {
@@ -120,7 +222,8 @@ void Manager::HandleTouch() {
     if (!camera) return;
     const eng::Vector3 p = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
     const eng::Vector2 w{p.x, p.y};
-    if (touch.phase == eng::TouchPhase::Began && !Data::isPauseGame) {
+    // A press that begins over a dialog or the bar's UI belongs to the UI.
+    if (touch.phase == eng::TouchPhase::Began && !Data::isPauseGame && !eng::UI::IsPointerOverUI()) {
         if (eng::RaycastHit2D hit = eng::Physics2D::Raycast(w)) {
             if (hit.tag().find("ButtonSetting") != std::string::npos)
                 PressSettingButton(hit.transform);
@@ -163,14 +266,44 @@ void Manager::PressSettingButton(eng::Transform* button) {
     OpenSettings();
 }
 
-// Developer keys hook in here: T writes a tutorial board, X the game-over screen, P the tip,
-// S the continue clearing.
-void Manager::HandleDeveloperKeys() {}
+void Manager::HandleDeveloperKeys() {
+    // The tutorial hooks in here: T writes the board as "help_start_3".
+    if (eng::Input::GetKeyDown(eng::KeyCode::X))
+        if (GameOver* screen = GameOver::instance.Get()) screen->SetActive(true, true);
+    if (eng::Input::GetKeyDown(eng::KeyCode::P)) OpenTip();
+    if (eng::Input::GetKeyDown(eng::KeyCode::S)) SaveMeEat();
+}
 
 void Manager::OnApplicationPause(bool paused) {
-    if (!paused) return;
+    if (instance.Get() != this) return;
+    if (AdsController* ads = AdsController::instance.Get()) ads->ApplicationPause(paused);
+    if (paused)
+        OnBackground();
+    else
+        OnForeground();
+}
+
+void Manager::OnBackground() {
+    if (!Data::isGameOver) SaveGameData();
     if (Block* block = blockTouched.Get()) block->ResetPosition();
     blockTouched.Reset();
+    ReportBestScore();
+}
+
+void Manager::OnForeground() {
+    // On the desktop the ad is drawn inside the window, which can come back while it still
+    // covers the game; its own close brings the resume that counts, as on a phone.
+    if (IsAdShown()) return;
+    if (Data::isViewVideo) {
+        StartCoroutine(CheckEndVideo());
+        return;
+    }
+    // An interstitial took the game-over screen's place: open it now.
+    if (Data::idPopup != 7 && Data::isGameOver && !Data::isCalledGameOver) OpenGameOverScreen();
+}
+
+bool Manager::IsAdShown() {
+    return eng::HouseAds::Shown() != eng::ShownAd::None;
 }
 
 int Manager::DrawRange() const {
@@ -299,6 +432,9 @@ void Manager::CheckAbilitiContinue() {
     }
     SpawBlock(3);
     for (Block* block : LiveBlocks()) CheckAbilitiBlock(block);
+    // Pieces wait off screen until they slide in; on the paths that slide them in later
+    // anyway this only starts them sooner.
+    BlocksIn();
 }
 
 void Manager::SetUnique(Block* block) {
@@ -327,22 +463,316 @@ void Manager::SetScore(int points) {
     if (ui) ui->SetBest(bestScore);
 }
 
+void Manager::EffectScore() {
+    if (GameOver* screen = GameOver::instance.Get()) {
+        screen->SetScore(score);
+        screen->SetBest(bestScore);
+    }
+}
+
+void Manager::SynchronizedBestScore(int best) {
+    bestScore = best;
+    if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->SetBest(bestScore);
+}
+
+// ---- restarts ----
+
+void Manager::RePlayButton() {
+    if (Cells* cells = Cells::instance.Get()) cells->ResetCells();
+    Data::isPlayEffect = false;
+    Data::idPopup = 0;
+    Data::isPauseGame = false;
+    Data::isGameOver = false;
+    countStep = 0;
+    ResetStart();
+    if (Data::ALLOW_RATE && eng::Random::Range(0, 100) < RATE_CHANCE)
+        if (Rate* rate = Rate::instance.Get()) rate->SetActive(true);
+}
+
+void Manager::ResetStart() {
+    score = 0;
+    isSaveMe = false;
+    isHighScore = false;
+    bestScore = StoredBest();
+    if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->ResetScore();
+    EffectIn();
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    eng::Anim::DelayedCall(RESTART_DELAY, [self] {
+        Manager* m = self.Get();
+        if (!m) return;
+        if (Cells* cells = Cells::instance.Get()) cells->EffectIn();
+        m->SpawBlock(3);
+        m->CheckAbilitiContinue();
+        m->BlocksIn();
+    }).SetOwner(Life());
+    if (Data::idTypeGame == 9) StartCountdown(TIME_GAME);
+}
+
+void Manager::ResetButton() {
+    Data::isPlayEffect = true;
+    Data::isPauseGame = false;
+    Data::isGameOver = false;
+    isSaveMe = false;
+    SavedGame::Delete(Data::KEY_GAME_DATA);
+    Cells* cells = Cells::instance.Get();
+    const bool hadCells = cells && cells->EatCells();
+    ResetGame(!hadCells);
+    if (cells) cells->ResetUnique();
+}
+
+void Manager::ResetGame(bool isNow) {
+    // Drawn before the score is reset: the abandoned game's score and piece-3 rule apply.
+    ResetBlock();
+    SpawBlock(3);
+    score = 0;
+    isAllowHaveBlock3 = true;
+    isHaveBlock3 = false;
+    countStep = 0;
+    bestScore = StoredBest();
+    if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->ResetScore();
+    if (isNow) {
+        ContinueReset();
+        return;
+    }
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    eng::Anim::DelayedCall(RESET_CLEAR_DELAY, [self] {
+        // The clearing effect and everything else still under way end at once.
+        eng::Anim::CompleteAll();
+        if (Manager* m = self.Get()) m->ContinueReset();
+    }).SetOwner(Life());
+}
+
+void Manager::ContinueReset() {
+    Data::isPlayEffect = false;
+    Data::idPopup = 0;
+    CheckAbilitiContinue();
+    if (Cells* cells = Cells::instance.Get()) cells->ResetEffect();
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    eng::Anim::DelayedCall((Data::MATRIX_N - 1) * Data::DISTANCE_EFFECT, [self] {
+        Manager* m = self.Get();
+        if (!m) return;
+        if (Cells* cells = Cells::instance.Get()) cells->EffectIn();
+        m->BlocksIn();
+    }).SetOwner(Life());
+    if (Data::idTypeGame == 9) StartCountdown(TIME_GAME);
+}
+
+void Manager::ResumeButton() {
+    Data::isPauseGame = false;
+    Data::isPlayEffect = false;
+    Data::idPopup = 0;
+}
+
+int Manager::StoredBest() {
+    return Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE, 0);
+}
+
+// ---- saved game ----
+
+void Manager::SaveGameData() {
+    if (!isGameLoaded) return;
+    GameData d;
+    d.score = score;
+    if (Cells* cells = Cells::instance.Get()) d.cells = cells->GetCellsData();
+    d.countStep = countStep;
+    d.isSaveMe = isSaveMe;
+    d.countTimeLeft = Data::idTypeGame == 9 ? CountdownLeft() : 0.0f;
+    for (const Block* block : LiveBlocks()) d.blocks.push_back(block->GetBlockData());
+    SavedGame::Write(Data::KEY_GAME_DATA, d);
+}
+
+void Manager::LoadGameData() {
+    bestScore = StoredBest();
+    if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->SetBest(bestScore);
+    const std::optional<GameData> saved = SavedGame::Read(
+        Data::KEY_GAME_DATA, Data::MATRIX_N, static_cast<int>(objectPrefabs.size()), JEWEL_COUNT);
+    if (saved) {
+        RestoreGame(*saved);
+    } else {
+        SpawBlock(3);
+        if (Data::idTypeGame == 9) StartCountdown(TIME_GAME);
+    }
+    CheckAbilitiContinue();
+}
+
+void Manager::RestoreGame(const GameData& d) {
+    SetScore(d.score);
+    Cells* cells = Cells::instance.Get();
+    for (const GameData::CellData& c : d.cells) {
+        if (cells) cells->SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
+        // Items hook in here: a bomb (type 11, status 3) with its count, a rocket (status 4),
+        // an add-time jewel (type 9, status 5) with its seconds.
+    }
+    isSaveMe = d.isSaveMe;
+    for (const GameData::BlockData& b : d.blocks)
+        if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel))
+            blocks.push_back(block->WeakSelf<Block>());
+    if (Data::idTypeGame == 9) StartCountdown(d.countTimeLeft);
+    if (Data::idTypeGame == 11) countStep = d.countStep;
+}
+
+// ---- the end of a game ----
+
+void Manager::SetTxtEnd(bool isActive, bool isNoMove) {
+    if (!spriteEnd) return;
+    if (!isActive) {
+        PulseCaption(true);
+        return;
+    }
+    const int type = Data::idTypeGame;
+    const int caption = (isNoMove || type == 8 || type == 10) ? 0 : type == 9 ? 1 : 2;
+    if (MyResources* res = MyResources::instance.Get()) spriteEnd->SetSprite(res->endsName[caption]);
+    spriteEnd->gameObject()->SetActive(true);
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    eng::Anim::DelayedCall(CAPTION_PULSE_DELAY, [self] {
+        if (Manager* m = self.Get()) m->PulseCaption(false);
+    }).SetOwner(Life());
+}
+
+void Manager::PulseCaption(bool hideAfter) {
+    eng::AnimHandle pulse = eng::Anim::Scale(spriteEnd->transform(), CAPTION_PULSE_SCALE, CAPTION_PULSE_TIME)
+                                .SetLoops(2, eng::LoopType::Yoyo);
+    if (!hideAfter) return;
+    eng::Weak<eng::GameObject> caption = spriteEnd->gameObject()->WeakSelf();
+    pulse.OnComplete([caption] {
+        if (caption) caption->SetActive(false);
+    });
+}
+
+eng::Routine Manager::SetTxtEndSaveMe(bool isActive, bool isNoMove) {
+    co_await eng::WaitForSeconds{CAPTION_PULSE_DELAY};
+    SetTxtEnd(isActive, isNoMove);
+}
+
+void Manager::GameOverFunction() {
+    BeginGameOver();
+    ScheduleGameOverExit(true);
+    ReportBestScore();
+}
+
+eng::Routine Manager::GameOverFunctionSaveMe() {
+    co_await eng::WaitForSeconds{SAVE_ME_END_DELAY};
+    BeginGameOver();
+    ScheduleGameOverExit(false);
+}
+
+void Manager::BeginGameOver() {
+    if (Data::idTypeGame == 9) PauseCountdown();
+    SoundManager::PlaySound("over", 0.6f);
+    Data::isPauseGame = true;
+    Data::isGameOver = true;
+    if (GameOver* screen = GameOver::instance.Get()) screen->ResetScore();
+    StoreBestAndDropSavedGame();
+    if (Cells* cells = Cells::instance.Get()) cells->GameOverEffect();
+    // Items hook in here: rockets go back to their pool first.
+    if (PoolCrack* cracks = PoolCrack::instance.Get()) cracks->PoolObject();
+    // Items hook in here: bombs, then add-time jewels.
+    if (PoolsCellShadown* shadows = PoolsCellShadown::instance.Get()) shadows->PoolObject();
+}
+
+void Manager::StoreBestAndDropSavedGame() {
+    Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, bestScore);
+    SavedGame::Delete(Data::KEY_GAME_DATA);
+}
+
+void Manager::ScheduleGameOverExit(bool allowInterstitial) {
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    eng::Anim::DelayedCall(GAME_OVER_EXIT_DELAY, [self, allowInterstitial] {
+        if (Manager* m = self.Get()) m->MoveOut(allowInterstitial);
+    }).SetOwner(Life());
+}
+
+void Manager::MoveOut(bool allowInterstitial) {
+    SetTxtEnd(false, false);
+    SoundManager::PlaySound("Up", 0.6f);
+    eng::Anim::MoveY(board, BOARD_OUT_Y, SLIDE_TIME).SetEase(eng::Ease::InBack);
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    auto done = [self, allowInterstitial] {
+        if (Manager* m = self.Get()) m->FinishGameOver(allowInterstitial);
+    };
+    if (bot)
+        eng::Anim::MoveY(bot, BOT_OUT_Y, SLIDE_TIME).SetEase(eng::Ease::InBack).OnComplete(done);
+    else
+        eng::Anim::DelayedCall(SLIDE_TIME, done, false).SetOwner(Life());
+}
+
+void Manager::FinishGameOver(bool allowInterstitial) {
+    ResetBlock();
+    if (PoolsBlockEnd* ends = PoolsBlockEnd::instance.Get()) ends->PoolObject();
+    if (allowInterstitial) {
+        AdsController* ads = AdsController::instance.Get();
+        // The game-over screen opens when the application comes back from the ad.
+        if (ads && ads->IsLoadedInterstitial() && Data::isShowInterstitial) {
+            ads->ShowInterstitial();
+            return;
+        }
+        Data::isShowInterstitial = true;
+    }
+    OpenGameOverScreen();
+}
+
+void Manager::OpenGameOverScreen() {
+    Data::idPopup = 2;
+    if (GameOver* screen = GameOver::instance.Get()) screen->SetActive(true, isHighScore);
+    EffectScore();
+}
+
+bool Manager::CanOfferSaveMe() const {
+    AdsController* ads = AdsController::instance.Get();
+    return !isSaveMe && ads && ads->IsLoadedReward();
+}
+
+void Manager::ShowSaveMe() {
+    // Stored first: a game closed while the offer is open starts anew with its record kept.
+    StoreBestAndDropSavedGame();
+    Data::isGameOver = true;
+    isSaveMe = true;
+    if (SaveMe* dialog = SaveMe::instance.Get()) dialog->Show();
+}
+
+eng::Routine Manager::CheckEndVideo() {
+    co_await eng::WaitForSeconds{CHECK_END_VIDEO_DELAY};
+    if (Data::isFinishVideoReward) {
+        Data::isGameOver = false;
+        SaveMeEat();
+        Data::isFinishVideoReward = false;
+    } else {
+        StartCoroutine(SetTxtEndSaveMe(true, true));
+        StartCoroutine(GameOverFunctionSaveMe());
+    }
+    Data::isViewVideo = false;
+}
+
+void Manager::SaveMeEat() {
+    const int range = Data::MATRIX_N - SAVE_ME_AREA;
+    const int xRandom = eng::Random::Range(0, range);
+    const int yRandom = eng::Random::Range(0, range);
+    if (Cells* cells = Cells::instance.Get()) StartCoroutine(cells->EatCellsSaveMe(xRandom, yRandom));
+}
+
+// ---- seams ----
+
+void Manager::OpenTip() {
+    if (TipController* tip = TipController::instance.Get()) tip->SetActive(true);
+}
+
+// The leaderboard hooks in here: DataServer::Request(4, false) reports the stored best.
+void Manager::ReportBestScore() {}
+
+// The countdown of game type 9 hooks in here: TimeCount::SetActive(true, seconds).
+void Manager::StartCountdown(float /*seconds*/) {}
+
+// The countdown hooks in here: TimeCount::PauseTime(true).
+void Manager::PauseCountdown() {}
+
+// The countdown hooks in here: TimeCount::countTimeLeft.
+float Manager::CountdownLeft() const {
+    return 0;
+}
+
 void Manager::CreateBomb() {}
 void Manager::CreateRocket() {}
 void Manager::CreateAddTime() {}
 void Manager::CheckBomb() {}
 void Manager::ReadFile() {}
 void Manager::SetGuilHand(bool /*isActive*/) {}
-
-bool Manager::CanOfferSaveMe() const {
-    return false;
-}
-
-void Manager::ShowSaveMe() {}
-void Manager::SetTxtEnd(bool /*isActive*/, bool /*isNoMove*/) {}
-
-void Manager::GameOverFunction() {
-    eng::Log::Info("no moves left");
-    Data::isPauseGame = true;
-    Data::isGameOver = true;
-}

@@ -4,20 +4,25 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
+#include "game/GameData.h"
 
 namespace eng {
 class Camera;
 class GameObject;
+class Image;
 class SkeletonAnimation;
 class SpriteRenderer;
+class TrackEntry;
 class Transform;
 }  // namespace eng
 
 class Block;
 
-// The game controller of the board scene: touch input, the tray of three pieces, the score
-// and the game-over test. Everything else reaches it through `instance`.
+// The game controller of the board scene: the opening, touch input, the tray of three pieces,
+// the score, both restarts, the saved game, and the end of a game with its continue offer.
+// Everything else reaches it through `instance`.
 class Manager : public eng::Component {
 public:
     static inline eng::Weak<Manager> instance;
@@ -31,6 +36,8 @@ public:
     bool isSaveMe = false;
     bool isHighScore = false;
     int countStep = 0;
+    // Full-screen black overlay: opaque when the scene opens, faded out by EffectIn.
+    eng::Image* blackOut = nullptr;
     // Template names of the piece catalogue, indexed by piece id.
     std::vector<std::string> objectPrefabs;
     bool isBlockTouched = false;
@@ -50,6 +57,31 @@ public:
     static constexpr float SPAWN_OFFSET_X = 7.0f;
     static constexpr float BLOCKS_IN_TIME = 0.5f;
     static constexpr int JEWEL_COUNT = 6;
+    // Where board and tray rest during play, and where the end of a game sends them.
+    static constexpr float BOARD_REST_Y = 1.1f;
+    static constexpr float BOT_REST_Y = -4.04f;
+    static constexpr float BOARD_OUT_Y = 12.0f;
+    static constexpr float BOT_OUT_Y = -8.0f;
+    static constexpr float SLIDE_TIME = 0.5f;
+    static constexpr float FADE_IN_TIME = 0.5f;
+    // From the start of an ending to the board leaving the screen.
+    static constexpr float GAME_OVER_EXIT_DELAY = 2.5f;
+    // A restart with a filled board waits this long for the clearing effect.
+    static constexpr float RESET_CLEAR_DELAY = 1.0f;
+    // After play again, the board fades in and new pieces come this much later.
+    static constexpr float RESTART_DELAY = 1.5f;
+    static constexpr float CHECK_END_VIDEO_DELAY = 1.0f;
+    static constexpr float SAVE_ME_END_DELAY = 0.5f;
+    // Chance in 100 that play again opens the rate prompt.
+    static constexpr int RATE_CHANCE = 30;
+    static constexpr float CAPTION_PULSE_DELAY = 0.5f;
+    static constexpr float CAPTION_PULSE_SCALE = 2.0f;
+    static constexpr float CAPTION_PULSE_TIME = 0.2f;
+    // Side of the square a granted continue clears.
+    static constexpr int SAVE_ME_AREA = 5;
+    // Seconds on the clock of a new game of type 9.
+    static constexpr float TIME_GAME = 120.0f;
+    static inline const std::string DECORATION_ANIMATION = "animation";
     // A new game waits for the board to be built before the first pieces slide in.
     static float FirstStepDelay();
 
@@ -79,26 +111,83 @@ public:
     // Tray pieces still alive, in list order.
     std::vector<Block*> LiveBlocks() const;
 
+    // The opening: fades the scene in and slides board and tray into view. Returns 1.
+    float EffectIn();
+    // Plays both decorations once (true) or freezes them (false).
+    void PlaySkeletonGraphic(bool isPlay);
+    void TopAnimationState_Complete(eng::TrackEntry& trackEntry);
+    void BotAnimationState_Complete(eng::TrackEntry& trackEntry);
     // The first real step of the scene, once the board has been built.
     void LoadScene();
     // Adds `points` and follows the best score.
     void SetScore(int points);
+    // The results on the game-over screen.
+    void EffectScore();
+    // A higher best score reported by the leaderboard.
+    void SynchronizedBestScore(int bestScore);
 
-    // Seams: the special items, the tutorial and the ending hook in here.
-    void CreateBomb();                             // the bomb rule of a drop without a completed line
-    void CreateRocket();                           // the rocket rule of a drop without a completed line
-    void CreateAddTime();                          // the add-time rule of a drop without a completed line
-    void CheckBomb();                              // the bomb countdown after a drop
-    void ReadFile();                               // loads the next tutorial board and its pieces
-    void SetGuilHand(bool isActive);               // the tutorial's guiding hand
-    bool CanOfferSaveMe() const;                   // continue offer not made yet and a rewarded video loaded
-    void ShowSaveMe();                             // the continue offer
-    void SetTxtEnd(bool isActive, bool isNoMove);  // the caption of the ending
-    void GameOverFunction();                       // the ending itself
+    // Play again from the game-over screen.
+    void RePlayButton();
+    void ResetStart();
+    // Restart during a game, from the settings dialog.
+    void ResetButton();
+    // isNow: the board was already empty, so nothing waits for the clearing effect.
+    void ResetGame(bool isNow);
+    void ResumeButton();
+
+    // The saved game of the current game type.
+    void SaveGameData();
+    void LoadGameData();
+    // False until the opening has restored or started the game: a save before then would
+    // overwrite the stored game with an empty board.
+    bool IsGameLoaded() const { return isGameLoaded; }
+
+    // The end of a game and the continue offer.
+    void SetTxtEnd(bool isActive, bool isNoMove);
+    eng::Routine SetTxtEndSaveMe(bool isActive, bool isNoMove);
+    void GameOverFunction();
+    // The ending after a rewarded video without reward: no report, no interstitial.
+    eng::Routine GameOverFunctionSaveMe();
+    void ShowSaveMe();
+    // Run when the application comes back from a rewarded video.
+    eng::Routine CheckEndVideo();
+    // Clears a random 5 × 5 area of the board for a granted continue.
+    void SaveMeEat();
+    // The continue offer has not been made in this game and a rewarded video is loaded.
+    bool CanOfferSaveMe() const;
+
+    // Seams: the special items and the tutorial hook in here.
+    void CreateBomb();                // the bomb rule of a drop without a completed line
+    void CreateRocket();              // the rocket rule of a drop without a completed line
+    void CreateAddTime();             // the add-time rule of a drop without a completed line
+    void CheckBomb();                 // the bomb countdown after a drop
+    void ReadFile();                  // loads the next tutorial board and its pieces
+    void SetGuilHand(bool isActive);  // the tutorial's guiding hand
 
 private:
-    // Saved games and the tutorial hook in here; for now every opening is a new game.
-    void NewGame();
+    bool isGameLoaded = false;
+
+    void RestoreGame(const GameData& d);
+    // Steps shared by both endings, up to scheduling the board's exit.
+    void BeginGameOver();
+    // 2.5 s later: caption away, board and tray out, then the screen (or an interstitial).
+    void ScheduleGameOverExit(bool allowInterstitial);
+    void MoveOut(bool allowInterstitial);
+    void FinishGameOver(bool allowInterstitial);
+    void OpenGameOverScreen();
+    void StoreBestAndDropSavedGame();
+    void ContinueReset();
+    void PulseCaption(bool hideAfter);
+    void OnBackground();
+    void OnForeground();
+    // No input reaches the board while an ad covers the window.
+    static bool IsAdShown();
+    static int StoredBest();
+    void OpenTip();
+    void ReportBestScore();
+    void StartCountdown(float seconds);
+    void PauseCountdown();
+    float CountdownLeft() const;
     void PressSettingButton(eng::Transform* button);
     void PickUp(Block* block, eng::Vector2 world);
     void ReleaseTouch();

@@ -7,7 +7,8 @@ using Utilities::PlayerPrefs;
 
 std::optional<GameData> SavedGame::Read(const std::string& key, int matrixN, int catalogueSize,
                                         int jewelCount) {
-    const std::string text = PlayerPrefs::GetString(key, "");
+    // Absent and "" both mean no game; asking without a default leaves no empty entry behind.
+    const std::string text = PlayerPrefs::GetString(key).value_or("");
     if (text.empty()) return std::nullopt;
     GameData data;
     std::string error;

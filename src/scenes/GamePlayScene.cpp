@@ -13,6 +13,7 @@
 #include "scenes/BoardObjects.h"
 #include "scenes/DialogObjects.h"
 #include "scenes/EffectObjects.h"
+#include "scenes/FlowObjects.h"
 #include "scenes/GamePlayUIObjects.h"
 #include "scenes/PieceCatalogue.h"
 #include "scenes/PlatformObjects.h"
@@ -26,7 +27,7 @@ constexpr float CAMERA_Z = -10.0f;
 constexpr float BACKGROUND_Z = 50.0f;
 // Where the board container rests; the board under it cancels this so that its own world
 // transform stays the identity that the drag mapping needs.
-constexpr eng::Vector3 BOARD_REST = {0, 1.1f, 0};
+constexpr eng::Vector3 BOARD_REST = {0, Manager::BOARD_REST_Y, 0};
 // The free slot at the right end of the score bar, just in front of it.
 constexpr eng::Vector3 SETTING_BUTTON_POS = {2.95f, 5.95f, -4.7f};
 constexpr float SETTING_BUTTON_SIZE = 0.8f;
@@ -63,12 +64,15 @@ eng::Transform* MakeBoard() {
     eng::GameObject* container = eng::World::Create("BoardRoot");
     container->transform()->SetPosition(BOARD_REST);
     BuildBoard(container->transform(), -BOARD_REST);
+    // Off the top of the screen until the opening slides it in.
+    container->transform()->SetPosition({0, Manager::BOARD_OUT_Y, 0});
     return container->transform();
 }
 
 eng::Transform* MakeTray() {
     eng::GameObject* go = eng::World::Create("Bot");
-    go->transform()->SetPosition({0, PieceCatalogue::TRAY_Y, 0});
+    // Below the screen until the opening slides it in to PieceCatalogue::TRAY_Y.
+    go->transform()->SetPosition({0, Manager::BOT_OUT_Y, 0});
     return go->transform();
 }
 
@@ -83,7 +87,7 @@ void MakeSettingButton() {
 }
 
 void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot,
-                 const EffectObjects& effects) {
+                 const EffectObjects& effects, const FlowObjects& flow) {
     eng::GameObject* go = eng::World::Create("Manager");
     auto* manager = go->AddComponent<Manager>();
     manager->cameraMain = camera;
@@ -92,6 +96,9 @@ void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot
     manager->objectPrefabs = PieceCatalogue::PrefabNames();
     manager->board = board;
     manager->bot = bot;
+    manager->blackOut = flow.blackOut;
+    manager->spriteEnd = flow.spriteEnd;
+    manager->boomLayer = flow.boomLayer;
 }
 
 void BuildGamePlayScene() {
@@ -106,7 +113,8 @@ void BuildGamePlayScene() {
     BuildGamePlayUI();
     eng::Transform* bot = MakeTray();
     MakeSettingButton();
-    MakeManager(camera, board, bot, effects);
+    const FlowObjects flow = BuildFlowObjects();
+    MakeManager(camera, board, bot, effects, flow);
     BuildGamePlayDialogs();
 }
 
