@@ -30,6 +30,8 @@ TEST_P(EscapeTest, TheBackKeyActsOnTheOpenDialog) {
     Data::isPlayEffect = c.paused;
     f.host.QueueKey(eng::KeyCode::Escape);
     f.host.Frame();
+    // Dialogs open and close with a 0.4 s pop; closing clears the flags at its end.
+    f.host.RunFor(0.45f);
     EXPECT_EQ(Data::idPopup, c.idPopupAfter);
     EXPECT_EQ(Data::isPauseGame, c.pausedAfter);
 }
@@ -70,12 +72,15 @@ TEST(SettingButton, APressPausesPlayAndAPressDuringItsAnimationDoesNothing) {
 
     f.host.QueueKey(eng::KeyCode::Escape);
     f.host.Frame();
+    f.host.RunFor(0.45f);  // the dialog closes with its pop
     ASSERT_FALSE(Data::isPauseGame);
-    f.Touch(TouchPhase::Began, SettingButton());  // the press pop is still running
+    eng::Transform* button = eng::World::FindWithTag("ButtonSetting")->transform();
+    button->SetLocalScale(eng::Vector3::Uniform(1.05f));  // as in the middle of its press pop
+    f.Touch(TouchPhase::Began, SettingButton());
     EXPECT_EQ(Data::idPopup, 0);
     EXPECT_EQ(Plays("btn"), 1);
 
-    f.host.RunFor(0.5f);
+    button->SetLocalScale(eng::Vector3::Uniform(1));
     f.Touch(TouchPhase::Began, SettingButton());
     EXPECT_EQ(Data::idPopup, 1);
     EXPECT_EQ(Plays("btn"), 2);

@@ -162,6 +162,8 @@ TEST(Tray, WithNothingFittingAndPointsScoredThePlayStops) {
     GamePlayFixture f;
     f.OpenTray();
     f.manager().score = 40;
+    // The continue has been offered already in this game: nothing fitting ends it.
+    f.manager().isSaveMe = true;
     f.FillAllBut({{0, 0}});
     f.SetTray({0, 4, 3});
     f.manager().CheckAbilitiContinue();
@@ -202,6 +204,7 @@ TEST(Tray, WhileARocketFliesADropRefillsTheTrayButTheGameOverTestWaits) {
 TEST(Tray, ADropThatLeavesNothingPlaceableEndsThePlay) {
     GamePlayFixture f;
     f.OpenTray();
+    f.manager().isSaveMe = true;
     f.FillAllBut({{0, 0}, {0, 2}, {2, 0}});
     std::vector<Block*> tray = f.SetTray({28, 29, 30});
     f.DragTo(tray[0], 0, 0);

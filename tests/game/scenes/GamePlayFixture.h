@@ -17,6 +17,7 @@
 #include "game/Manager.h"
 #include "pieces/Block.h"
 #include "scenes/GamePlayScene.h"
+#include "storage/PlayerPrefs.h"
 
 // The real GamePlay scene, headless, with its own data directory, opened until the first
 // three pieces have slid into the tray.
@@ -28,6 +29,8 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "mw-gameplay-XXXXXX").string();
         if (::mkdtemp(pattern.data())) root = pattern;
         eng::Application::SetDataPaths(root + "/data", root + "/cache");
+        // The scene reads the stored game and best score: nothing may come from an earlier test.
+        Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
         Data::isSound = 1;
         Data::idTypeGame = gameType;
@@ -37,6 +40,7 @@ public:
     ~GamePlayFixture() {
         eng::AudioDevice::ClearPlayed();
         Data::ResetForTests();
+        Utilities::PlayerPrefs::Reset();
         eng::Application::SetDataPaths("", "");
         std::error_code ec;
         if (!root.empty()) std::filesystem::remove_all(root, ec);

@@ -42,7 +42,8 @@ TEST_P(OpeningTest, ThreePiecesAppearOnceTheBoardIsBuiltAndSlideIntoTheirSlots) 
         EXPECT_NEAR(b->mTranform->position().y, b->posY, 1e-5f);
     }
     EXPECT_FALSE(Data::isPauseGame);
-    EXPECT_EQ(Data::idPopup, 0);
+    // The countdown and bomb boards open their one-time tip with the first pieces.
+    EXPECT_EQ(Data::idPopup, c.gameType == 9 || c.gameType == 11 ? 11 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTypes, OpeningTest,
@@ -51,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(GameTypes, OpeningTest,
 
 TEST(GamePlayScene, TheBoardMapsTouchesWithAnIdentityTransformAndTheTrayLiesOnItsAxis) {
     GamePlayFixture f;
+    // Board and tray slide into place when the scene opens.
+    f.OpenTray();
     const eng::Transform* board = f.cells().transform();
     const eng::Vector3 p = board->position();
     EXPECT_NEAR(std::abs(p.x) + std::abs(p.y) + std::abs(p.z), 0.0f, 1e-6f);
