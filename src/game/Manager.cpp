@@ -99,26 +99,18 @@ float Manager::EffectIn() {
 }
 
 void Manager::PlaySkeletonGraphic(bool isPlay) {
-    if (!isPlay) {
-        if (mSkeletonGraphicTop) mSkeletonGraphicTop->freeze = true;
-        if (mSkeletonGraphicBot) mSkeletonGraphicBot->freeze = true;
-        return;
-    }
     eng::Weak<Manager> self = WeakSelf<Manager>();
-    if (mSkeletonGraphicBot) {
-        mSkeletonGraphicBot->freeze = false;
-        if (auto entry = mSkeletonGraphicBot->SetAnimation(0, DECORATION_ANIMATION, false))
-            entry->OnComplete([self](eng::TrackEntry& e) {
-                if (Manager* m = self.Get()) m->BotAnimationState_Complete(e);
+    auto play = [&](eng::SkeletonAnimation* decoration, void (Manager::*done)(eng::TrackEntry&)) {
+        if (!decoration) return;
+        decoration->freeze = !isPlay;
+        if (!isPlay) return;
+        if (auto entry = decoration->SetAnimation(0, DECORATION_ANIMATION, false))
+            entry->OnComplete([self, done](eng::TrackEntry& e) {
+                if (Manager* m = self.Get()) (m->*done)(e);
             });
-    }
-    if (mSkeletonGraphicTop) {
-        mSkeletonGraphicTop->freeze = false;
-        if (auto entry = mSkeletonGraphicTop->SetAnimation(0, DECORATION_ANIMATION, false))
-            entry->OnComplete([self](eng::TrackEntry& e) {
-                if (Manager* m = self.Get()) m->TopAnimationState_Complete(e);
-            });
-    }
+    };
+    play(mSkeletonGraphicBot, &Manager::BotAnimationState_Complete);
+    play(mSkeletonGraphicTop, &Manager::TopAnimationState_Complete);
 }
 
 void Manager::TopAnimationState_Complete(eng::TrackEntry& /*trackEntry*/) {
@@ -723,7 +715,7 @@ bool Manager::CanOfferSaveMe() const {
 }
 
 void Manager::ShowSaveMe() {
-    // Stored first: a game closed while the offer is open starts anew with its record kept.
+    // Closed while the offer is open, the game starts anew next time, its best score kept.
     StoreBestAndDropSavedGame();
     Data::isGameOver = true;
     isSaveMe = true;

@@ -36,7 +36,8 @@ public:
     bool isSaveMe = false;
     bool isHighScore = false;
     int countStep = 0;
-    // Full-screen black overlay: opaque when the scene opens, faded out by EffectIn.
+    // Full-screen black overlay: opaque when the scene opens, faded out by EffectIn; the Home
+    // buttons fade it back in before they leave the board.
     eng::Image* blackOut = nullptr;
     // Template names of the piece catalogue, indexed by piece id.
     std::vector<std::string> objectPrefabs;
@@ -138,9 +139,6 @@ public:
     // The saved game of the current game type.
     void SaveGameData();
     void LoadGameData();
-    // False until the opening has restored or started the game: a save before then would
-    // overwrite the stored game with an empty board.
-    bool IsGameLoaded() const { return isGameLoaded; }
 
     // The end of a game and the continue offer.
     void SetTxtEnd(bool isActive, bool isNoMove);
@@ -165,6 +163,8 @@ public:
     void SetGuilHand(bool isActive);  // the tutorial's guiding hand
 
 private:
+    // False until the opening has restored or started the game: a save before then would
+    // overwrite the stored game with an empty board.
     bool isGameLoaded = false;
 
     void RestoreGame(const GameData& d);
@@ -184,6 +184,7 @@ private:
     static bool IsAdShown();
     static int StoredBest();
     void OpenTip();
+    // Seams: the leaderboard report and the countdown of type 9 hook in here.
     void ReportBestScore();
     void StartCountdown(float seconds);
     void PauseCountdown();
@@ -192,9 +193,9 @@ private:
     void PickUp(Block* block, eng::Vector2 world);
     void ReleaseTouch();
     int DrawPieceId();
-    // Dialogs hook in here: the Escape key closes or answers the dialog numbered idPopup.
+    // The Escape key closes or answers the dialog numbered idPopup.
     void EscapeDialog(int idPopup);
-    // The settings dialog's close hooks in here; until it exists the pause ends at once.
+    // Closes the settings dialog with its pop; without the dialog the pause ends at once.
     void CloseSettings();
     void OpenSettings();
 };

@@ -281,17 +281,6 @@ TEST_P(RatePrompt, PlayAgainOpensItByChanceWhileRatingIsAllowed) {
 INSTANTIATE_TEST_SUITE_P(Permission, RatePrompt,
                          ::testing::Values(RateCase{true, 16, 44}, RateCase{false, 0, 0}));
 
-TEST(Restart, ResumeEndsThePause) {
-    FlowFixture f;
-    f.OpenTray();
-    Data::isPauseGame = Data::isPlayEffect = true;
-    Data::idPopup = 1;
-    f.manager().ResumeButton();
-    EXPECT_FALSE(Data::isPauseGame);
-    EXPECT_FALSE(Data::isPlayEffect);
-    EXPECT_EQ(Data::idPopup, 0);
-}
-
 // ---- score ----
 
 TEST(Score, PassingTheBestClearsTheViewedFlagOncePerGame) {

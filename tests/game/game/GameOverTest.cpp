@@ -313,7 +313,7 @@ TEST(SaveMeOffer, AVideoClosedEarlyEndsTheGameOneAndAHalfSecondsAfterTheReturn) 
     f.host.RunFor(1.45f);
     EXPECT_FALSE(f.Played("over"));
     EXPECT_FALSE(f.CaptionShown());
-    EXPECT_TRUE(Data::isViewVideo == false);
+    EXPECT_FALSE(Data::isViewVideo);
     f.host.RunFor(0.1f);  // 1.55 s
     EXPECT_TRUE(f.Played("over"));
     EXPECT_TRUE(f.CaptionShown());
@@ -344,6 +344,27 @@ TEST(SaveMeOffer, ARewardReportedAfterTheWaitDoesNotCount) {
     f.host.RunFor(0.6f);
     EXPECT_TRUE(Data::isGameOver);
     EXPECT_TRUE(f.Played("over"));
+}
+
+TEST(SaveMeOffer, TheWindowComingBackWhileTheVideoPlaysDecidesNothing) {
+    FlowFixture f;
+    f.OpenTray();
+    f.WaitForVideo();
+    f.BoardWithOneMoveLeft(30);
+    f.PlayTheLastMove();
+    SaveMe::instance->ButtonOK();
+    f.host.Frame(FlowFixture::FRAME);
+    // Minimised and restored while the video still covers the game.
+    eng::World::SendApplicationPause(true);
+    eng::World::SendApplicationPause(false);
+    f.host.RunFor(2.0f);
+    ASSERT_EQ(HouseAds::Shown(), eng::ShownAd::RewardedVideo);
+    EXPECT_FALSE(f.Played("over"));
+    EXPECT_TRUE(Data::isViewVideo);
+    HouseAds::FinishRewardedVideo();
+    f.host.RunFor(Manager::CHECK_END_VIDEO_DELAY + 0.1f);
+    EXPECT_FALSE(Data::isGameOver);
+    EXPECT_FALSE(f.Played("over"));
 }
 
 TEST(SaveMeOffer, WithoutAnyVideoNoOfferIsMade) {
