@@ -47,6 +47,15 @@ std::string FirstScene(const CommandLine& cl) {
     return cl.typeGiven ? "GamePlay" : "Menu";
 }
 
+// Runs right after the random source is seeded, in both modes, so that one seed deals the
+// same game in the window and headless.
+void PrepareGameType(const CommandLine& cl) {
+    // Opening the board directly does what the menu would have done first.
+    if (cl.typeGiven) Data::InitStatic();
+    Data::idTypeGame = cl.gameType;
+    Data::Init();
+}
+
 // The game's state plus the sounds started since the previous state.
 nlohmann::ordered_json StateWithSounds() {
     nlohmann::ordered_json state = DumpGameState();
@@ -61,6 +70,7 @@ nlohmann::ordered_json StateWithSounds() {
 int RunHeadless(const CommandLine& cl, uint64_t seed) {
     eng::Services::SetHeadless(true);
     eng::HeadlessHost host(seed, cl.width, cl.height);
+    PrepareGameType(cl);
     RegisterScenes();
     host.LoadScene(FirstScene(cl));
     nlohmann::ordered_json result;
@@ -100,6 +110,7 @@ int RunHeadless(const CommandLine& cl, uint64_t seed) {
 }
 
 int RunDesktop(const CommandLine& cl) {
+    PrepareGameType(cl);
     eng::AudioDevice::Open();
     eng::HostOptions options;
     options.width = cl.width;
@@ -133,9 +144,5 @@ int main(int argc, char** argv) {
     eng::Random::InitState(seed);
     if (!cl.gallery.empty()) return eng::RenderGallery(cl.gallery) ? 0 : 1;
 
-    // Opening the board directly does what the menu would have done first.
-    if (cl.typeGiven) Data::InitStatic();
-    Data::idTypeGame = cl.gameType;
-    Data::Init();
     return cl.headless ? RunHeadless(cl, seed) : RunDesktop(cl);
 }
