@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/PreferenceStore.h"
+#include "support/TempDataDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -25,11 +26,7 @@ namespace {
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mw-platform-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        dataDir = root + "/data";
-        Application::SetDataPaths(dataDir, root + "/cache");
+        ASSERT_FALSE(root.empty());
         PreferenceStore::Reset();
         Log::SetSink([this](LogLevel level, const std::string& line) {
             if (level != LogLevel::Info) warnings.push_back(line);
@@ -38,8 +35,6 @@ protected:
     void TearDown() override {
         Log::SetSink({});
         PreferenceStore::Reset();
-        Application::SetDataPaths("", "");
-        fs::remove_all(root);
     }
     static std::string Read(const std::string& path) {
         std::string text;
@@ -50,8 +45,9 @@ protected:
         fs::create_directories(fs::path(path).parent_path());
         ASSERT_TRUE(AtomicWriteFile(path, text)) << path;
     }
-    std::string root;
-    std::string dataDir;
+    TempDataDir temp{"platform"};
+    std::string root = temp.root;
+    std::string dataDir = temp.dataDir;
     std::vector<std::string> warnings;
 };
 

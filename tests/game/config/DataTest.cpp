@@ -1,37 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 
 #include "config/Data.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/PreferenceStore.h"
 #include "storage/PlayerPrefs.h"
+#include "support/TempDataDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Utilities::PlayerPrefs;
 
 class DataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("mirrowen-data-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        eng::Application::SetDataPaths((dir / "data").string(), (dir / "cache").string());
         Restart();
         Data::ResetForTests();
     }
-    void TearDown() override { fs::remove_all(dir); }
     // A new run of the program: both stores forget what they hold and read their files again.
     static void Restart() {
         PlayerPrefs::Reset();
         eng::PreferenceStore::Reset();
     }
-    fs::path dir;
+    TempDataDir dir{"data"};
 };
 
 TEST_F(DataTest, FirstRunTakesTheDefaultsAndCreatesAName) {

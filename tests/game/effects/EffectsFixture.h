@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "config/Data.h"
@@ -10,28 +8,24 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
-#include "engine/platform/Application.h"
 #include "scenes/GamePlayScene.h"
 #include "storage/PlayerPrefs.h"
+#include "support/TempDataDir.h"
 
 // A private data folder and fresh game values for one test.
 class TempInstall {
 public:
     TempInstall() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mw-effects-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root = pattern;
-        eng::Application::SetDataPaths(root + "/data", root + "/cache");
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
     }
     ~TempInstall() {
         Data::ResetForTests();
         Utilities::PlayerPrefs::Reset();
-        eng::Application::SetDataPaths("", "");
-        std::error_code ec;
-        if (!root.empty()) std::filesystem::remove_all(root, ec);
     }
-    std::string root;
+
+private:
+    TempDataDir dir_{"effects"};
 };
 
 // The real GamePlay scene of one game type, headless.

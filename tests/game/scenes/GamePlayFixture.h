@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,11 +11,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
-#include "engine/platform/Application.h"
 #include "game/Manager.h"
 #include "pieces/Block.h"
 #include "scenes/GamePlayScene.h"
 #include "storage/PlayerPrefs.h"
+#include "support/TempDataDir.h"
 
 // The real GamePlay scene, headless, with its own data directory, opened until the first
 // three pieces have slid into the tray.
@@ -26,9 +24,6 @@ public:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     explicit GamePlayFixture(int gameType = 10, uint64_t seed = 1) : host(seed) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mw-gameplay-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root = pattern;
-        eng::Application::SetDataPaths(root + "/data", root + "/cache");
         // The scene reads the stored game and best score: nothing may come from an earlier test.
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
@@ -41,9 +36,6 @@ public:
         eng::AudioDevice::ClearPlayed();
         Data::ResetForTests();
         Utilities::PlayerPrefs::Reset();
-        eng::Application::SetDataPaths("", "");
-        std::error_code ec;
-        if (!root.empty()) std::filesystem::remove_all(root, ec);
     }
 
     // Until the pieces of the first batch rest in their slots.
@@ -124,5 +116,5 @@ public:
     }
 
     eng::HeadlessHost host;
-    std::string root;
+    TempDataDir temp{"gameplay"};  // made after the host, dropped before it
 };

@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +12,6 @@
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UI.h"
@@ -22,6 +19,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScene.h"
 #include "storage/PlayerPrefs.h"
+#include "support/TempDataDir.h"
 
 // Both real scenes, headless, on a fresh installation: data and cache directories of their
 // own, nothing stored, no ads (so that endings open their screens directly).
@@ -30,9 +28,6 @@ protected:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     explicit ScreensFixture(int width = 540, int height = 960) : host(1, width, height) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mw-screens-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root = pattern;
-        eng::Application::SetDataPaths(root + "/data", root + "/cache");
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
         eng::Services::ResetForTests();
@@ -47,9 +42,6 @@ protected:
         eng::Services::ResetForTests();
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
-        eng::Application::SetDataPaths("", "");
-        std::error_code ec;
-        if (!root.empty()) std::filesystem::remove_all(root, ec);
     }
 
     // The menu, once its entrance has finished.
@@ -126,6 +118,6 @@ protected:
     static float ScaleOf(const eng::GameObject* go) { return go->transform()->localScale().x; }
     static float ScaleOf(const eng::Transform* t) { return t->localScale().x; }
 
-    std::string root;
     eng::HeadlessHost host;
+    TempDataDir temp{"screens"};  // made after the host, dropped before it
 };

@@ -17,10 +17,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Cipher.h"
 #include "engine/platform/FileIO.h"
 #include "storage/PlayerPrefs.h"
+#include "support/TempDataDir.h"
 
 using Utilities::PlayerPrefs;
 namespace fs = std::filesystem;
@@ -38,13 +38,7 @@ struct LogLine {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mw-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        dataDir = root + "/data";
-        plainPath = dataDir + "/PlayerPrefs.txt";
-        securePath = dataDir + "/AdvancedPlayerPrefs.txt";
-        eng::Application::SetDataPaths(dataDir, root + "/cache");
+        ASSERT_FALSE(root.empty());
         WriteFile(dataDir + "/device-id", kDeviceId);
         PlayerPrefs::Reset();
         eng::Log::SetSink([this](eng::LogLevel level, const std::string& text) {
@@ -54,8 +48,6 @@ protected:
     void TearDown() override {
         eng::Log::SetSink({});
         PlayerPrefs::Reset();
-        eng::Application::SetDataPaths("", "");
-        fs::remove_all(root);
     }
 
     // The next call loads from disk, as at the next start of the game.
@@ -82,7 +74,9 @@ protected:
         return false;
     }
 
-    std::string root, dataDir, plainPath, securePath;
+    TempDataDir temp{"prefs"};
+    std::string root = temp.root, dataDir = temp.dataDir;
+    std::string plainPath = dataDir + "/PlayerPrefs.txt", securePath = dataDir + "/AdvancedPlayerPrefs.txt";
     std::vector<LogLine> logs;
 };
 

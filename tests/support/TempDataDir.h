@@ -1,0 +1,31 @@
+#pragma once
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/platform/Application.h"
+
+// A private folder holding the application's data and cache directories while the object
+// lives; afterwards the default directories are back and the folder is gone. `root` stays
+// empty when the folder could not be made.
+class TempDataDir {
+public:
+    explicit TempDataDir(const std::string& tag) {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("mw-" + tag + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data())) root = pattern;
+        dataDir = root + "/data";
+        cacheDir = root + "/cache";
+        eng::Application::SetDataPaths(dataDir, cacheDir);
+    }
+    ~TempDataDir() {
+        eng::Application::SetDataPaths("", "");
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+
+    std::string root, dataDir, cacheDir;
+};
