@@ -3,12 +3,10 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/ads/HouseAds.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,20 +14,7 @@
 #include "game/GameData.h"
 #include "game/scenes/GamePlayFixture.h"
 #include "storage/PlayerPrefs.h"
-
-// Replaces a build setting while it lives; `fallback` is its value when nothing sets it.
-class SettingScope {
-public:
-    SettingScope(std::string key, const std::string& value, const std::string& fallback)
-        : key_(std::move(key)), old_(eng::Settings::Get(key_, fallback)) {
-        eng::Settings::Set(key_, value);
-    }
-    ~SettingScope() { eng::Settings::Set(key_, old_); }
-
-private:
-    std::string key_;
-    std::string old_;
-};
+#include "support/SettingScope.h"
 
 // Collects the engine's warnings while it lives.
 class LogCapture {

@@ -7,7 +7,6 @@
 #include "config/Data.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
@@ -15,25 +14,12 @@
 #include "platform/AdsController.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/PlatformObjects.h"
+#include "support/SettingScope.h"
 
 using eng::HouseAds;
 using eng::World;
 
 namespace {
-
-// Replaces a build setting for one test.
-class SettingScope {
-public:
-    SettingScope(std::string key, const std::string& value, const std::string& fallback)
-        : key_(std::move(key)), old_(eng::Settings::Get(key_, fallback)) {
-        eng::Settings::Set(key_, value);
-    }
-    ~SettingScope() { eng::Settings::Set(key_, old_); }
-
-private:
-    std::string key_;
-    std::string old_;
-};
 
 // What the game sees when the application comes back from an ad.
 struct Resume {

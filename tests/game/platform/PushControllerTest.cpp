@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "platform/PushController.h"
 #include "scenes/PlatformObjects.h"
+#include "support/SettingScope.h"
 
 using eng::World;
 
@@ -43,11 +43,10 @@ TEST_F(PushControllerTest, StartLogsTheApplicationIdOfTheBuildAndTheConsentFlag)
         bool consent;
         const char* consentText;
     };
-    const std::string old = eng::Settings::Get("push_app_id", PushController::APP_ID());
     for (const Case& c :
          {Case{"0a1b2c3d-test", false, "required: no"}, Case{"ffff-other", true, "required: yes"}}) {
         SCOPED_TRACE(c.appId);
-        eng::Settings::Set("push_app_id", c.appId);
+        SettingScope appId("push_app_id", c.appId, PushController::APP_ID());
         PushController::requiresUserPrivacyConsent = c.consent;
         lines.clear();
         eng::HeadlessHost h;
@@ -56,7 +55,6 @@ TEST_F(PushControllerTest, StartLogsTheApplicationIdOfTheBuildAndTheConsentFlag)
         EXPECT_NE(All().find(std::string("application ") + c.appId), std::string::npos) << All();
         EXPECT_NE(All().find(c.consentText), std::string::npos) << All();
     }
-    eng::Settings::Set("push_app_id", old);
 }
 
 TEST_F(PushControllerTest, StartsOnceAndSurvivesSceneChanges) {

@@ -1,7 +1,7 @@
 #include "audio/MusicManager.h"
-#include "engine/core/Settings.h"
 #include "game/screens/ScreensFixture.h"
 #include "screens/SaveMe.h"
+#include "support/SettingScope.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(SaveMeTest, DecliningEndsTheGame) {
 }
 
 TEST_F(SaveMeTest, AVideoThatIsNoLongerThereEndsTheGameInsteadOfLeavingItStuck) {
-    eng::Settings::Set("ads_enabled", "false");
+    SettingScope noAds("ads_enabled", "false", "true");
     OpenGame(8);
     Manager::instance->SetScore(12);
     Manager::instance->ShowSaveMe();
@@ -68,7 +68,6 @@ TEST_F(SaveMeTest, AVideoThatIsNoLongerThereEndsTheGameInsteadOfLeavingItStuck) 
     EXPECT_FALSE(Data::isViewVideo);
     EXPECT_TRUE(Data::isPauseGame);
     EXPECT_EQ(Count("over"), 1);
-    eng::Settings::Set("ads_enabled", "true");
 }
 
 }  // namespace

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/platform/Cipher.h"
 #include "engine/platform/FileIO.h"
 #include "storage/PlayerPrefs.h"
 #include "support/FileSizeLimit.h"
+#include "support/SettingScope.h"
 #include "support/TempDataDir.h"
 
 using Utilities::PlayerPrefs;
@@ -97,19 +97,6 @@ int RunShell(const std::string& command) {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-// Points the fixed part of the cipher key at a test value for one scope.
-class CipherTextScope {
-public:
-    explicit CipherTextScope(const std::string& text)
-        : old_(eng::Settings::Get("store_cipher_text", "Mw7k")) {
-        eng::Settings::Set("store_cipher_text", text);
-    }
-    ~CipherTextScope() { eng::Settings::Set("store_cipher_text", old_); }
-
-private:
-    std::string old_;
-};
 
 }  // namespace
 
@@ -519,7 +506,7 @@ TEST_F(PlayerPrefsTest, EmptyTextEncryptsAndDecryptsToEmptyText) {
 
 TEST_F(PlayerPrefsTest, OpensslDecryptsTheEncryptedStore) {
     if (!HaveOpenssl()) GTEST_SKIP() << "openssl is not installed";
-    CipherTextScope text("Tk9q");
+    SettingScope text("store_cipher_text", "Tk9q", "Mw7k");  // the fixed part of the key
     PlayerPrefs::EnableEncryption(true);
     PlayerPrefs::SetString("MapData", "{\"cells\":[1,2]} ; \\");
     PlayerPrefs::SetInt("BEST", 216);
@@ -537,7 +524,7 @@ TEST_F(PlayerPrefsTest, OpensslDecryptsTheEncryptedStore) {
 
 TEST_F(PlayerPrefsTest, StoreEncryptedByOpensslLoads) {
     if (!HaveOpenssl()) GTEST_SKIP() << "openssl is not installed";
-    CipherTextScope text("Tk9q");
+    SettingScope text("store_cipher_text", "Tk9q", "Mw7k");  // the fixed part of the key
     const std::string in = root + "/openssl-in.txt";
     WriteFile(in,
               "BEST0808 : 75 : System.Int32 ; RATEOSKELDRAVIN : false : System.Boolean ; s : a\\:b : "
