@@ -39,6 +39,7 @@ struct Block {
     SDL_Surface* surface = nullptr;
     Vector2 size;
     unsigned long lastUse = 0;
+    bool released = false;  // pixels freed, size kept
 };
 
 struct FontEntry {
@@ -133,41 +134,54 @@ void EvictBlocks() {
     }
 }
 
-Block* Get(const TextKey& key) {
+// Renders the block's pixels (white glyphs) and takes its size from them.
+void RenderBlock(TTF_Font* font, const TextKey& key, Block& b) {
+    if (key.text.empty()) {
+        b.size = {0, static_cast<float>(TTF_FontHeight(font))};
+        return;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    bool multi = key.wrap > 0 || key.text.find('\n') != std::string::npos;
+    if (multi) {
+        TTF_SetFontWrappedAlign(font, key.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                      : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                      : TTF_WRAPPED_ALIGN_LEFT);
+        b.surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
+                                                   static_cast<Uint32>(std::max(0, key.wrap)));
+    } else {
+        b.surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), white);
+    }
+    if (b.surface && b.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(b.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(b.surface);
+        b.surface = converted;
+    }
+    if (b.surface)
+        b.size = {static_cast<float>(b.surface->w), static_cast<float>(b.surface->h)};
+    else
+        b.size = {0, static_cast<float>(TTF_FontHeight(font))};
+}
+
+// The block of `key`; its pixels are rendered again when they were released and `pixels` is set.
+Block* Get(const TextKey& key, bool pixels) {
     State& s = S();
     auto it = s.blocks.find(key);
     if (it != s.blocks.end()) {
-        it->second.lastUse = ++s.clock;
-        return &it->second;
+        Block& b = it->second;
+        b.lastUse = ++s.clock;
+        if (pixels && b.released) {
+            TTF_Font* font = Font(key.bold, key.px, key.outline);
+            if (!font) return nullptr;
+            RenderBlock(font, key, b);
+            b.released = false;
+        }
+        return &b;
     }
     TTF_Font* font = Font(key.bold, key.px, key.outline);
     if (!font) return nullptr;
     Block b;
     b.lastUse = ++s.clock;
-    if (key.text.empty()) {
-        b.size = {0, static_cast<float>(TTF_FontHeight(font))};
-    } else {
-        const SDL_Color white{255, 255, 255, 255};
-        bool multi = key.wrap > 0 || key.text.find('\n') != std::string::npos;
-        if (multi) {
-            TTF_SetFontWrappedAlign(font, key.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                          : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                          : TTF_WRAPPED_ALIGN_LEFT);
-            b.surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
-                                                       static_cast<Uint32>(std::max(0, key.wrap)));
-        } else {
-            b.surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), white);
-        }
-        if (b.surface && b.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(b.surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(b.surface);
-            b.surface = converted;
-        }
-        if (b.surface)
-            b.size = {static_cast<float>(b.surface->w), static_cast<float>(b.surface->h)};
-        else
-            b.size = {0, static_cast<float>(TTF_FontHeight(font))};
-    }
+    RenderBlock(font, key, b);
     auto [pos, ok] = s.blocks.emplace(key, b);
     (void)ok;
     Block* out = &pos->second;
@@ -187,7 +201,7 @@ std::string Fonts::FontFile(bool bold) {
 }
 
 Vector2 Fonts::Measure(const TextKey& key) {
-    Block* b = Get(key);
+    Block* b = Get(key, false);
     return b ? b->size : Vector2{0, 0};
 }
 
@@ -197,8 +211,16 @@ int Fonts::LineHeight(int px, bool bold) {
 }
 
 SDL_Surface* Fonts::Render(const TextKey& key) {
-    Block* b = Get(key);
+    Block* b = Get(key, true);
     return b ? b->surface : nullptr;
+}
+
+void Fonts::Release(const TextKey& key) {
+    auto it = S().blocks.find(key);
+    if (it == S().blocks.end() || !it->second.surface) return;
+    SDL_FreeSurface(it->second.surface);
+    it->second.surface = nullptr;
+    it->second.released = true;
 }
 
 void Fonts::Clear() {

@@ -18,10 +18,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Screen.h"
+#include "engine/render/DirtyRegion.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UI.h"
 
@@ -45,59 +47,20 @@ namespace {
 
 // Texture pixels per sprite pixel are quantised to 8 steps per octave, so a sprite drawn
 // at a steady size is rasterised once and a resized window gets crisp new textures.
-constexpr int kPngBucket = INT_MIN;
-constexpr int kMaxTextureSide = 4096;
-constexpr int kWindowRasterBudget = 8;    // SVG rasterisations per window frame
-constexpr unsigned long kEvictAge = 600;  // frames a texture may stay unused
+constexpr int kWindowRasterBudget = 8;  // SVG rasterisations per window frame
+constexpr int kWhiteSide = 256;         // the software renderer tiles solids with it
 
 int BucketOf(float raster) {
     int b = static_cast<int>(std::ceil(8.0 * std::log2(static_cast<double>(raster)) - 0.01));
     return std::clamp(b, -64, 40);
 }
 
-struct KeyLess {
-    bool operator()(const TextKey& a, const TextKey& b) const {
-        return std::tie(a.px, a.bold, a.outline, a.wrap, a.align, a.text) <
-               std::tie(b.px, b.bold, b.outline, b.wrap, b.align, b.text);
-    }
-};
-
-struct Tex {
-    SDL_Texture* t = nullptr;
-    int w = 0, h = 0;
-    unsigned long lastUse = 0;
-};
-
-const std::vector<char>& FileBytes(const std::string& file) {
-    static auto* cache = new std::unordered_map<std::string, std::vector<char>>();
-    auto it = cache->find(file);
-    if (it != cache->end()) return it->second;
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    auto& slot = (*cache)[file];
-    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    if (size > 0) {
-        slot.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        in.read(slot.data(), size);
-        slot.resize(static_cast<size_t>(in.gcount()));
-    }
-    return slot;
-}
-
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-SDL_Rect Bounds(const DrawItem& it) {
-    float xs[4] = {it.origin.x, it.origin.x + it.axisX.x, it.origin.x + it.axisY.x,
-                   it.origin.x + it.axisX.x + it.axisY.x};
-    float ys[4] = {it.origin.y, it.origin.y + it.axisX.y, it.origin.y + it.axisY.y,
-                   it.origin.y + it.axisX.y + it.axisY.y};
-    int x0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4))) - 1;
-    int y0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4))) - 1;
-    int x1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) + 1;
-    int y1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) + 1;
-    return {x0, y0, x1 - x0, y1 - y0};
+SDL_Rect Sdl(const PixelRect& p) {
+    return {p.x, p.y, p.w, p.h};
 }
 
 Renderer* g_current = nullptr;
@@ -113,39 +76,40 @@ struct Renderer::Impl {
     bool software = false;
     SDL_BlendMode inside{}, outside{}, premultiplied{};
     SDL_Texture* white = nullptr;
+    // The last image of an accelerated renderer, whose back buffer is lost at each present;
+    // the software renderer's target keeps its pixels and needs none.
+    SDL_Texture* canvas = nullptr;
     SDL_Texture* layer = nullptr;
     SDL_Texture* mask = nullptr;
     SDL_Texture* stream = nullptr;
-    int targetsW = 0, targetsH = 0;
+    int targetsW = 0, targetsH = 0, canvasW = 0, canvasH = 0;
     bool maskReady = false;
-    std::unordered_map<const Sprite*, std::map<int, Tex>> sprites;
-    std::map<TextKey, Tex, KeyLess> texts;
+    std::unique_ptr<TextureCache> cache;
     Frame pending, drawn;
-    bool hasDrawn = false, force = true, incomplete = false;
-    unsigned long frameNo = 0;
+    bool hasDrawn = false, force = true;
+    // Items drawn with a stand-in texture are drawn again once theirs is made.
+    DirtyRegion standIns{0, 0};
     int rasterBudget = INT_MAX;
     Stats stats;
+    PixelRect area;  // the dirty rectangle being drawn
     bool clipOn = false;
-    SDL_Rect clip{};
+    PixelRect clip;
+    std::vector<PixelRect> worldBounds, maskBounds, overlayBounds;
+    PixelRect maskBox;
     std::vector<Uint32> bufL, bufM;
 
     ~Impl() { Release(); }
 
     void ReleaseTextures() {
-        for (auto& [s, m] : sprites)
-            for (auto& [b, t] : m)
-                if (t.t) SDL_DestroyTexture(t.t);
-        sprites.clear();
-        for (auto& [k, t] : texts)
-            if (t.t) SDL_DestroyTexture(t.t);
-        texts.clear();
-        for (SDL_Texture** t : {&white, &layer, &mask, &stream})
+        if (cache) cache->Clear();
+        for (SDL_Texture** t : {&white, &canvas, &layer, &mask, &stream})
             if (*t) SDL_DestroyTexture(*t), *t = nullptr;
-        targetsW = targetsH = 0;
+        targetsW = targetsH = canvasW = canvasH = 0;
     }
 
     void Release() {
         ReleaseTextures();
+        cache.reset();
         if (r) SDL_DestroyRenderer(r), r = nullptr;
         if (surface) SDL_FreeSurface(surface), surface = nullptr;
     }
@@ -164,6 +128,16 @@ struct Renderer::Impl {
         return Setup();
     }
 
+    SDL_Texture* MakeWhite(int side) {
+        SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!px) return nullptr;
+        SDL_FillRect(px, nullptr, 0xFFFFFFFFu);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, px);
+        SDL_FreeSurface(px);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+
     bool Setup() {
         SDL_RendererInfo info{};
         software = SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -176,15 +150,24 @@ struct Renderer::Impl {
         premultiplied = SDL_ComposeCustomBlendMode(
             SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
             SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-        SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(px, nullptr, 0xFFFFFFFFu);
-        white = SDL_CreateTextureFromSurface(r, px);
-        SDL_FreeSurface(px);
+        cache = std::make_unique<TextureCache>(r);
+        white = MakeWhite(software ? kWhiteSide : 1);
         if (!white) return false;
-        SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
         force = true;
         hasDrawn = false;
         return true;
+    }
+
+    // Returns false when the canvas was (re)made, so nothing of the last image is on it.
+    bool EnsureCanvas() {
+        if (software) return true;
+        if (canvas && canvasW == w && canvasH == h) return true;
+        if (canvas) SDL_DestroyTexture(canvas);
+        canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        canvasW = w;
+        canvasH = h;
+        if (canvas) SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        return false;
     }
 
     void EnsureTargets() {
@@ -206,144 +189,77 @@ struct Renderer::Impl {
         }
     }
 
+    // The frame's picture: the canvas when there is one, else the output.
+    SDL_Texture* Picture() const { return canvas; }
+
     void SetTarget(SDL_Texture* t) {
         SDL_SetRenderTarget(r, t);
         clipOn = false;
         SDL_RenderSetClipRect(r, nullptr);
     }
 
-    void ApplyClip(const DrawItem& it) {
-        if (!it.clipped) {
-            if (clipOn) SDL_RenderSetClipRect(r, nullptr), clipOn = false;
-            return;
-        }
-        SDL_Rect c{it.clipX, it.clipY, it.clipW, it.clipH};
-        if (clipOn && c.x == clip.x && c.y == clip.y && c.w == clip.w && c.h == clip.h) return;
-        SDL_RenderSetClipRect(r, &c);
+    void ClipTo(const PixelRect& c) {
+        if (clipOn && c == clip) return;
+        SDL_Rect rect = Sdl(c);
+        SDL_RenderSetClipRect(r, &rect);
         clip = c;
         clipOn = true;
     }
 
-    Tex* Rasterise(const Sprite* s, int bucket) {
-        Tex t;
-        const auto& bytes = FileBytes(s->file);
-        SDL_Surface* img = nullptr;
-        if (!bytes.empty()) {
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            if (bucket == kPngBucket) {
-                img = IMG_Load_RW(rw, 1);
-            } else {
-                double f = std::pow(2.0, bucket / 8.0);
-                double tw = std::max(1.0, s->pixelWidth * f), th = std::max(1.0, s->pixelHeight * f);
-                double shrink = std::min(1.0, kMaxTextureSide / std::max(tw, th));
-                img = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(tw * shrink))),
-                                          std::max(1, static_cast<int>(std::lround(th * shrink))));
-                SDL_RWclose(rw);
-            }
-        }
-        if (img) {
-            t.t = SDL_CreateTextureFromSurface(r, img);
-            t.w = img->w;
-            t.h = img->h;
-            SDL_FreeSurface(img);
-        }
-        if (t.t) {
-            SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.t, SDL_ScaleModeLinear);
-            ++stats.rasterised;
-        } else {
-            Log::Warning("renderer: cannot draw sprite " + s->name + ": " + IMG_GetError());
-        }
-        t.lastUse = frameNo;
-        auto& slot = sprites[s][bucket];
-        slot = t;
-        return &slot;
+    // Clips to the dirty rectangle and the item's own clip; false when nothing is left.
+    bool ApplyClip(const DrawItem& it) {
+        PixelRect c = it.clipped ? area.Intersect({it.clipX, it.clipY, it.clipW, it.clipH}) : area;
+        if (c.empty()) return false;
+        ClipTo(c);
+        return true;
     }
 
-    Tex* SpriteTexture(const DrawItem& it) {
+    void Fill(const PixelRect& p, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 ca) {
+        ClipTo(p);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+        SDL_Rect rect = Sdl(p);
+        SDL_RenderFillRect(r, &rect);
+    }
+
+    TextureRef SpriteTexture(const DrawItem& it) {
         const Sprite* s = it.sprite;
-        if (!s || s->file.empty()) return nullptr;
+        if (!s || s->file.empty()) return {};
         bool png = !s->file.ends_with(".svg");
-        if (!png && (s->pixelWidth <= 0 || s->pixelHeight <= 0)) return nullptr;
-        int bucket = png ? kPngBucket : BucketOf(it.raster);
-        auto& m = sprites[s];
-        auto found = m.find(bucket);
-        if (found != m.end()) {
-            found->second.lastUse = frameNo;
-            return found->second.t ? &found->second : nullptr;
-        }
-        if (rasterBudget <= 0) {
-            // Over budget this frame: the nearest texture stands in and the frame is redrawn.
-            Tex* best = nullptr;
-            int bestDist = INT_MAX;
-            for (auto& [b, t] : m)
-                if (t.t && std::abs(b - bucket) < bestDist) best = &t, bestDist = std::abs(b - bucket);
-            if (best) {
-                incomplete = true;
-                best->lastUse = frameNo;
-                return best;
+        if (!png && (s->pixelWidth <= 0 || s->pixelHeight <= 0)) return {};
+        int bucket = png ? TextureCache::PNG_BUCKET : BucketOf(it.raster);
+        if (!cache->Has(s, bucket) && rasterBudget <= 0) {
+            // Over budget this frame: the nearest size stands in and is replaced next frame.
+            if (TextureRef near = cache->Nearest(s, bucket)) {
+                standIns.Add(ItemBounds(it));
+                return near;
             }
         }
-        --rasterBudget;
-        Tex* t = Rasterise(s, bucket);
-        return t->t ? t : nullptr;
+        if (!cache->Has(s, bucket)) --rasterBudget;
+        return cache->ForSprite(s, bucket);
     }
 
-    Tex* TextTexture(const TextKey& key) {
-        auto it = texts.find(key);
-        if (it != texts.end()) {
-            it->second.lastUse = frameNo;
-            return it->second.t ? &it->second : nullptr;
-        }
-        Tex t;
-        t.lastUse = frameNo;
-        if (SDL_Surface* s = Fonts::Render(key)) {
-            t.t = SDL_CreateTextureFromSurface(r, s);
-            t.w = s->w;
-            t.h = s->h;
-            if (t.t) {
-                SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t.t, SDL_ScaleModeLinear);
-                ++stats.textTextures;
-            }
-        }
-        auto [pos, ok] = texts.emplace(key, t);
-        (void)ok;
-        return pos->second.t ? &pos->second : nullptr;
+    // A scaled copy on the software renderer goes through a copy stretched to its exact
+    // size: a clipped scaled copy samples the texture differently from an unclipped one.
+    void CopyStretched(const TextureRef& t, const SDL_Rect& src, const SDL_FRect& dst, const DrawItem& it) {
+        const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        TextureRef s = cache->Stretched(t, src.x, src.y, src.w, src.h, dw, dh);
+        if (!s) return;
+        SDL_SetTextureColorMod(s.texture, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b));
+        SDL_SetTextureAlphaMod(s.texture, Byte(it.color.a));
+        SDL_RenderCopyF(r, s.texture, nullptr, &dst);
     }
 
-    void Evict() {
-        if (frameNo % 120 != 0) return;
-        for (auto it = sprites.begin(); it != sprites.end();) {
-            auto& m = it->second;
-            for (auto t = m.begin(); t != m.end();) {
-                if (frameNo - t->second.lastUse > kEvictAge) {
-                    if (t->second.t) SDL_DestroyTexture(t->second.t);
-                    t = m.erase(t);
-                } else {
-                    ++t;
-                }
-            }
-            it = m.empty() ? sprites.erase(it) : std::next(it);
-        }
-        for (auto t = texts.begin(); t != texts.end();) {
-            if (frameNo - t->second.lastUse > kEvictAge) {
-                if (t->second.t) SDL_DestroyTexture(t->second.t);
-                t = texts.erase(t);
-            } else {
-                ++t;
-            }
-        }
-    }
-
-    void DrawTexture(SDL_Texture* t, int tw, int th, const DrawItem& it) {
+    void DrawTexture(const TextureRef& tex, const DrawItem& it) {
+        SDL_Texture* t = tex.texture;
+        const int tw = tex.w, th = tex.h;
         float lenX = std::hypot(it.axisX.x, it.axisX.y), lenY = std::hypot(it.axisY.x, it.axisY.y);
         if (lenX < 1e-3f || lenY < 1e-3f) return;
+        if (!ApplyClip(it)) return;
         SDL_Rect src{static_cast<int>(std::lround(it.u0 * tw)), static_cast<int>(std::lround(it.v0 * th)), 0,
                      0};
         src.w = std::max(1, static_cast<int>(std::lround(it.u1 * tw)) - src.x);
         src.h = std::max(1, static_cast<int>(std::lround(it.v1 * th)) - src.y);
-        ApplyClip(it);
         ++stats.drawCalls;
         float dot = it.axisX.x * it.axisY.x + it.axisX.y * it.axisY.y;
         if (std::fabs(dot) <= 1e-3f * lenX * lenY) {
@@ -365,6 +281,11 @@ struct Renderer::Impl {
                 float x0 = std::round(dst.x), y0 = std::round(dst.y);
                 dst = {x0, y0, std::max(1.0f, std::round(dst.x + dst.w) - x0),
                        std::max(1.0f, std::round(dst.y + dst.h) - y0)};
+            }
+            if (software && angle == 0 && flip == SDL_FLIP_NONE &&
+                (static_cast<float>(src.w) != dst.w || static_cast<float>(src.h) != dst.h)) {
+                CopyStretched(tex, src, dst, it);
+                return;
             }
             SDL_SetTextureColorMod(t, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b));
             SDL_SetTextureAlphaMod(t, Byte(it.color.a));
@@ -389,75 +310,110 @@ struct Renderer::Impl {
         SDL_RenderGeometry(r, t, v, 4, idx, 6);
     }
 
+    // An upright solid on the software renderer: unscaled tiles of white, which give the
+    // pixels a stretched white pixel gives, also under a clip.
+    bool TileSolid(const DrawItem& it) {
+        if (!software || it.axisX.y != 0 || it.axisY.x != 0 || it.axisX.x <= 0 || it.axisY.y <= 0)
+            return false;
+        if (!ApplyClip(it)) return true;
+        const float x0 = std::round(it.origin.x), y0 = std::round(it.origin.y);
+        const float x1 = std::max(x0 + 1, std::round(it.origin.x + it.axisX.x));
+        const float y1 = std::max(y0 + 1, std::round(it.origin.y + it.axisY.y));
+        SDL_SetTextureColorMod(white, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b));
+        SDL_SetTextureAlphaMod(white, Byte(it.color.a));
+        ++stats.drawCalls;
+        const float side = static_cast<float>(kWhiteSide);
+        for (float y = y0; y < y1; y += side) {
+            for (float x = x0; x < x1; x += side) {
+                SDL_FRect dst{x, y, std::min(side, x1 - x), std::min(side, y1 - y)};
+                SDL_Rect src{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+                SDL_RenderCopyF(r, white, &src, &dst);
+            }
+        }
+        return true;
+    }
+
     void DrawOne(const DrawItem& it) {
         switch (it.kind) {
             case DrawKind::Solid: {
+                if (TileSolid(it)) break;
                 DrawItem whole = it;
                 whole.u0 = whole.v0 = 0;
                 whole.u1 = whole.v1 = 1;
-                DrawTexture(white, 1, 1, whole);
+                DrawTexture({white, 1, 1}, whole);
                 break;
             }
             case DrawKind::Sprite:
-                if (Tex* t = SpriteTexture(it)) DrawTexture(t->t, t->w, t->h, it);
+                if (TextureRef t = SpriteTexture(it)) DrawTexture(t, it);
                 break;
             case DrawKind::Text:
-                if (Tex* t = TextTexture(it.text)) DrawTexture(t->t, t->w, t->h, it);
+                if (TextureRef t = cache->ForText(it.text)) DrawTexture(t, it);
                 break;
         }
     }
 
-    void BuildMask(const Frame& f) {
+    // Items [from, to) of a list, each where it meets the dirty region.
+    void DrawItems(const std::vector<DrawItem>& items, const std::vector<PixelRect>& bounds, size_t from,
+                   size_t to, const DirtyRegion& region) {
+        for (const PixelRect& d : region.rects()) {
+            area = d;
+            for (size_t i = from; i < to; ++i)
+                if (bounds[i].Intersects(d)) DrawOne(items[i]);
+        }
+    }
+
+    void BuildMask(const Frame& f, const DirtyRegion& region) {
         if (maskReady) return;
         maskReady = true;
         SetTarget(mask);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_RenderClear(r);
-        for (const DrawItem& m : f.masks) DrawOne(m);
+        for (const PixelRect& d : region.rects()) {
+            area = d;
+            Fill(d, 0, 0, 0, 0);
+            for (size_t i = 0; i < f.masks.size(); ++i)
+                if (maskBounds[i].Intersects(d)) DrawOne(f.masks[i]);
+        }
     }
 
-    // Items [from, to) share a mask mode: drawn into the layer, cut by the mask, composited.
-    void DrawMaskedRun(const Frame& f, size_t from, size_t to) {
-        SDL_Rect box{0, 0, 0, 0};
-        for (size_t i = from; i < to; ++i) {
-            SDL_Rect b = Bounds(f.world[i]);
-            if (box.w == 0)
-                box = b;
-            else
-                SDL_UnionRect(&box, &b, &box);
+    // The layer, cut by the mask on the GPU (custom blend modes), onto the picture.
+    void CompositeOnGpu(const std::vector<PixelRect>& parts, bool inMask) {
+        SDL_SetTextureBlendMode(mask, inMask ? inside : outside);
+        SDL_SetTextureColorMod(mask, 255, 255, 255);
+        SDL_SetTextureAlphaMod(mask, 255);
+        for (const PixelRect& p : parts) {
+            ClipTo(p);
+            SDL_Rect rect = Sdl(p);
+            SDL_RenderCopy(r, mask, &rect, &rect);
         }
-        SDL_Rect screen{0, 0, w, h};
-        if (!SDL_IntersectRect(&box, &screen, &box)) return;
-        EnsureTargets();
-        if (!layer || !mask || (!gpuMasks && !stream)) return;
-        bool inMask = f.world[from].mask == MaskMode::Inside;
-        BuildMask(f);
-        SetTarget(layer);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_RenderFillRect(r, &box);
-        for (size_t i = from; i < to; ++i) DrawOne(f.world[i]);
-        if (gpuMasks) {
-            SDL_SetTextureBlendMode(mask, inMask ? inside : outside);
-            SDL_SetTextureColorMod(mask, 255, 255, 255);
-            SDL_SetTextureAlphaMod(mask, 255);
-            SDL_RenderCopy(r, mask, &box, &box);
-            SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_BLEND);
-            SetTarget(nullptr);
-            SDL_SetTextureBlendMode(layer, premultiplied);
-            SDL_RenderCopy(r, layer, &box, &box);
-            SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_BLEND);
+        SetTarget(Picture());
+        SDL_SetTextureBlendMode(layer, premultiplied);
+        for (const PixelRect& p : parts) {
+            ClipTo(p);
+            SDL_Rect rect = Sdl(p);
+            SDL_RenderCopy(r, layer, &rect, &rect);
             ++stats.drawCalls;
-            return;
         }
-        // The software renderer has no custom blend modes: combine the alphas on the CPU.
-        size_t n = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+    }
+
+    void ReadParts(const std::vector<PixelRect>& parts, std::vector<Uint32>& buf) {
+        size_t at = 0;
+        for (const PixelRect& p : parts) {
+            SDL_Rect rect = Sdl(p);
+            SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_ARGB8888, buf.data() + at, p.w * 4);
+            at += static_cast<size_t>(p.area());
+        }
+    }
+
+    // The software renderer has no custom blend modes: the alphas are combined on the CPU.
+    void CompositeOnCpu(const std::vector<PixelRect>& parts, bool inMask) {
+        size_t n = 0;
+        for (const PixelRect& p : parts) n += static_cast<size_t>(p.area());
         bufL.resize(n);
         bufM.resize(n);
-        SDL_RenderReadPixels(r, &box, SDL_PIXELFORMAT_ARGB8888, bufL.data(), box.w * 4);
+        ReadParts(parts, bufL);
         SetTarget(mask);
-        SDL_RenderReadPixels(r, &box, SDL_PIXELFORMAT_ARGB8888, bufM.data(), box.w * 4);
+        ReadParts(parts, bufM);
         for (size_t i = 0; i < n; ++i) {
             Uint32 l = bufL[i];
             Uint32 la = l >> 24;
@@ -471,36 +427,97 @@ struct Renderer::Impl {
             auto un = [la](Uint32 c) { return std::min<Uint32>(255, (c * 255 + la / 2) / la); };
             bufL[i] = (a << 24) | (un((l >> 16) & 255) << 16) | (un((l >> 8) & 255) << 8) | un(l & 255);
         }
-        SDL_UpdateTexture(stream, &box, bufL.data(), box.w * 4);
-        SetTarget(nullptr);
-        SDL_RenderCopy(r, stream, &box, &box);
-        ++stats.drawCalls;
+        SetTarget(Picture());
+        size_t at = 0;
+        for (const PixelRect& p : parts) {
+            SDL_Rect rect = Sdl(p);
+            SDL_UpdateTexture(stream, &rect, bufL.data() + at, p.w * 4);
+            ClipTo(p);
+            SDL_RenderCopy(r, stream, &rect, &rect);
+            at += static_cast<size_t>(p.area());
+            ++stats.drawCalls;
+        }
     }
 
-    void DrawFrame(const Frame& f) {
-        ++frameNo;
+    // Items [from, to) share a mask mode: drawn into the layer, cut by the mask, composited.
+    void DrawMaskedRun(const Frame& f, size_t from, size_t to, const DirtyRegion& region) {
+        const bool inMask = f.world[from].mask == MaskMode::Inside;
+        PixelRect box;
+        for (size_t i = from; i < to; ++i) box = box.Union(worldBounds[i]);
+        if (inMask) box = box.Intersect(maskBox);  // nothing shows outside every mask
+        std::vector<PixelRect> parts;
+        for (const PixelRect& d : region.rects())
+            if (PixelRect p = d.Intersect(box); !p.empty()) parts.push_back(p);
+        if (parts.empty()) return;
+        EnsureTargets();
+        if (!layer || !mask || (!gpuMasks && !stream)) return;
+        BuildMask(f, region);
+        SetTarget(layer);
+        for (const PixelRect& p : parts) {
+            area = p;
+            Fill(p, 0, 0, 0, 0);
+            for (size_t i = from; i < to; ++i)
+                if (worldBounds[i].Intersects(p)) DrawOne(f.world[i]);
+        }
+        if (gpuMasks)
+            CompositeOnGpu(parts, inMask);
+        else
+            CompositeOnCpu(parts, inMask);
+    }
+
+    void MeasureBounds(const Frame& f) {
+        auto fill = [](const std::vector<DrawItem>& items, std::vector<PixelRect>& out) {
+            out.resize(items.size());
+            for (size_t i = 0; i < items.size(); ++i) out[i] = ItemBounds(items[i]);
+        };
+        fill(f.world, worldBounds);
+        fill(f.masks, maskBounds);
+        fill(f.overlay, overlayBounds);
+        maskBox = {};
+        for (const PixelRect& m : maskBounds) maskBox = maskBox.Union(m);
+    }
+
+    void BeginFrame() {
         ++stats.frames;
         stats.drawCalls = 0;
         rasterBudget = surface ? INT_MAX : kWindowRasterBudget;
-        incomplete = false;
         maskReady = false;
-        SetTarget(nullptr);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, Byte(f.background.r), Byte(f.background.g), Byte(f.background.b), 255);
-        SDL_RenderClear(r);
+        standIns = DirtyRegion(w, h);
+        cache->BeginFrame();
+    }
+
+    void EndFrame() {
+        cache->EndFrame();
+        stats.rasterised = cache->rasterised();
+        stats.textTextures = cache->textTextures();
+        stats.textureBytes = static_cast<long>(cache->bytes());
+        stats.textures = static_cast<int>(cache->count());
+    }
+
+    void DrawFrame(const Frame& f, DirtyRegion region) {
+        BeginFrame();
+        if (!EnsureCanvas()) region = DirtyRegion::Whole(w, h);
+        stats.dirtyPixels = region.Area();
+        MeasureBounds(f);
+        SetTarget(Picture());
+        for (const PixelRect& d : region.rects())
+            Fill(d, Byte(f.background.r), Byte(f.background.g), Byte(f.background.b), 255);
         for (size_t i = 0; i < f.world.size();) {
-            if (f.world[i].mask == MaskMode::None) {
-                DrawOne(f.world[i++]);
-                continue;
-            }
             size_t j = i + 1;
             while (j < f.world.size() && f.world[j].mask == f.world[i].mask) ++j;
-            DrawMaskedRun(f, i, j);
+            if (f.world[i].mask == MaskMode::None)
+                DrawItems(f.world, worldBounds, i, j, region);
+            else
+                DrawMaskedRun(f, i, j, region);
             i = j;
         }
-        for (const DrawItem& it : f.overlay) DrawOne(it);
-        ApplyClip(DrawItem{});
-        Evict();
+        DrawItems(f.overlay, overlayBounds, 0, f.overlay.size(), region);
+        if (canvas) {
+            SetTarget(nullptr);
+            SDL_RenderCopy(r, canvas, nullptr, nullptr);
+        }
+        SetTarget(nullptr);
+        EndFrame();
     }
 };
 
@@ -593,7 +610,7 @@ const Frame& Renderer::collected() const {
 }
 
 bool Renderer::NeedsDraw() const {
-    return impl_->force || impl_->incomplete || !impl_->hasDrawn || !(impl_->pending == impl_->drawn);
+    return impl_->force || !impl_->standIns.empty() || !impl_->hasDrawn || !(impl_->pending == impl_->drawn);
 }
 
 void Renderer::ForceRedraw() {
@@ -601,14 +618,18 @@ void Renderer::ForceRedraw() {
 }
 
 void Renderer::Draw() {
-    impl_->DrawFrame(impl_->pending);
+    Impl& m = *impl_;
+    DirtyRegion region =
+        m.force || !m.hasDrawn ? DirtyRegion::Whole(m.w, m.h) : DirtyRegion::Between(m.drawn, m.pending);
+    region.Add(m.standIns);
+    m.DrawFrame(m.pending, std::move(region));
     impl_->drawn = impl_->pending;
     impl_->hasDrawn = true;
     impl_->force = false;
 }
 
 void Renderer::Draw(const Frame& frame) {
-    impl_->DrawFrame(frame);
+    impl_->DrawFrame(frame, DirtyRegion::Whole(impl_->w, impl_->h));
     impl_->force = true;
 }
 
@@ -666,6 +687,40 @@ bool Renderer::Screenshot(const std::string& path) {
     return offscreen->SavePNG(path);
 }
 
+namespace {
+
+struct WorldEntry {
+    long z;
+    int order;
+    size_t seq;
+    DrawItem item;
+};
+
+// Leaves out what cannot show: an item visible only inside masks that meets none, and a
+// mask that meets no masked item. Unseen changes then ask for no redraw.
+void DropHiddenMasking(std::vector<WorldEntry>& entries, std::vector<DrawItem>& masks) {
+    std::vector<PixelRect> maskBoxes;
+    maskBoxes.reserve(masks.size());
+    for (const DrawItem& m : masks) maskBoxes.push_back(ItemBounds(m));
+    auto meetsAny = [](const PixelRect& b, const std::vector<PixelRect>& boxes) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const PixelRect& o) { return o.Intersects(b); });
+    };
+    std::vector<PixelRect> masked;
+    std::erase_if(entries, [&](const WorldEntry& e) {
+        if (e.item.mask == MaskMode::None) return false;
+        PixelRect b = ItemBounds(e.item);
+        if (e.item.mask == MaskMode::Inside && !meetsAny(b, maskBoxes)) return true;
+        masked.push_back(b);
+        return false;
+    });
+    std::vector<DrawItem> kept;
+    for (size_t i = 0; i < masks.size(); ++i)
+        if (meetsAny(maskBoxes[i], masked)) kept.push_back(std::move(masks[i]));
+    masks = std::move(kept);
+}
+
+}  // namespace
+
 void CollectWorld(Frame& frame) {
     Camera* cam = Camera::main();
     frame.background = cam ? cam->backgroundColor : Color::Black();
@@ -675,12 +730,7 @@ void CollectWorld(Frame& frame) {
     const float ppu = H / (2 * cam->orthographicSize);
     const Affine2D proj{ppu, 0, 0, -ppu, W / 2 - c.x * ppu, H / 2 + c.y * ppu};
 
-    struct Entry {
-        long z;
-        int order;
-        size_t seq;
-        DrawItem item;
-    };
+    using Entry = WorldEntry;
     std::vector<Entry> entries;
     std::vector<DrawItem> scratch;
     size_t seq = 0;
@@ -750,6 +800,7 @@ void CollectWorld(Frame& frame) {
             }
         }
     }
+    DropHiddenMasking(entries, frame.masks);
     // Farther (larger z) first; equal depth keeps sortingOrder, then creation order.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.z != b.z) return a.z > b.z;

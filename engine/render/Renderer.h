@@ -28,7 +28,8 @@ Pixel ReadPixel(const SDL_Surface* surface, int x, int y);
 //
 // A frame is first collected (cheap, no drawing: the list of everything visible) and then
 // drawn. Comparing the collected frame with the last drawn one tells whether anything
-// visible changed, which the host uses to skip idle frames.
+// visible changed, which the host uses to skip idle frames, and where: only the parts that
+// changed are drawn again, over the kept last image.
 class Renderer {
 public:
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync = true);
@@ -77,7 +78,10 @@ public:
         long frames = 0;
         long rasterised = 0;  // sprite textures made
         long textTextures = 0;
-        int drawCalls = 0;  // of the last frame
+        int drawCalls = 0;     // of the last frame
+        long dirtyPixels = 0;  // drawn again in the last frame
+        long textureBytes = 0;
+        int textures = 0;  // held by the texture cache
     };
     const Stats& stats() const;
 

@@ -1,0 +1,101 @@
+#pragma once
+#include <climits>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace eng {
+
+// A texture lent for the draws of the current frame.
+struct TextureRef {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+// The renderer's textures: SVG sprites rasterised per size bucket, PNG sprites, text blocks
+// and, for the software renderer, copies stretched to the exact size they are drawn at.
+// Nothing the current frame used is freed. At the end of a frame the cache frees what was
+// not used for EVICT_AGE drawn frames, and the least recently used textures while it holds
+// more than BUDGET_BYTES; a sprite keeps at most SIZES_PER_SPRITE sizes and a texture at
+// most STRETCHES_PER_TEXTURE stretched copies, so a size animation does not leave a
+// texture behind for every size it went through.
+class TextureCache {
+public:
+    static constexpr int PNG_BUCKET = INT_MIN;
+    static constexpr unsigned long EVICT_AGE = 600;
+    static constexpr size_t SIZES_PER_SPRITE = 3;
+    static constexpr size_t STRETCHES_PER_TEXTURE = 2;
+    static constexpr size_t BUDGET_BYTES = size_t{32} << 20;
+
+    explicit TextureCache(SDL_Renderer* renderer) : r_(renderer) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    void Clear();
+
+    void BeginFrame() { ++frame_; }
+    void EndFrame();
+
+    // Whether the bucket was made already (also when it could not be drawn).
+    bool Has(const eng::Sprite* s, int bucket) const;
+    // The sprite at `bucket` (PNG_BUCKET for a PNG file), made when missing; empty when the
+    // file cannot be drawn.
+    TextureRef ForSprite(const eng::Sprite* s, int bucket);
+    // The made bucket of the sprite nearest to `bucket`, to stand in for one not made yet.
+    TextureRef Nearest(const eng::Sprite* s, int bucket);
+    TextureRef ForText(const TextKey& key);
+    // The part (sx, sy, sw, sh) of `source` stretched to w x h with linear filtering. Drawn
+    // unscaled, the copy gives the pixels a scaled draw of `source` gives, also under a clip
+    // (the software renderer shifts a clipped scaled draw). Keeps the render target and clip.
+    TextureRef Stretched(const TextureRef& source, int sx, int sy, int sw, int sh, int w, int h);
+
+    size_t bytes() const { return bytes_; }
+    size_t count() const;
+    long rasterised() const { return rasterised_; }
+    long textTextures() const { return textTextures_; }
+
+private:
+    struct Entry {
+        TextureRef tex;
+        unsigned long lastUse = 0;
+    };
+    struct StretchKey {
+        SDL_Texture* source = nullptr;
+        int sx = 0, sy = 0, sw = 0, sh = 0, w = 0, h = 0;
+        auto operator<=>(const StretchKey&) const = default;
+    };
+    struct KeyLess {
+        bool operator()(const TextKey& a, const TextKey& b) const;
+    };
+
+    TextureRef Rasterise(const eng::Sprite* s, int bucket);
+    TextureRef Upload(SDL_Surface* surface);
+    TextureRef MakeStretch(const StretchKey& k);
+    // Frees the texture and its stretched copies.
+    void Free(Entry& e);
+    void FreeStretches(SDL_Texture* source);
+    void LimitStretches(SDL_Texture* source);
+    void LimitSizes(std::map<int, Entry>& sizes);
+    void EvictOld();
+    bool FreeOldest();
+
+    SDL_Renderer* r_ = nullptr;
+    unsigned long frame_ = 0;
+    size_t bytes_ = 0;
+    long rasterised_ = 0, textTextures_ = 0;
+    std::unordered_map<const eng::Sprite*, std::map<int, Entry>> sprites_;
+    std::map<TextKey, Entry, KeyLess> texts_;
+    std::map<StretchKey, Entry> stretches_;
+};
+
+}  // namespace eng
