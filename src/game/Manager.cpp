@@ -287,6 +287,8 @@ void Manager::OnForeground() {
     // covers the game; its own close brings the resume that counts, as on a phone.
     if (IsAdShown()) return;
     if (Data::isViewVideo) {
+        if (isCheckingEndVideo) return;
+        isCheckingEndVideo = true;
         StartCoroutine(CheckEndVideo());
         return;
     }
@@ -724,6 +726,7 @@ void Manager::ShowSaveMe() {
 
 eng::Routine Manager::CheckEndVideo() {
     co_await eng::WaitForSeconds{CHECK_END_VIDEO_DELAY};
+    isCheckingEndVideo = false;
     if (Data::isFinishVideoReward) {
         Data::isGameOver = false;
         SaveMeEat();

@@ -166,6 +166,9 @@ private:
     // False until the opening has restored or started the game: a save before then would
     // overwrite the stored game with an empty board.
     bool isGameLoaded = false;
+    // A resume that comes while the video's result is still being waited for must not start a
+    // second check: it would end the game right after a granted continue.
+    bool isCheckingEndVideo = false;
 
     void RestoreGame(const GameData& d);
     // Steps shared by both endings, up to scheduling the board's exit.

@@ -367,6 +367,44 @@ TEST(SaveMeOffer, TheWindowComingBackWhileTheVideoPlaysDecidesNothing) {
     EXPECT_FALSE(f.Played("over"));
 }
 
+struct SecondReturnCase {
+    const char* name;
+    bool watchedToTheEnd;
+    int overPlayed;
+};
+
+class ReturningTwiceAfterTheVideo : public ::testing::TestWithParam<SecondReturnCase> {};
+
+TEST_P(ReturningTwiceAfterTheVideo, DecidesTheContinueOnce) {
+    const SecondReturnCase& c = GetParam();
+    FlowFixture f;
+    f.OpenTray();
+    f.WaitForVideo();
+    f.BoardWithOneMoveLeft(30);
+    f.PlayTheLastMove();
+    SaveMe::instance->ButtonOK();
+    f.host.Frame(FlowFixture::FRAME);
+    eng::AudioDevice::ClearPlayed();
+    if (c.watchedToTheEnd)
+        HouseAds::FinishRewardedVideo();
+    else
+        HouseAds::CloseShownAd();
+    f.host.Frame(FlowFixture::FRAME);
+    // Minimised and restored while the result is still being waited for.
+    f.host.RunFor(0.5f);
+    eng::World::SendApplicationPause(true);
+    eng::World::SendApplicationPause(false);
+    f.host.RunFor(5.0f);
+    EXPECT_EQ(f.CountPlayed("over"), c.overPlayed);
+    EXPECT_EQ(f.CountPlayed("Up"), c.overPlayed);
+    EXPECT_EQ(Data::isGameOver, c.overPlayed > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, ReturningTwiceAfterTheVideo,
+                         ::testing::Values(SecondReturnCase{"WatchedToTheEnd", true, 0},
+                                           SecondReturnCase{"ClosedEarly", false, 1}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(SaveMeOffer, WithoutAnyVideoNoOfferIsMade) {
     SettingScope noAds("ads_enabled", "false", "true");
     FlowFixture f;
