@@ -348,8 +348,7 @@ TEST(Pause, GoingToTheBackgroundWhileDraggingSavesThePieceUnderItsSlotAndSendsIt
     FlowFixture f;
     f.OpenTray();
     Block* carried = f.tray()[1];
-    f.PickUp(carried);
-    f.MoveFinger(f.GrabPoint(carried), f.FingerFor(carried, 3, 3));
+    f.CarryTo(carried, 3, 3);
     ASSERT_TRUE(f.manager().blockTouched);
     eng::World::SendApplicationPause(true);
     EXPECT_FALSE(f.manager().blockTouched);

@@ -99,8 +99,7 @@ TEST(Background, GoingToTheBackgroundDuringADragSendsThePieceBack) {
     GamePlayFixture f;
     f.OpenTray();
     Block* piece = f.tray()[1];
-    f.PickUp(piece);
-    f.MoveFinger(f.GrabPoint(piece), f.FingerFor(piece, 2, 2));
+    f.CarryTo(piece, 2, 2);
     eng::World::SendApplicationPause(true);
     EXPECT_FALSE(f.manager().blockTouched);
     const eng::Vector3 p = piece->mTranform->position();

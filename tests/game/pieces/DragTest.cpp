@@ -96,8 +96,7 @@ TEST(Drag, APiecePartlyOffTheBoardShowsNoPreviewAndKeepsItsCellsOnTheBoard) {
     f.OpenTray();
     Block* line = f.SetTray({4, 0, 1})[0];  // "####", anchor on the left square
     const int n = Data::MATRIX_N;
-    f.PickUp(line);
-    f.MoveFinger(f.GrabPoint(line), f.FingerFor(line, 3, 0));
+    f.CarryTo(line, 3, 0);
     EXPECT_EQ(PoolsCellShadown::instance->CountSuggest(), 4);
 
     f.MoveFinger(f.FingerFor(line, 3, 0), f.FingerFor(line, 3, n - 2));
@@ -137,8 +136,7 @@ TEST(Drag, AFingerMoveWhilePausedSendsThePieceBackAndEndsTheDrag) {
     GamePlayFixture f;
     f.OpenTray();
     Block* piece = f.tray()[2];
-    f.PickUp(piece);
-    f.MoveFinger(f.GrabPoint(piece), f.FingerFor(piece, 4, 4));
+    f.CarryTo(piece, 4, 4);
     Data::isPauseGame = true;
     f.Touch(TouchPhase::Moved, f.FingerFor(piece, 4, 5));
 
@@ -155,9 +153,7 @@ TEST(Drag, AReleaseWhilePausedGlidesBackWithoutASound) {
     GamePlayFixture f;
     f.OpenTray();
     Block* piece = f.tray()[0];
-    f.PickUp(piece);
-    const eng::Vector3 finger = f.FingerFor(piece, 4, 4);
-    f.MoveFinger(f.GrabPoint(piece), finger);
+    const eng::Vector3 finger = f.CarryTo(piece, 4, 4);
     Data::isPauseGame = true;
     f.Touch(TouchPhase::Ended, finger);
 
@@ -184,9 +180,7 @@ TEST(Drag, ADragEndedWhilePausedTakesBackItsLineMarks) {
         const int n = Data::MATRIX_N;
         for (int j = 0; j < n; ++j)
             if (j != 3 && j != 4) f.Fill(5, j, j % 6);
-        f.PickUp(domino);
-        const eng::Vector3 finger = f.FingerFor(domino, 5, 3);
-        f.MoveFinger(f.GrabPoint(domino), finger);
+        const eng::Vector3 finger = f.CarryTo(domino, 5, 3);
         ASSERT_EQ(PoolCrack::instance->CountCurrent(), n) << k.what << ": row 5 would complete";
         Data::isPauseGame = true;
         f.Touch(k.phase, finger);

@@ -94,14 +94,17 @@ public:
         for (int k = 1; k <= steps; ++k)
             Touch(eng::TouchPhase::Moved, from + (to - from) * (float(k) / steps));
     }
-    // A whole drag of the piece to put its anchor on (i, j), released there.
-    void DragTo(const Block* b, int i, int j) {
+    // Picks the piece up and carries it until its anchor is over (i, j), still held; returns
+    // where the finger rests.
+    eng::Vector3 CarryTo(const Block* b, int i, int j) {
         const eng::Vector3 start = GrabPoint(b);
         PickUp(b);
         const eng::Vector3 finger = FingerFor(b, i, j);
         MoveFinger(start, finger);
-        Touch(eng::TouchPhase::Ended, finger);
+        return finger;
     }
+    // A whole drag of the piece to put its anchor on (i, j), released there.
+    void DragTo(const Block* b, int i, int j) { Touch(eng::TouchPhase::Ended, CarryTo(b, i, j)); }
 
     static std::vector<std::string> Sounds() {
         std::vector<std::string> out;
