@@ -10,22 +10,18 @@
 #include "config/Data.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Resources.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/UIKit.h"
 
 namespace {
 
 constexpr float CELL_SIZE = 0.84f;
 constexpr float BACKGROUND_Z = 0.2f;
 
-const eng::Sprite* Load(const std::string& name) {
-    return eng::Resources::LoadSprite("Sprites/" + name);
-}
-
 eng::GameObject* MakeCell() {
     eng::GameObject* go = eng::World::Create("Cell");
-    auto* face = go->AddComponent<eng::SpriteRenderer>(Load("cell_empty"));
-    auto* mask = go->AddComponent<eng::SpriteMask>(Load("cell_empty"));
+    auto* face = go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("cell_empty"));
+    auto* mask = go->AddComponent<eng::SpriteMask>(UIKit::Sprite("cell_empty"));
     mask->size = {CELL_SIZE, CELL_SIZE};
     mask->SetEnabled(false);
     auto* cell = go->AddComponent<Cell>();
@@ -37,7 +33,7 @@ eng::GameObject* MakeCell() {
 eng::GameObject* MakeShadow() {
     eng::GameObject* go = eng::World::Create("CellShadown");
     auto* shadow = go->AddComponent<CellShadown>();
-    shadow->spr = go->AddComponent<eng::SpriteRenderer>(Load("jewel_0"));
+    shadow->spr = go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("jewel_0"));
     shadow->mTransform = go->transform();
     return go;
 }
@@ -45,11 +41,13 @@ eng::GameObject* MakeShadow() {
 void MakeResources() {
     eng::GameObject* go = eng::World::Create("MyResources");
     auto* res = go->AddComponent<MyResources>();
-    res->spriteCellBomb = Load("end_block_bomb");
-    res->spriteNet = Load("cell_empty");
-    res->spriteCellTime = Load("end_block_time");
-    for (int id = 0; id < 6; ++id) res->spriteCellFront.push_back(Load("jewel_" + std::to_string(id)));
-    res->endsName = {Load("caption_no_moves"), Load("caption_time_up"), Load("caption_bomb")};
+    res->spriteCellBomb = UIKit::Sprite("end_block_bomb");
+    res->spriteNet = UIKit::Sprite("cell_empty");
+    res->spriteCellTime = UIKit::Sprite("end_block_time");
+    for (int id = 0; id < 6; ++id)
+        res->spriteCellFront.push_back(UIKit::Sprite("jewel_" + std::to_string(id)));
+    res->endsName = {UIKit::Sprite("caption_no_moves"), UIKit::Sprite("caption_time_up"),
+                     UIKit::Sprite("caption_bomb")};
 }
 
 void MakeBackground(eng::Transform* board) {
@@ -57,7 +55,7 @@ void MakeBackground(eng::Transform* board) {
     const int n = Data::MATRIX_N > 0 ? Data::MATRIX_N : 8;
     eng::Vector3 centre = (Data::MatrixToPos(0, 0) + Data::MatrixToPos(n - 1, n - 1)) * 0.5f;
     eng::GameObject* bg = eng::World::Create("BoardBackground", board);
-    bg->AddComponent<eng::SpriteRenderer>(Load("board_bg"));
+    bg->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("board_bg"));
     bg->transform()->SetLocalPosition({centre.x, centre.y, BACKGROUND_Z});
 }
 

@@ -13,10 +13,10 @@
 #include "effects/PoolsBlockEnd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Anim.h"
+#include "scenes/UIKit.h"
 
 namespace {
 
@@ -31,12 +31,8 @@ constexpr float DECORATION_SCALE = 0.6f;
 constexpr eng::Vector3 DECORATION_TOP = {-2.95f, 5.75f, -4.6f};
 constexpr eng::Vector3 DECORATION_BOT = {3.0f, -3.15f, -0.5f};
 
-const eng::Sprite* Load(const std::string& name) {
-    return eng::Resources::LoadSprite("Sprites/" + name);
-}
-
 eng::SpriteRenderer* AddSprite(eng::GameObject* go, const std::string& sprite, float size = 0) {
-    auto* r = go->AddComponent<eng::SpriteRenderer>(Load(sprite));
+    auto* r = go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite(sprite));
     if (size > 0) r->size = {size, size};
     return r;
 }
@@ -92,7 +88,7 @@ eng::GameObject* MakeCrack() {
     for (int c = 0; c < JEWEL_KINDS; ++c) {
         std::vector<const eng::Sprite*> frames;
         for (int f = 0; f < CRACK_FRAMES; ++f)
-            frames.push_back(Load("crack_" + std::to_string(c) + "_" + std::to_string(f)));
+            frames.push_back(UIKit::Sprite("crack_" + std::to_string(c) + "_" + std::to_string(f)));
         skeleton->AddClip(eng::SkeletonClip::Frames(crack->mStatus[c], "", frames, CRACK_FRAME_SECONDS));
     }
     crack->mSkeletonGraphic = skeleton;

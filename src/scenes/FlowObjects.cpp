@@ -5,11 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/platform/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UI.h"
+#include "scenes/UIKit.h"
 
 namespace {
 
@@ -22,10 +22,6 @@ constexpr eng::Vector2 CAPTION_SIZE = {5.6f, 2.1f};
 constexpr float BOOM_LAYER_Z = 40.0f;
 constexpr eng::Vector2 BOOM_LAYER_SIZE = {9.6f, 9.6f * 16 / 9};
 
-const eng::Sprite* Load(const std::string& name) {
-    return eng::Resources::LoadSprite("Sprites/" + name);
-}
-
 eng::Image* MakeBlackOut() {
     eng::GameObject* canvasGo = eng::UI::CreateObject("FadeCanvas", nullptr);
     canvasGo->AddComponent<eng::Canvas>()->sortingOrder = FADE_CANVAS_ORDER;
@@ -35,7 +31,7 @@ eng::Image* MakeBlackOut() {
 eng::SpriteRenderer* MakeCaption() {
     eng::GameObject* go = eng::World::Create("SpriteEnd");
     go->transform()->SetPosition(CAPTION_POS);
-    auto* sprite = go->AddComponent<eng::SpriteRenderer>(Load("caption_no_moves"));
+    auto* sprite = go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("caption_no_moves"));
     sprite->size = CAPTION_SIZE;
     go->SetActive(false);
     return sprite;
@@ -44,7 +40,7 @@ eng::SpriteRenderer* MakeCaption() {
 eng::GameObject* MakeBoomLayer() {
     eng::GameObject* go = eng::World::Create("BoomLayer");
     go->transform()->SetPosition({0, 0, BOOM_LAYER_Z});
-    go->AddComponent<eng::SpriteRenderer>(Load("boom_layer"))->size = BOOM_LAYER_SIZE;
+    go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("boom_layer"))->size = BOOM_LAYER_SIZE;
     go->SetActive(false);
     return go;
 }

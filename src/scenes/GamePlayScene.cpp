@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/Camera.h"
-#include "engine/platform/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Manager.h"
 #include "platform/CCamera.h"
@@ -17,6 +16,7 @@
 #include "scenes/GamePlayUIObjects.h"
 #include "scenes/PieceCatalogue.h"
 #include "scenes/PlatformObjects.h"
+#include "scenes/UIKit.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -55,7 +55,7 @@ eng::Camera* MakeCamera() {
 void MakeBackground() {
     eng::GameObject* go = eng::World::Create("Background");
     go->transform()->SetPosition({0, 0, BACKGROUND_Z});
-    auto* sprite = go->AddComponent<eng::SpriteRenderer>(eng::Resources::LoadSprite("Sprites/background"));
+    auto* sprite = go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("background"));
     // Covers what the fitted camera shows from a 3:4 window to a tall phone.
     sprite->size = {9.6f, 9.6f * 16 / 9};
 }
@@ -80,7 +80,7 @@ void MakeSettingButton() {
     eng::GameObject* go = eng::World::Create("ButtonSetting");
     go->tag = "ButtonSetting";
     go->transform()->SetPosition(SETTING_BUTTON_POS);
-    auto* icon = go->AddComponent<eng::SpriteRenderer>(eng::Resources::LoadSprite("Sprites/icon_settings"));
+    auto* icon = go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("icon_settings"));
     icon->size = {SETTING_BUTTON_SIZE, SETTING_BUTTON_SIZE};
     go->AddComponent<eng::BoxCollider2D>(
         eng::Vector2{SETTING_BUTTON_SIZE * 1.25f, SETTING_BUTTON_SIZE * 1.25f});

@@ -5,9 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "scenes/UIKit.h"
 #include "screens/GamePlayUI.h"
 #include "screens/ScoreAndEffect.h"
 
@@ -29,10 +29,6 @@ constexpr std::array<eng::Color, 6> JEWEL_COLORS = {
     eng::Color::FromBytes(255, 140, 210), eng::Color::FromBytes(255, 105, 100),
     eng::Color::FromBytes(190, 140, 255), eng::Color::FromBytes(255, 185, 80)};
 
-const eng::Sprite* Load(const std::string& name) {
-    return eng::Resources::LoadSprite("Sprites/" + name);
-}
-
 eng::TextMesh* MakeText(const std::string& name, eng::Transform* parent, eng::Vector3 at, float size,
                         const std::string& text) {
     eng::GameObject* go = eng::World::Create(name, parent);
@@ -47,7 +43,7 @@ eng::GameObject* MakeBar() {
     eng::GameObject* go = eng::World::Create("GamePlayUI");
     eng::GameObject* bg = eng::World::Create("Bar", go->transform());
     bg->transform()->SetPosition(BAR_POS);
-    bg->AddComponent<eng::SpriteRenderer>(Load("bar_bg"))->size = BAR_SIZE;
+    bg->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("bar_bg"))->size = BAR_SIZE;
     auto* ui = go->AddComponent<GamePlayUI>();
     ui->txtScore = MakeText("Score", go->transform(), SCORE_POS, SCORE_SIZE, "0");
     MakeText("BestCaption", go->transform(), BEST_CAPTION_POS, CAPTION_SIZE, "BEST")
@@ -72,7 +68,7 @@ eng::GameObject* MakeScoreAndEffect() {
         se->scores.push_back(Resting(text->gameObject())->transform());
         se->txtScores.push_back(text);
     }
-    for (int k = 0; k < 4; ++k) se->effects[k] = Load("praise_" + std::to_string(k + 2));
+    for (int k = 0; k < 4; ++k) se->effects[k] = UIKit::Sprite("praise_" + std::to_string(k + 2));
     eng::GameObject* praise = eng::World::Create("Praise", go->transform());
     se->sprEffect = praise->AddComponent<eng::SpriteRenderer>(se->effects[0]);
     se->effect = Resting(praise)->transform();

@@ -23,9 +23,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/BoxCollider2D.h"
-#include "engine/platform/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "pieces/Block.h"
+#include "scenes/UIKit.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ eng::GameObject* MakeTemplate(int id) {
     root->transform()->SetPosition({0, PieceCatalogue::TRAY_Y, 0});
     Block* block = root->AddComponent<Block>();
     block->id = id;
-    const eng::Sprite* jewel = eng::Resources::LoadSprite("Sprites/jewel_0");
+    const eng::Sprite* jewel = UIKit::Sprite("jewel_0");
     const float step = Data::DISTANCE_BLOCK_ROOT;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
