@@ -292,6 +292,7 @@ void Manager::OnForeground() {
         StartCoroutine(CheckEndVideo());
         return;
     }
+    if (isEndingUnderWay) return;
     // An interstitial took the game-over screen's place: open it now.
     if (Data::idPopup != 7 && Data::isGameOver && !Data::isCalledGameOver) OpenGameOverScreen();
 }
@@ -639,6 +640,7 @@ eng::Routine Manager::SetTxtEndSaveMe(bool isActive, bool isNoMove) {
 }
 
 void Manager::GameOverFunction() {
+    isEndingUnderWay = true;
     BeginGameOver();
     ScheduleGameOverExit(true);
     ReportBestScore();
@@ -691,6 +693,7 @@ void Manager::MoveOut(bool allowInterstitial) {
 }
 
 void Manager::FinishGameOver(bool allowInterstitial) {
+    isEndingUnderWay = false;
     ResetBlock();
     if (PoolsBlockEnd* ends = PoolsBlockEnd::instance.Get()) ends->PoolObject();
     if (allowInterstitial) {
@@ -732,6 +735,7 @@ eng::Routine Manager::CheckEndVideo() {
         SaveMeEat();
         Data::isFinishVideoReward = false;
     } else {
+        isEndingUnderWay = true;
         StartCoroutine(SetTxtEndSaveMe(true, true));
         StartCoroutine(GameOverFunctionSaveMe());
     }

@@ -169,6 +169,9 @@ private:
     // A resume that comes while the video's result is still being waited for must not start a
     // second check: it would end the game right after a granted continue.
     bool isCheckingEndVideo = false;
+    // From the start of an ending to its last step, which opens the game-over screen or an
+    // interstitial itself: a resume meanwhile must not open the screen early.
+    bool isEndingUnderWay = false;
 
     void RestoreGame(const GameData& d);
     // Steps shared by both endings, up to scheduling the board's exit.

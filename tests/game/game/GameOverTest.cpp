@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -90,6 +91,53 @@ TEST(GameOverTimeline, TheInBackExitPullsBackBeforeItLeaves) {
         0.6f);
     EXPECT_LT(lowest, Manager::BOARD_REST_Y - 0.05f);
 }
+
+struct ResumeDuringEndingCase {
+    const char* name;
+    bool afterASkippedVideo;
+    float resumeAt, screenAt;  // seconds after the ending's first step
+};
+
+class ResumeDuringTheEnding : public ::testing::TestWithParam<ResumeDuringEndingCase> {};
+
+TEST_P(ResumeDuringTheEnding, LeavesTheScreenToTheEndOfTheTimeline) {
+    const ResumeDuringEndingCase& c = GetParam();
+    // Without ads the plain ending opens the screen itself; the ending after a video never
+    // shows an interstitial.
+    std::optional<SettingScope> noAds;
+    if (!c.afterASkippedVideo) noAds.emplace("ads_enabled", "false", "true");
+    FlowFixture f;
+    f.OpenTray();
+    if (c.afterASkippedVideo) {
+        f.WaitForVideo();
+        f.BoardWithOneMoveLeft(30);
+        f.PlayTheLastMove();
+        SaveMe::instance->ButtonOK();
+        f.host.Frame(FlowFixture::FRAME);
+        HouseAds::CloseShownAd();
+    } else {
+        f.manager().isSaveMe = true;
+        f.BoardWithOneMoveLeft(30);
+        f.PlayTheLastMove();
+    }
+    f.host.RunFor(c.resumeAt);
+    // Minimised and restored in the middle of the ending.
+    eng::World::SendApplicationPause(true);
+    eng::World::SendApplicationPause(false);
+    f.host.RunFor(c.screenAt - c.resumeAt - 0.1f);
+    EXPECT_NE(Data::idPopup, 2);
+    EXPECT_FALSE(Data::isCalledGameOver);
+    f.host.RunFor(0.2f);
+    EXPECT_EQ(Data::idPopup, 2);
+    EXPECT_TRUE(Data::isCalledGameOver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ResumeDuringTheEnding,
+                         ::testing::Values(ResumeDuringEndingCase{"Plain", false, 1.0f, 3.0f},
+                                           ResumeDuringEndingCase{"BeforeTheCaptionAfterASkippedVideo", true,
+                                                                  1.2f, 4.5f},
+                                           ResumeDuringEndingCase{"AfterASkippedVideo", true, 2.5f, 4.5f}),
+                         [](const auto& info) { return info.param.name; });
 
 struct CaptionCase {
     int gameType;
