@@ -35,6 +35,13 @@ CCamera* MakeCamera(void (*design)(CCamera&) = nullptr) {
     return c;
 }
 
+// The camera's size and the virtual screen it fitted to.
+void ExpectFit(const CCamera& cc, const FitCase& c) {
+    EXPECT_NEAR(cc.cam->orthographicSize, c.orthographicSize, 1e-3);
+    EXPECT_NEAR(cc.virtualWidth, c.virtualWidth, 0.05);
+    EXPECT_NEAR(cc.virtualHeight, c.virtualHeight, 0.05);
+}
+
 float VisibleWidth(const CCamera& c) {
     return 2 * c.cam->orthographicSize * static_cast<float>(eng::Screen::width) /
            static_cast<float>(eng::Screen::height);
@@ -51,9 +58,7 @@ TEST(CCameraTest, TheDefaultDesignKeepsBoardTrayAndBarWholeOnPhonesTabletsAndWid
         SCOPED_TRACE(c.what);
         eng::HeadlessHost host(1, c.w, c.h);
         CCamera* cc = MakeCamera();
-        EXPECT_NEAR(cc->cam->orthographicSize, c.orthographicSize, 1e-3);
-        EXPECT_NEAR(cc->virtualWidth, c.virtualWidth, 0.05);
-        EXPECT_NEAR(cc->virtualHeight, c.virtualHeight, 0.05);
+        ExpectFit(*cc, c);
         // Board cells reach x = +-3.02 (+ half a cell), the tray's pieces y = -5.35, the bar y = 5.5.
         EXPECT_GE(VisibleWidth(*cc) / 2, 3.55f);
         EXPECT_GE(cc->cam->orthographicSize, 5.75f);
@@ -95,9 +100,7 @@ TEST(CCameraTest, ALandscapeDesignClampsTheAspectAndKeepsItsWidthOnNarrowScreens
         });
         EXPECT_NEAR(cc->minAspect, 1280.0f / 720, 1e-4);
         EXPECT_NEAR(cc->maxAspect, 2, 1e-4);
-        EXPECT_NEAR(cc->cam->orthographicSize, c.orthographicSize, 1e-3);
-        EXPECT_NEAR(cc->virtualWidth, c.virtualWidth, 0.05);
-        EXPECT_NEAR(cc->virtualHeight, c.virtualHeight, 0.05);
+        ExpectFit(*cc, c);
     }
 }
 
