@@ -7,8 +7,8 @@ using Utilities::PlayerPrefs;
 
 std::optional<GameData> SavedGame::Read(const std::string& key, int matrixN, int catalogueSize,
                                         int jewelCount) {
-    // Absent and "" both mean no game; asking without a default leaves no empty entry behind.
-    const std::string text = PlayerPrefs::GetString(key).value_or("");
+    // Absent and "" both mean no game; an absent key is stored as "" from now on.
+    const std::string text = PlayerPrefs::GetString(key, "");
     if (text.empty()) return std::nullopt;
     GameData data;
     std::string error;

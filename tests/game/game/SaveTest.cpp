@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"SlotOutsideTheTray", R"({"score": 5, "blocks": [{"id": 0, "idPosInBot": 3}]})"},
         DamagedCase{"JewelWithoutSprite", R"({"score": 5, "blocks": [{"id": 0, "idTypeJewel": 6}]})"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(SavedGame, OpeningWithoutARecordStoresTheEmptyOneOfItsType) {
+    FlowFixture f(10);
+    f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
+    ASSERT_EQ(f.tray().size(), 3u);
+    PlayerPrefs::Flush();
+    f.Restart();
+    for (const char* key : {"MapData", "MapData0808", "MapData0808R", "MapData0808B"})
+        EXPECT_EQ(PlayerPrefs::HasKey(key), std::string(key) == "MapData") << key;
+    EXPECT_EQ(PlayerPrefs::GetString("MapData"), std::optional<std::string>(""));
+}
 
 TEST(SavedGame, MembersMayComeInAnyOrderAndMissingOnesTakeTheirDefaults) {
     FlowFixture f;
