@@ -49,6 +49,7 @@ const eng::Sprite* GameOver::TitleFor(int idTypeGame) const {
 void GameOver::SetActive(bool isActive, bool isHigh) {
     eng::Weak<GameOver> self = WeakSelf<GameOver>();
     eng::Transform* panel = frame ? frame->transform() : nullptr;
+    isOpen_ = isActive;
     if (!isActive) {
         StopTicking();
         // A celebration still on its way would open over the next game.
@@ -122,6 +123,8 @@ void GameOver::StopTicking() {
 }
 
 void GameOver::ReSetButton() {
+    // The panel stays pressable while it pops away; a second press would deal a second tray.
+    if (!isOpen_) return;
     StopTicking();
     SetActive(false, false);
     if (Manager* manager = Manager::instance.Get()) manager->RePlayButton();

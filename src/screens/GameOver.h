@@ -64,6 +64,8 @@ private:
     void StopTicking();
     void CountTo(eng::AnimHandle& count, int from, int to, void (GameOver::*write)(int));
     eng::InvokeHandle ticking_;
+    // Open and not yet closing: the play-again button acts once per opening.
+    bool isOpen_ = false;
     eng::AnimHandle celebration_;
     eng::AnimHandle scoreCount_;
     eng::AnimHandle bestCount_;
