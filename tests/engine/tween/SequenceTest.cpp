@@ -7,27 +7,18 @@
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/tween/Anim.h"
+#include "engine/tween/TweenFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class SequenceTest : public ::testing::Test {
+class SequenceTest : public TweenFixture {
 protected:
-    HeadlessHost host;
-    GameObject* go = World::Create("go");
-    Transform* t = go->transform();
     std::vector<std::string> log;
 
     std::function<void()> Note(std::string what) {
         return [this, what] { log.push_back(what); };
-    }
-    void Run(float seconds, float frame) {
-        while (seconds > 1e-6f) {
-            const float dt = std::min(frame, seconds);
-            host.Frame(dt);
-            seconds -= dt;
-        }
     }
 };
 

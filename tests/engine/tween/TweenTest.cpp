@@ -10,26 +10,13 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Anim.h"
+#include "engine/tween/TweenFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class TweenTest : public ::testing::Test {
-protected:
-    HeadlessHost host;
-    GameObject* go = World::Create("go");
-    Transform* t = go->transform();
-
-    // Steps `seconds` in frames of `frame` seconds (the last one shorter when needed).
-    void Run(float seconds, float frame) {
-        while (seconds > 1e-6f) {
-            const float dt = std::min(frame, seconds);
-            host.Frame(dt);
-            seconds -= dt;
-        }
-    }
-};
+class TweenTest : public TweenFixture {};
 
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
     Anim::MoveX(t, 4, 1).SetDelay(0.5f);
