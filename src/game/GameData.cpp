@@ -70,8 +70,10 @@ bool GameData::FromJson(const std::string& text, GameData& out, std::string& err
     if (!ReadInt(doc, "score", d.score, error) || !ReadInt(doc, "countStep", d.countStep, error))
         return false;
     if (doc.contains("countTimeLeft")) {
-        if (!doc["countTimeLeft"].is_number() || !std::isfinite(doc["countTimeLeft"].get<double>())) {
-            error = "\"countTimeLeft\" is not a number";
+        // Beyond the float range the conversion itself would be undefined.
+        if (!doc["countTimeLeft"].is_number() ||
+            !(std::abs(doc["countTimeLeft"].get<double>()) <= std::numeric_limits<float>::max())) {
+            error = "\"countTimeLeft\" is not a number of seconds";
             return false;
         }
         d.countTimeLeft = doc["countTimeLeft"].get<float>();

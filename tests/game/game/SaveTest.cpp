@@ -169,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedCase{"NotJson", "{ score: 12"}, DamagedCase{"NotAnObject", "[1, 2, 3]"},
         DamagedCase{"ScoreNotANumber", R"({"score": "many"})"},
+        DamagedCase{"TimeBeyondAnyClock", R"({"score": 5, "countTimeLeft": 1e300})"},
         DamagedCase{"CellsNotAList", R"({"score": 5, "cells": {"i": 0}})"},
         DamagedCase{"RowOffTheBoard",
                     R"({"score": 5, "cells": [{"i": 8, "j": 0, "idSprite": 1, "status": 1}]})"},
