@@ -33,6 +33,7 @@ void SaveMe::Awake() {
 }
 
 void SaveMe::Show() {
+    isShown_ = true;
     PauseClock(true);
     SwapMusic(true);
     if (imageShadow) imageShadow->enabled = true;
@@ -45,6 +46,7 @@ void SaveMe::Show() {
 }
 
 void SaveMe::Hide() {
+    isShown_ = false;
     PauseClock(false);
     SwapMusic(false);
     eng::Weak<SaveMe> self = WeakSelf<SaveMe>();
@@ -58,6 +60,8 @@ void SaveMe::Hide() {
 }
 
 void SaveMe::ButtonOK() {
+    // The panel stays pressable while it pops away; a second answer would end the game twice.
+    if (!isShown_) return;
     AdsController* ads = AdsController::instance.Get();
     // A video that went away while the offer was open cannot be watched: the game ends.
     if (!ads || !ads->IsLoadedReward()) {
@@ -69,6 +73,7 @@ void SaveMe::ButtonOK() {
 }
 
 void SaveMe::ButtonNoThank() {
+    if (!isShown_) return;
     Hide();
     EndGame();
 }

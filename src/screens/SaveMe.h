@@ -25,4 +25,6 @@ public:
 
 private:
     static void EndGame();
+    // Open and not yet hidden: its two answers act once per offer.
+    bool isShown_ = false;
 };

@@ -1,8 +1,11 @@
 #include <functional>
+#include <string>
 
+#include "engine/ads/HouseAds.h"
 #include "game/screens/ScreensFixture.h"
 #include "pieces/Block.h"
 #include "screens/GameOver.h"
+#include "screens/SaveMe.h"
 #include "support/SettingScope.h"
 
 namespace {
@@ -45,5 +48,29 @@ TEST_F(DoublePressTest, PlayAgainPressedTwiceDealsOneTray) {
     EXPECT_EQ(Manager::instance->blocks.size(), 3u);
     EXPECT_FALSE(Data::isGameOver);
 }
+
+// Whichever answer comes second, the offer that was declined ends the game once and plays
+// no video.
+class SecondAnswerTest : public DoublePressTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SecondAnswerTest, TheContinueOfferTakesOnlyItsFirstAnswer) {
+    OpenGame(8);
+    RunUntil([] { return eng::HouseAds::IsRewardedVideoAvailable(); }, 5);
+    Manager::instance->SetScore(12);
+    Manager::instance->ShowSaveMe();
+    Run(0.5f);
+    eng::AudioDevice::ClearPlayed();
+    eng::GameObject* panel = SaveMe::instance->Frame;
+    eng::GameObject* second = Child(panel, GetParam());
+    Tap(Child(panel, "ButtonNoThank"));
+    Tap(second);
+    EXPECT_EQ(eng::HouseAds::Shown(), eng::ShownAd::None);
+    Run(4.0f);
+    EXPECT_EQ(Count("over"), 1);
+    EXPECT_EQ(Count("Up"), 1) << "the board leaves once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SecondAnswerTest, ::testing::Values("ButtonNoThank", "ButtonOK"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
