@@ -25,6 +25,15 @@ float BoardY(const FlowFixture& f) {
     return f.manager().board->position().y;
 }
 
+// A board with one move left and a video loaded: the last move, then the continue offer taken
+// (its video starts).
+void TakeTheOffer(FlowFixture& f) {
+    f.WaitForVideo();
+    f.BoardWithOneMoveLeft(30);
+    f.PlayTheLastMove();
+    SaveMe::instance->ButtonOK();
+}
+
 // ---- the plain ending ----
 
 TEST(GameOverTimeline, CaptionPulseExitAndScreenFollowTheTable) {
@@ -109,10 +118,7 @@ TEST_P(ResumeDuringTheEnding, LeavesTheScreenToTheEndOfTheTimeline) {
     FlowFixture f;
     f.OpenTray();
     if (c.afterASkippedVideo) {
-        f.WaitForVideo();
-        f.BoardWithOneMoveLeft(30);
-        f.PlayTheLastMove();
-        SaveMe::instance->ButtonOK();
+        TakeTheOffer(f);
         f.host.Frame(FlowFixture::FRAME);
         HouseAds::CloseShownAd();
     } else {
@@ -348,10 +354,7 @@ TEST(SaveMeOffer, AVideoClosedEarlyEndsTheGameOneAndAHalfSecondsAfterTheReturn) 
     SettingScope cap("interstitial_minutes", "0", "3");
     FlowFixture f;
     f.OpenTray();
-    f.WaitForVideo();
-    f.BoardWithOneMoveLeft(30);
-    f.PlayTheLastMove();
-    SaveMe::instance->ButtonOK();
+    TakeTheOffer(f);
     f.host.RunFor(1.0f);
     eng::AudioDevice::ClearPlayed();
     HouseAds::CloseShownAd();
@@ -381,10 +384,7 @@ TEST(SaveMeOffer, AVideoClosedEarlyEndsTheGameOneAndAHalfSecondsAfterTheReturn) 
 TEST(SaveMeOffer, ARewardReportedAfterTheWaitDoesNotCount) {
     FlowFixture f;
     f.OpenTray();
-    f.WaitForVideo();
-    f.BoardWithOneMoveLeft(30);
-    f.PlayTheLastMove();
-    SaveMe::instance->ButtonOK();
+    TakeTheOffer(f);
     HouseAds::CloseShownAd();
     f.host.Frame(FlowFixture::FRAME);
     f.host.RunFor(Manager::CHECK_END_VIDEO_DELAY + 0.05f);
@@ -397,10 +397,7 @@ TEST(SaveMeOffer, ARewardReportedAfterTheWaitDoesNotCount) {
 TEST(SaveMeOffer, TheWindowComingBackWhileTheVideoPlaysDecidesNothing) {
     FlowFixture f;
     f.OpenTray();
-    f.WaitForVideo();
-    f.BoardWithOneMoveLeft(30);
-    f.PlayTheLastMove();
-    SaveMe::instance->ButtonOK();
+    TakeTheOffer(f);
     f.host.Frame(FlowFixture::FRAME);
     // Minimised and restored while the video still covers the game.
     eng::World::SendApplicationPause(true);
@@ -427,10 +424,7 @@ TEST_P(ReturningTwiceAfterTheVideo, DecidesTheContinueOnce) {
     const SecondReturnCase& c = GetParam();
     FlowFixture f;
     f.OpenTray();
-    f.WaitForVideo();
-    f.BoardWithOneMoveLeft(30);
-    f.PlayTheLastMove();
-    SaveMe::instance->ButtonOK();
+    TakeTheOffer(f);
     f.host.Frame(FlowFixture::FRAME);
     eng::AudioDevice::ClearPlayed();
     if (c.watchedToTheEnd)
@@ -569,11 +563,8 @@ TEST(Interstitial, TheFirstPlainGameOverAfterASkippedVideoShowsNone) {
     SettingScope cap("interstitial_minutes", "0", "3");
     FlowFixture f;
     f.OpenTray();
-    f.WaitForVideo();
     // The offer, the video skipped: the ending after it shows no interstitial.
-    f.BoardWithOneMoveLeft(30);
-    f.PlayTheLastMove();
-    SaveMe::instance->ButtonOK();
+    TakeTheOffer(f);
     HouseAds::CloseShownAd();
     f.host.RunFor(5.0f);
     ASSERT_EQ(Data::idPopup, 2);
