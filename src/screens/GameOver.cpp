@@ -127,10 +127,11 @@ void GameOver::ReSetButton() {
     if (!isOpen_) return;
     StopTicking();
     SetActive(false, false);
-    if (Manager* manager = Manager::instance.Get()) manager->RePlayButton();
+    // Play resumes before the new game starts: the rate prompt it may open freezes play again.
     Data::isPauseGame = false;
     Data::isPlayEffect = false;
     Data::idPopup = 0;
+    if (Manager* manager = Manager::instance.Get()) manager->RePlayButton();
 }
 
 void GameOver::HomeButton() {

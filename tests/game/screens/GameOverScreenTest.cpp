@@ -121,6 +121,7 @@ TEST_F(GameOverScreenTest, TheBestCountsSilentlyAndTheResetCountsBothDown) {
 
 TEST_F(GameOverScreenTest, PlayAgainClosesTheScreenAndStartsANewGame) {
     OpenGame(8);
+    Data::ALLOW_RATE = false;  // a rate prompt would freeze play again
     Open(false);
     Run(1.0f);
     screen().SetScore(80);

@@ -1,7 +1,10 @@
 #include <optional>
 
+#include "engine/core/Random.h"
 #include "game/screens/ScreensFixture.h"
+#include "screens/GameOver.h"
 #include "screens/Rate.h"
+#include "screens/Setting.h"
 
 namespace {
 
@@ -61,6 +64,35 @@ TEST_F(RateTest, ThePromptGrowsInASecondAndFreezesPlayUntilAnswered) {
     Run(0.1f + FRAME);
     EXPECT_FLOAT_EQ(ScaleOf(prompt().board), 0);
     EXPECT_FALSE(prompt().imgBG->enabled);
+}
+
+// A seed whose next whole-number draw below 100 offers the prompt.
+uint64_t SeedThatOffersThePrompt() {
+    for (uint64_t seed = 1;; ++seed) {
+        eng::Random::InitState(seed);
+        if (eng::Random::Range(0, 100) < Manager::RATE_CHANCE) return seed;
+    }
+}
+
+TEST_F(RateTest, ThePromptOfferedByPlayAgainKeepsPlayFrozenUntilAnswered) {
+    OpenGame(8);
+    Data::ALLOW_RATE = true;
+    Data::isGameOver = true;
+    Data::isPauseGame = true;
+    Data::idPopup = 2;
+    GameOver::instance->SetActive(true, false);
+    Run(1.0f);
+    eng::Random::InitState(SeedThatOffersThePrompt());
+    GameOver::instance->ReSetButton();
+    ASSERT_TRUE(prompt().imgBG->enabled) << "the draw offers the prompt";
+    EXPECT_TRUE(Data::isPauseGame);
+    Run(1.0f);
+    Escape();
+    Run(0.5f);
+    EXPECT_FALSE(Setting::instance->frame->activeSelf()) << "no settings over the prompt";
+    EXPECT_EQ(Data::idPopup, 0);
+    prompt().ClickButton(Rate::NOT_NOW);
+    EXPECT_FALSE(Data::isPauseGame);
 }
 
 TEST_F(RateTest, TheButtonsOfThePromptGiveTheirAnswers) {
