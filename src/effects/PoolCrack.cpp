@@ -1,8 +1,7 @@
 #include "effects/PoolCrack.h"
 
-#include <algorithm>
-
 #include "effects/CrackController.h"
+#include "effects/PoolLists.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
@@ -56,19 +55,13 @@ void PoolCrack::PoolObject(bool isDestroy) {
 }
 
 void PoolCrack::PoolObject() {
-    for (auto& w : pooledObjects)
-        if (w) eng::World::Destroy(w->gameObject());
-    pooledObjects.clear();
+    DestroyAll(pooledObjects);
 }
 
 int PoolCrack::CountCurrent() const {
-    return static_cast<int>(std::count_if(currentObjects.begin(), currentObjects.end(), [](const auto& w) {
-        return w && !w->gameObject()->IsDestroyed();
-    }));
+    return CountLive(currentObjects);
 }
 
 int PoolCrack::CountPooled() const {
-    return static_cast<int>(std::count_if(pooledObjects.begin(), pooledObjects.end(), [](const auto& w) {
-        return w && !w->gameObject()->IsDestroyed();
-    }));
+    return CountLive(pooledObjects);
 }

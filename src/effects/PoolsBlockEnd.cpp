@@ -1,8 +1,7 @@
 #include "effects/PoolsBlockEnd.h"
 
-#include <algorithm>
-
 #include "effects/BlockEndGame.h"
+#include "effects/PoolLists.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
@@ -23,13 +22,9 @@ BlockEndGame* PoolsBlockEnd::GetObjectForType() {
 }
 
 void PoolsBlockEnd::PoolObject() {
-    for (auto& w : pooledObjects)
-        if (w) eng::World::Destroy(w->gameObject());
-    pooledObjects.clear();
+    DestroyAll(pooledObjects);
 }
 
 int PoolsBlockEnd::CountLive() const {
-    return static_cast<int>(std::count_if(pooledObjects.begin(), pooledObjects.end(), [](const auto& w) {
-        return w && !w->gameObject()->IsDestroyed();
-    }));
+    return ::CountLive(pooledObjects);
 }
