@@ -82,6 +82,30 @@ void AddMarked(DirtyRegion& d, const std::vector<DrawItem>& items, const std::ve
     }
 }
 
+// An item seen only inside masks changes nothing outside them: it is redrawn where it
+// meets the masks of either frame.
+void AddMarkedWorld(DirtyRegion& d, const std::vector<DrawItem>& items, const std::vector<char>& marks,
+                    const std::vector<PixelRect>& maskBoxes) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!marks[i]) continue;
+        PixelRect b = ItemBounds(items[i]);
+        if (items[i].mask != MaskMode::Inside) {
+            d.Add(b);
+            continue;
+        }
+        for (const PixelRect& m : maskBoxes) d.Add(b.Intersect(m));
+    }
+}
+
+std::vector<PixelRect> MaskBoxes(const Frame& a, const Frame& b) {
+    std::vector<PixelRect> boxes;
+    boxes.reserve(a.masks.size() + b.masks.size());
+    for (const DrawItem& m : a.masks) boxes.push_back(ItemBounds(m));
+    if (!(a.masks == b.masks))
+        for (const DrawItem& m : b.masks) boxes.push_back(ItemBounds(m));
+    return boxes;
+}
+
 PixelRect MaskedBox(const Frame& f) {
     PixelRect box;
     for (const DrawItem& it : f.world)
@@ -145,8 +169,9 @@ DirtyRegion DirtyRegion::Between(const Frame& last, const Frame& next) {
     MarkChanges(last.world, next.world, ma, mb);
     WidenToMaskRuns(last.world, ma);
     WidenToMaskRuns(next.world, mb);
-    AddMarked(d, last.world, ma);
-    AddMarked(d, next.world, mb);
+    const std::vector<PixelRect> maskBoxes = MaskBoxes(last, next);
+    AddMarkedWorld(d, last.world, ma, maskBoxes);
+    AddMarkedWorld(d, next.world, mb, maskBoxes);
     if (!(last.masks == next.masks)) {
         // A mask only matters where a masked item can be.
         const PixelRect masked = MaskedBox(last).Union(MaskedBox(next));

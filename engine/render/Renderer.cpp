@@ -65,6 +65,13 @@ SDL_Rect Sdl(const PixelRect& p) {
 
 Renderer* g_current = nullptr;
 
+// A software-drawn window is shown through the windowing system's own image transfer; by
+// default SDL would upload every frame into an OpenGL texture and draw that, which without
+// a GPU costs more than the drawing and loads the whole GL stack. A user's setting wins.
+void PresentSoftwareNatively() {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -83,12 +90,14 @@ struct Renderer::Impl {
     SDL_Texture* mask = nullptr;
     SDL_Texture* stream = nullptr;
     int targetsW = 0, targetsH = 0, canvasW = 0, canvasH = 0;
-    bool maskReady = false;
+    bool maskValid = false;
+    std::vector<DrawItem> maskDrawn;
     std::unique_ptr<TextureCache> cache;
     Frame pending, drawn;
     bool hasDrawn = false, force = true;
     // Items drawn with a stand-in texture are drawn again once theirs is made.
     DirtyRegion standIns{0, 0};
+    long standInsUsed = 0;
     int rasterBudget = INT_MAX;
     Stats stats;
     PixelRect area;  // the dirty rectangle being drawn
@@ -166,7 +175,10 @@ struct Renderer::Impl {
         canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         canvasW = w;
         canvasH = h;
-        if (canvas) SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        if (!canvas) return false;
+        // Copied 1:1 each frame: nearest sampling gives the same pixels for less work.
+        SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(canvas, SDL_ScaleModeNearest);
         return false;
     }
 
@@ -178,6 +190,7 @@ struct Renderer::Impl {
         mask = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         targetsW = w;
         targetsH = h;
+        maskValid = false;
         if (!layer || !mask) return;
         gpuMasks = SDL_SetTextureBlendMode(layer, premultiplied) == 0 &&
                    SDL_SetTextureBlendMode(mask, inside) == 0 && SDL_SetTextureBlendMode(mask, outside) == 0;
@@ -232,6 +245,7 @@ struct Renderer::Impl {
             // Over budget this frame: the nearest size stands in and is replaced next frame.
             if (TextureRef near = cache->Nearest(s, bucket)) {
                 standIns.Add(ItemBounds(it));
+                ++standInsUsed;
                 return near;
             }
         }
@@ -362,16 +376,17 @@ struct Renderer::Impl {
         }
     }
 
-    void BuildMask(const Frame& f, const DirtyRegion& region) {
-        if (maskReady) return;
-        maskReady = true;
+    // The mask texture holds every mask over the whole target and is kept while the masks
+    // stay the same (they rarely move: a sweep over still cells draws the same mask).
+    void BuildMask(const Frame& f) {
+        if (maskValid && f.masks == maskDrawn) return;
         SetTarget(mask);
-        for (const PixelRect& d : region.rects()) {
-            area = d;
-            Fill(d, 0, 0, 0, 0);
-            for (size_t i = 0; i < f.masks.size(); ++i)
-                if (maskBounds[i].Intersects(d)) DrawOne(f.masks[i]);
-        }
+        area = {0, 0, w, h};
+        Fill(area, 0, 0, 0, 0);
+        const long before = standInsUsed;
+        for (const DrawItem& m : f.masks) DrawOne(m);
+        maskDrawn = f.masks;
+        maskValid = standInsUsed == before;
     }
 
     // The layer, cut by the mask on the GPU (custom blend modes), onto the picture.
@@ -451,7 +466,7 @@ struct Renderer::Impl {
         if (parts.empty()) return;
         EnsureTargets();
         if (!layer || !mask || (!gpuMasks && !stream)) return;
-        BuildMask(f, region);
+        BuildMask(f);
         SetTarget(layer);
         for (const PixelRect& p : parts) {
             area = p;
@@ -481,7 +496,6 @@ struct Renderer::Impl {
         ++stats.frames;
         stats.drawCalls = 0;
         rasterBudget = surface ? INT_MAX : kWindowRasterBudget;
-        maskReady = false;
         standIns = DirtyRegion(w, h);
         cache->BeginFrame();
     }
@@ -533,10 +547,13 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
     impl->window = window;
     Uint32 flags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0) PresentSoftwareNatively();
     impl->r = SDL_CreateRenderer(window, -1, flags);
     if (!impl->r) {
         Log::Warning(std::string("renderer: no accelerated renderer (") + SDL_GetError() +
                      "), using software");
+        PresentSoftwareNatively();
         impl->r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!impl->r) {
