@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -21,10 +23,18 @@ constexpr int FIRST_CHANNELS = 16;
 struct Voice {
     const AudioClip* clip = nullptr;
     float length = 0;
+    float volume = 1;
     bool loop = false;
     bool paused = false;
+    // Streamed from its file on the mixer's one music stream; `parked` when another voice
+    // took the stream while this one was paused (or had ended), `position` then says where.
+    bool streamed = false;
+    bool parked = false;
+    // Samples made for this voice alone (a streamed clip resumed while the stream is busy).
+    std::shared_ptr<std::vector<Uint8>> ownPcm;
+    Mix_Chunk* ownChunk = nullptr;
     double start = 0;     // headless: clock time at which the clip was at 0
-    double position = 0;  // headless: where a paused voice stopped
+    double position = 0;  // where a paused voice stopped (headless, or parked)
     int channel = -1;
     long frame = 0;            // frame of the start, to keep the record's volume in step
     size_t playedIndex = 0;    // its entry in Played()
@@ -42,6 +52,9 @@ struct State {
     std::vector<AudioDevice::VoiceId> channelOwner;
     std::map<std::string, float> measured;  // by file
     std::set<std::string> reported;
+    std::map<std::string, Mix_Music*> musics;  // by file; null when it would not open
+    AudioDevice::VoiceId streamHolder = 0;
+    float streamSeconds = AudioDevice::STREAM_SECONDS;
 };
 
 // Never destroyed: sources freed during static destruction may still stop their voices.
@@ -129,9 +142,126 @@ double HeadlessPosition(const Voice& v) {
     return v.paused ? v.position : Time::unscaledTime - v.start;
 }
 
+void FreeOwnChunk(Voice& v) {
+    if (v.ownChunk) Mix_FreeChunk(v.ownChunk);
+    v.ownChunk = nullptr;
+    v.ownPcm.reset();
+}
+
 void DropVoices() {
+    for (auto& [id, v] : S().voices) FreeOwnChunk(v);
     S().voices.clear();
     S().channelOwner.clear();
+    S().streamHolder = 0;
+}
+
+bool IsLong(const AudioClip* clip) {
+    return AudioDevice::ClipLength(clip) > S().streamSeconds;
+}
+
+// A long clip's decoded samples are let go once no voice plays them.
+void ReleaseChunkIfUnused(const AudioClip* clip) {
+    if (!clip || !IsLong(clip)) return;
+    auto it = S().chunks.find(clip->file);
+    if (it == S().chunks.end()) return;
+    for (auto& [id, v] : S().voices)
+        if (v.clip && v.clip->file == clip->file && v.channel >= 0 && !v.ownChunk) return;
+    if (it->second) Mix_FreeChunk(it->second);
+    S().chunks.erase(it);
+}
+
+Mix_Music* MusicFor(const AudioClip* clip) {
+    auto it = S().musics.find(clip->file);
+    if (it != S().musics.end()) return it->second;
+    Mix_Music* m = Mix_LoadMUS(clip->file.c_str());
+    if (!m)
+        WarnOnce("stream:" + clip->file,
+                 "audio clip does not stream: " + clip->file + " (" + Mix_GetError() + ")");
+    S().musics[clip->file] = m;
+    return m;
+}
+
+// Where the stream is in its clip, within one pass of a looping clip.
+double StreamPosition(const Voice& v) {
+    Mix_Music* m = MusicFor(v.clip);
+    if (!m) return 0;
+    double at = Mix_GetMusicPosition(m);
+    double length = Mix_MusicDuration(m);
+    if (at < 0) return 0;
+    return length > 0 ? std::fmod(at, length) : at;
+}
+
+// A new voice may take the stream when no voice sounds on it.
+bool StreamFree() {
+    Voice* holder = Find(S().streamHolder);
+    return !holder || holder->paused || !Mix_PlayingMusic();
+}
+
+// The holder gives the stream up and waits, parked, where it stopped.
+void ParkHolder() {
+    if (Voice* holder = Find(S().streamHolder)) {
+        holder->position = holder->paused ? StreamPosition(*holder) : 0;
+        holder->parked = true;
+    }
+    Mix_HaltMusic();
+    S().streamHolder = 0;
+}
+
+bool PlayOnStream(AudioDevice::VoiceId id, Voice& v, double from) {
+    Mix_Music* m = MusicFor(v.clip);
+    if (!m) return false;
+    ParkHolder();
+    Mix_VolumeMusic(MixVolume(v.volume));
+    if (Mix_PlayMusic(m, v.loop ? -1 : 1) < 0) {
+        WarnOnce("play:" + v.clip->file,
+                 "audio clip would not play: " + v.clip->file + " (" + Mix_GetError() + ")");
+        return false;
+    }
+    if (from > 0) Mix_SetMusicPosition(from);
+    S().streamHolder = id;
+    v.streamed = true;
+    v.parked = false;
+    return true;
+}
+
+bool PlayChunk(AudioDevice::VoiceId id, Voice& v, Mix_Chunk* chunk) {
+    int ch = FreeChannel();
+    if (ch < 0) {
+        WarnOnce("channels", "no mixer channel free; a sound was dropped");
+        return false;
+    }
+    Mix_Volume(ch, MixVolume(v.volume));  // before play, so no sample goes out too loud
+    if (Mix_PlayChannel(ch, chunk, v.loop ? -1 : 0) < 0) {
+        WarnOnce("play:" + v.clip->file,
+                 "audio clip would not play: " + v.clip->file + " (" + Mix_GetError() + ")");
+        return false;
+    }
+    auto& owners = S().channelOwner;
+    if (owners.size() <= static_cast<size_t>(ch)) owners.resize(ch + 1, 0);
+    owners[ch] = id;
+    v.channel = ch;
+    return true;
+}
+
+// A parked voice resumes while another voice sounds on the stream: its decoded samples
+// play on a channel from where it stopped (turned round for a loop, so each pass is whole).
+bool ResumeOnChannel(AudioDevice::VoiceId id, Voice& v) {
+    Mix_Chunk* whole = LoadChunk(v.clip);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!whole || !Mix_QuerySpec(&freq, &format, &channels)) return false;
+    const size_t frame = static_cast<size_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    size_t at = static_cast<size_t>(v.position * freq) * frame;
+    if (at >= whole->alen) at = 0;
+    v.ownPcm = std::make_shared<std::vector<Uint8>>(whole->abuf + at, whole->abuf + whole->alen);
+    if (v.loop) v.ownPcm->insert(v.ownPcm->end(), whole->abuf, whole->abuf + at);
+    v.ownChunk = Mix_QuickLoad_RAW(v.ownPcm->data(), static_cast<Uint32>(v.ownPcm->size()));
+    ReleaseChunkIfUnused(v.clip);
+    v.streamed = false;
+    if (v.ownChunk && PlayChunk(id, v, v.ownChunk)) return true;
+    FreeOwnChunk(v);
+    v.streamed = true;  // still parked where it was
+    return false;
 }
 
 }  // namespace
@@ -165,15 +295,19 @@ void AudioDevice::Close() {
     State& s = S();
     if (!s.open) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    DropVoices();
     for (auto& [file, chunk] : s.chunks)
         if (chunk) Mix_FreeChunk(chunk);
     s.chunks.clear();
+    for (auto& [file, music] : s.musics)
+        if (music) Mix_FreeMusic(music);
+    s.musics.clear();
     Mix_CloseAudio();
     Mix_Quit();
     if (s.ownsSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.ownsSdlAudio = false;
     s.open = false;
-    DropVoices();
 }
 
 bool AudioDevice::IsHeadless() {
@@ -187,6 +321,19 @@ const std::vector<PlayedSound>& AudioDevice::Played() {
 void AudioDevice::ClearPlayed() {
     S().played.clear();
     ++S().playedEpoch;
+}
+
+void AudioDevice::StreamClipsLongerThan(float seconds) {
+    S().streamSeconds = seconds;
+}
+
+size_t AudioDevice::DecodedBytes() {
+    size_t sum = 0;
+    for (auto& [file, chunk] : S().chunks)
+        if (chunk) sum += chunk->alen;
+    for (auto& [id, v] : S().voices)
+        if (v.ownPcm) sum += v.ownPcm->size();
+    return sum;
 }
 
 float AudioDevice::ClipLength(const AudioClip* clip) {
@@ -216,23 +363,20 @@ AudioDevice::VoiceId AudioDevice::Start(const AudioClip* clip, float volume, boo
     Voice v;
     v.clip = clip;
     v.loop = loop;
+    v.volume = volume;
     v.frame = Time::frameCount;
+    const VoiceId id = s.nextId;
     if (s.open) {
-        Mix_Chunk* chunk = LoadChunk(clip);
-        if (!chunk) return 0;
-        int ch = FreeChannel();
-        if (ch < 0) {
-            WarnOnce("channels", "no mixer channel free; a sound was dropped");
+        // A long clip streams when the stream is free; otherwise it is decoded like the rest.
+        bool started = IsLong(clip) && StreamFree() && PlayOnStream(id, v, 0);
+        if (!started) {
+            Mix_Chunk* chunk = LoadChunk(clip);
+            started = chunk && PlayChunk(id, v, chunk);
+        }
+        if (!started) {
+            ReleaseChunkIfUnused(clip);
             return 0;
         }
-        Mix_Volume(ch, MixVolume(volume));  // before play, so no sample goes out too loud
-        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-            WarnOnce("play:" + clip->file,
-                     "audio clip would not play: " + clip->file + " (" + Mix_GetError() + ")");
-            return 0;
-        }
-        if (s.channelOwner.size() <= static_cast<size_t>(ch)) s.channelOwner.resize(ch + 1, 0);
-        v.channel = ch;
     } else {
         v.length = ClipLength(clip);
         v.start = Time::unscaledTime;
@@ -240,19 +384,20 @@ AudioDevice::VoiceId AudioDevice::Start(const AudioClip* clip, float volume, boo
         v.playedEpoch = s.playedEpoch;
         s.played.push_back({clip->name, volume, Time::unscaledTime});
     }
-    const VoiceId id = s.nextId++;
-    if (v.channel >= 0) s.channelOwner[v.channel] = id;
-    s.voices.emplace(id, v);
+    ++s.nextId;
+    s.voices.emplace(id, std::move(v));
     return id;
 }
 
 void AudioDevice::SetVolume(VoiceId id, float volume) {
     Voice* v = Find(id);
     if (!v) return;
+    v->volume = volume;
+    State& s = S();
+    if (v->streamed && s.streamHolder == id) Mix_VolumeMusic(MixVolume(volume));
     if (OwnsChannel(id, *v)) Mix_Volume(v->channel, MixVolume(volume));
     // Set in the frame of its start, it is the volume the sound is heard at.
-    State& s = S();
-    if (v->channel < 0 && v->frame == Time::frameCount && v->playedEpoch == s.playedEpoch &&
+    if (!s.open && v->frame == Time::frameCount && v->playedEpoch == s.playedEpoch &&
         v->playedIndex < s.played.size())
         s.played[v->playedIndex].volume = volume;
 }
@@ -260,7 +405,9 @@ void AudioDevice::SetVolume(VoiceId id, float volume) {
 void AudioDevice::Pause(VoiceId id) {
     Voice* v = Find(id);
     if (!v || !IsPlaying(id)) return;
-    if (v->channel >= 0) {
+    if (v->streamed) {
+        Mix_PauseMusic();
+    } else if (v->channel >= 0) {
         Mix_Pause(v->channel);
     } else {
         v->position = HeadlessPosition(*v);
@@ -271,28 +418,41 @@ void AudioDevice::Pause(VoiceId id) {
 void AudioDevice::UnPause(VoiceId id) {
     Voice* v = Find(id);
     if (!v || !v->paused) return;
-    if (v->channel >= 0) {
+    v->paused = false;
+    if (v->streamed && !v->parked) {
+        Mix_ResumeMusic();
+    } else if (v->streamed) {
+        if (!(StreamFree() && PlayOnStream(id, *v, v->position)) && !ResumeOnChannel(id, *v))
+            v->paused = true;  // nothing could sound; it stays paused
+    } else if (v->channel >= 0) {
         if (OwnsChannel(id, *v)) Mix_Resume(v->channel);
     } else {
         v->start = Time::unscaledTime - v->position;
     }
-    v->paused = false;
 }
 
 void AudioDevice::Stop(VoiceId id) {
     auto it = S().voices.find(id);
     if (it == S().voices.end()) return;
     Voice& v = it->second;
+    if (v.streamed && S().streamHolder == id) {
+        Mix_HaltMusic();
+        S().streamHolder = 0;
+    }
     if (OwnsChannel(id, v)) {
         Mix_HaltChannel(v.channel);
         S().channelOwner[v.channel] = 0;
     }
+    FreeOwnChunk(v);
+    const AudioClip* clip = v.clip;
     S().voices.erase(it);
+    if (S().open) ReleaseChunkIfUnused(clip);
 }
 
 bool AudioDevice::IsPlaying(VoiceId id) {
     Voice* v = Find(id);
     if (!v || v->paused) return false;
+    if (v->streamed) return !v->parked && S().streamHolder == id && Mix_PlayingMusic() && !Mix_PausedMusic();
     if (v->channel >= 0) return OwnsChannel(id, *v) && Mix_Playing(v->channel) && !Mix_Paused(v->channel);
     return v->loop || HeadlessPosition(*v) < v->length;
 }

@@ -15,11 +15,15 @@ struct PlayedSound {
 
 // The mixer behind every AudioSource. Until Open succeeds the device is headless: nothing is
 // heard, each start is recorded in Played(), and a voice plays for its clip's length on the
-// unscaled engine clock (a looping voice until stopped). Open starts SDL_mixer; every voice
-// is a decoded chunk on its own channel, more channels are allocated when all are busy.
-// Main thread only.
+// unscaled engine clock (a looping voice until stopped). Open starts SDL_mixer. A clip longer
+// than STREAM_SECONDS (music) is streamed from its file on the mixer's one music stream
+// when no other voice sounds there; every other voice is a decoded chunk on its own
+// channel, more channels are allocated when all are busy. A paused streamed voice that
+// gives the stream up resumes from where it was. The decoded samples of a long clip are
+// freed when no voice plays them. Main thread only.
 class AudioDevice {
 public:
+    static constexpr float STREAM_SECONDS = 8;
     // Opens the output. Without audio hardware this logs and stays headless (returns false).
     static bool Open();
     // Back to headless; every voice is stopped and the decoded clips are freed.
@@ -46,6 +50,11 @@ public:
     static bool IsPlaying(VoiceId voice);
     static bool IsPaused(VoiceId voice);
     static size_t VoiceCount();
+
+    // Bytes of decoded samples held now.
+    static size_t DecodedBytes();
+    // Which clips stream: those longer than `seconds` (STREAM_SECONDS unless changed).
+    static void StreamClipsLongerThan(float seconds);
 };
 
 }  // namespace eng
