@@ -1299,10 +1299,10 @@ def mini_board(svg, x, y, size, n, fill_seed, fill_ratio=0.38):
 
 
 def make_type_tiles():
-    spec = [("type_8", 8, "blue", None, "classic 8x8 board"), ("type_10", 10, "violet", None, "classic 10x10 board"),
+    tiles = [("type_8", 8, "blue", None, "classic 8x8 board"), ("type_10", 10, "violet", None, "classic 10x10 board"),
             ("type_9", 8, "green", "clock", "8x8 board against the clock"),
             ("type_11", 8, "orange", "bomb", "8x8 board with bombs")]
-    for name, n, color, badge, desc in spec:
+    for name, n, color, badge, desc in tiles:
         svg = SVG(name, 300, 300, "ui", "game type tile: " + desc)
         pal = BUTTONS[color]
         svg.add(glossy_rect(svg, 6, 6, 288, 288, 44, pal, depth=14))
