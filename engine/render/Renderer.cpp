@@ -573,7 +573,8 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
     if (!impl->Setup()) return nullptr;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->r, &info);
-    Log::Info(std::string("renderer: ") + (info.name ? info.name : "?"));
+    Log::Info(std::string("renderer: ") + (info.name ? info.name : "?") +
+              (impl->software ? " (software)" : ""));
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
