@@ -571,10 +571,6 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
     }
     SDL_GetRendererOutputSize(impl->r, &impl->w, &impl->h);
     if (!impl->Setup()) return nullptr;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(impl->r, &info);
-    Log::Info(std::string("renderer: ") + (info.name ? info.name : "?") +
-              (impl->software ? " (software)" : ""));
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -645,7 +641,6 @@ bool Renderer::NeedsDraw() const {
 
 void Renderer::ForceRedraw() {
     impl_->force = true;
-    impl_->maskValid = false;
 }
 
 void Renderer::Draw() {
