@@ -264,21 +264,6 @@ struct Renderer::Impl {
         SDL_RenderCopyF(r, s.texture, nullptr, &dst);
     }
 
-    // A turned or flipped copy on the software renderer comes from a copy turned once:
-    // turning a sprite costs far more than copying it, and a sweep draws the same turn
-    // frame after frame.
-    bool CopyTurned(const TextureRef& t, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip,
-                    const DrawItem& it) {
-        CopyRef c = cache->Turned(t, src.x, src.y, src.w, src.h, dst.w, dst.h, angle, flip);
-        if (!c.tex) return false;
-        SDL_SetTextureColorMod(c.tex.texture, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b));
-        SDL_SetTextureAlphaMod(c.tex.texture, Byte(it.color.a));
-        // Where SDL puts a turned draw follows its truncated position.
-        const SDL_Rect at{static_cast<int>(dst.x) - c.x, static_cast<int>(dst.y) - c.y, c.tex.w, c.tex.h};
-        SDL_RenderCopy(r, c.tex.texture, nullptr, &at);
-        return true;
-    }
-
     void DrawTexture(const TextureRef& tex, const DrawItem& it) {
         SDL_Texture* t = tex.texture;
         const int tw = tex.w, th = tex.h;
@@ -316,9 +301,6 @@ struct Renderer::Impl {
                 CopyStretched(tex, src, dst, it);
                 return;
             }
-            if (software && (angle != 0 || flip != SDL_FLIP_NONE) &&
-                CopyTurned(tex, src, dst, angle, flip, it))
-                return;
             SDL_SetTextureColorMod(t, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b));
             SDL_SetTextureAlphaMod(t, Byte(it.color.a));
             if (angle == 0 && flip == SDL_FLIP_NONE)
@@ -486,13 +468,12 @@ struct Renderer::Impl {
         if (!layer || !mask || (!gpuMasks && !stream)) return;
         BuildMask(f);
         SetTarget(layer);
-        // Drawn once over the box holding every part: the software renderer turns a rotated
-        // sprite whole for each draw, and only the parts are composited anyway.
-        area = {};
-        for (const PixelRect& p : parts) area = area.Union(p);
-        Fill(area, 0, 0, 0, 0);
-        for (size_t i = from; i < to; ++i)
-            if (worldBounds[i].Intersects(area)) DrawOne(f.world[i]);
+        for (const PixelRect& p : parts) {
+            area = p;
+            Fill(p, 0, 0, 0, 0);
+            for (size_t i = from; i < to; ++i)
+                if (worldBounds[i].Intersects(p)) DrawOne(f.world[i]);
+        }
         if (gpuMasks)
             CompositeOnGpu(parts, inMask);
         else
