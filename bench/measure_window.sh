@@ -2,6 +2,8 @@
 # Whole-process measurement of the desktop game on a virtual display: time to the first
 # presented frame, CPU use while the board sits idle, and peak memory.
 #   bash bench/measure_window.sh [build dir] [idle seconds] [game options...]
+# Without a GPU the window draws through Mesa's software OpenGL; SDL_RENDER_DRIVER=software
+# in the environment measures the engine's software renderer instead.
 set -euo pipefail
 build=${1:-build-rel}
 idle=${2:-20}
@@ -27,7 +29,7 @@ t1=$(ticks)
 hz=$(getconf CLK_TCK)
 kill -TERM "$gpid"
 wait "$tpid" || true
-grep -hE "first frame presented|drew [0-9]+ of" "$work/log.txt" || echo "no host lines in the log"
+grep -hE "renderer: |first frame presented|drew [0-9]+ of" "$work/log.txt" || echo "no host lines in the log"
 awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$idle" \
   'BEGIN { printf "CPU while idle: %.1f %% of one core over %d s\n", 100 * (b - a) / hz / s, s }'
 grep -E "Maximum resident set size" "$work/time.txt"

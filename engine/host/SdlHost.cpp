@@ -186,6 +186,10 @@ int RunWindow(const HostOptions& o) {
                             break;
                     }
                     break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    force = true;  // the kept last image may be gone
+                    break;
                 case SDL_APP_WILLENTERBACKGROUND:
                     setPaused(true);
                     break;

@@ -9,9 +9,9 @@ struct SDL_Surface;
 namespace eng {
 
 // Text rasterisation with SDL_ttf: one font object per style and pixel size, and a cache of
-// rendered text blocks (white glyphs on transparent, tinted when drawn; their sizes stay
-// cached after the pixels are released). Works without a
-// display; the first call initialises SDL_ttf.
+// rendered text blocks (white glyphs on transparent, tinted when drawn) whose sizes stay
+// cached after their pixels are released. Works without a display; the first call
+// initialises SDL_ttf.
 class Fonts {
 public:
     // Size in pixels of the rendered block; an empty text measures {0, line height}.

@@ -7,23 +7,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <map>
-#include <tuple>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/input/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/render/DirtyRegion.h"
-#include "engine/render/Draw2D.h"
-#include "engine/render/Fonts.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WorldCollector.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UI.h"
 
@@ -264,6 +254,21 @@ struct Renderer::Impl {
         SDL_RenderCopyF(r, s.texture, nullptr, &dst);
     }
 
+    // A turned or flipped copy on the software renderer comes from a copy turned once:
+    // turning a sprite costs far more than copying it, and a sweep draws the same turn
+    // frame after frame.
+    bool CopyTurned(const TextureRef& t, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip,
+                    const DrawItem& it) {
+        CopyRef c = cache->Turned(t, src.x, src.y, src.w, src.h, dst.w, dst.h, angle, flip);
+        if (!c.tex) return false;
+        SDL_SetTextureColorMod(c.tex.texture, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b));
+        SDL_SetTextureAlphaMod(c.tex.texture, Byte(it.color.a));
+        // Where SDL puts a turned draw follows its truncated position.
+        const SDL_Rect at{static_cast<int>(dst.x) - c.x, static_cast<int>(dst.y) - c.y, c.tex.w, c.tex.h};
+        SDL_RenderCopy(r, c.tex.texture, nullptr, &at);
+        return true;
+    }
+
     void DrawTexture(const TextureRef& tex, const DrawItem& it) {
         SDL_Texture* t = tex.texture;
         const int tw = tex.w, th = tex.h;
@@ -301,6 +306,9 @@ struct Renderer::Impl {
                 CopyStretched(tex, src, dst, it);
                 return;
             }
+            if (software && (angle != 0 || flip != SDL_FLIP_NONE) &&
+                CopyTurned(tex, src, dst, angle, flip, it))
+                return;
             SDL_SetTextureColorMod(t, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b));
             SDL_SetTextureAlphaMod(t, Byte(it.color.a));
             if (angle == 0 && flip == SDL_FLIP_NONE)
@@ -468,12 +476,13 @@ struct Renderer::Impl {
         if (!layer || !mask || (!gpuMasks && !stream)) return;
         BuildMask(f);
         SetTarget(layer);
-        for (const PixelRect& p : parts) {
-            area = p;
-            Fill(p, 0, 0, 0, 0);
-            for (size_t i = from; i < to; ++i)
-                if (worldBounds[i].Intersects(p)) DrawOne(f.world[i]);
-        }
+        // Drawn once over the box holding every part: the software renderer turns a rotated
+        // sprite whole for each draw, and only the parts are composited anyway.
+        area = {};
+        for (const PixelRect& p : parts) area = area.Union(p);
+        Fill(area, 0, 0, 0, 0);
+        for (size_t i = from; i < to; ++i)
+            if (worldBounds[i].Intersects(area)) DrawOne(f.world[i]);
         if (gpuMasks)
             CompositeOnGpu(parts, inMask);
         else
@@ -562,6 +571,9 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
     }
     SDL_GetRendererOutputSize(impl->r, &impl->w, &impl->h);
     if (!impl->Setup()) return nullptr;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->r, &info);
+    Log::Info(std::string("renderer: ") + (info.name ? info.name : "?"));
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -632,6 +644,7 @@ bool Renderer::NeedsDraw() const {
 
 void Renderer::ForceRedraw() {
     impl_->force = true;
+    impl_->maskValid = false;
 }
 
 void Renderer::Draw() {
@@ -704,128 +717,9 @@ bool Renderer::Screenshot(const std::string& path) {
     return offscreen->SavePNG(path);
 }
 
-namespace {
-
-struct WorldEntry {
-    long z;
-    int order;
-    size_t seq;
-    DrawItem item;
-};
-
-// Leaves out what cannot show: an item visible only inside masks that meets none, and a
-// mask that meets no masked item. Unseen changes then ask for no redraw.
-void DropHiddenMasking(std::vector<WorldEntry>& entries, std::vector<DrawItem>& masks) {
-    std::vector<PixelRect> maskBoxes;
-    maskBoxes.reserve(masks.size());
-    for (const DrawItem& m : masks) maskBoxes.push_back(ItemBounds(m));
-    auto meetsAny = [](const PixelRect& b, const std::vector<PixelRect>& boxes) {
-        return std::any_of(boxes.begin(), boxes.end(), [&](const PixelRect& o) { return o.Intersects(b); });
-    };
-    std::vector<PixelRect> masked;
-    std::erase_if(entries, [&](const WorldEntry& e) {
-        if (e.item.mask == MaskMode::None) return false;
-        PixelRect b = ItemBounds(e.item);
-        if (e.item.mask == MaskMode::Inside && !meetsAny(b, maskBoxes)) return true;
-        masked.push_back(b);
-        return false;
-    });
-    std::vector<DrawItem> kept;
-    for (size_t i = 0; i < masks.size(); ++i)
-        if (meetsAny(maskBoxes[i], masked)) kept.push_back(std::move(masks[i]));
-    masks = std::move(kept);
-}
-
-}  // namespace
-
 void CollectWorld(Frame& frame) {
-    Camera* cam = Camera::main();
-    frame.background = cam ? cam->backgroundColor : Color::Black();
-    if (!cam || !cam->IsActiveAndEnabled() || cam->orthographicSize <= 0 || frame.height <= 0) return;
-    Vector3 c = cam->transform()->position();
-    const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
-    const float ppu = H / (2 * cam->orthographicSize);
-    const Affine2D proj{ppu, 0, 0, -ppu, W / 2 - c.x * ppu, H / 2 + c.y * ppu};
-
-    using Entry = WorldEntry;
-    std::vector<Entry> entries;
-    std::vector<DrawItem> scratch;
-    size_t seq = 0;
-    for (GameObject* go : World::AllObjects()) {
-        if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
-        bool haveMatrix = false;
-        Matrix m;
-        Affine2D screen;
-        long zKey = 0;
-        auto place = [&] {
-            if (haveMatrix) return;
-            haveMatrix = true;
-            m = go->transform()->LocalToWorldMatrix();
-            screen = proj * Affine2D{m.m[0][0], m.m[1][0], m.m[0][1], m.m[1][1], m.m[0][3], m.m[1][3]};
-            zKey = std::lround(static_cast<double>(m.m[2][3]) * 1000.0);
-        };
-        for (const auto& comp : go->components()) {
-            if (!comp->enabled) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(comp.get())) {
-                const Sprite* s = sr->sprite();
-                if (!s || s->file.empty() || s->pixelWidth <= 0 || sr->color().a <= 0) continue;
-                place();
-                float w = sr->size.x > 0 ? sr->size.x : s->width();
-                float h = sr->size.y > 0 ? sr->size.y : s->height();
-                DrawItem it;
-                it.kind = DrawKind::Sprite;
-                it.sprite = s;
-                it.color = sr->color();
-                it.mask = sr->maskInteraction == MaskInteraction::VisibleInsideMask    ? MaskMode::Inside
-                          : sr->maskInteraction == MaskInteraction::VisibleOutsideMask ? MaskMode::Outside
-                                                                                       : MaskMode::None;
-                PlaceQuad(it, screen, -w / 2, -h / 2, w / 2, h / 2);
-                it.raster = std::max(std::hypot(it.axisX.x, it.axisX.y) / s->pixelWidth,
-                                     std::hypot(it.axisY.x, it.axisY.y) / std::max(1.0f, s->pixelHeight));
-                if (it.raster < 1e-4f || OffTarget(it, frame.width, frame.height)) continue;
-                entries.push_back({zKey, sr->sortingOrder, seq++, std::move(it)});
-            } else if (auto* tm = dynamic_cast<TextMesh*>(comp.get())) {
-                if (tm->text().empty() || tm->color().a <= 0) continue;
-                place();
-                TextParams p;
-                p.text = tm->text();
-                p.fontSize = tm->fontSize;
-                p.bold = tm->bold;
-                p.color = tm->color();
-                p.align = tm->alignment;
-                p.outlineWidth = tm->outlineWidth;
-                p.outlineColor = tm->outlineColor;
-                scratch.clear();
-                EmitText(scratch, p, screen, 0, 0, 0, 0);
-                for (auto& it : scratch)
-                    if (!OffTarget(it, frame.width, frame.height))
-                        entries.push_back({zKey, tm->sortingOrder, seq++, std::move(it)});
-            } else if (auto* mask = dynamic_cast<SpriteMask*>(comp.get())) {
-                const Sprite* s = mask->sprite;
-                if (!s || s->file.empty() || s->pixelWidth <= 0) continue;
-                place();
-                float w = mask->size.x > 0 ? mask->size.x : s->width();
-                float h = mask->size.y > 0 ? mask->size.y : s->height();
-                DrawItem it;
-                it.kind = DrawKind::Sprite;
-                it.sprite = s;
-                PlaceQuad(it, screen, -w / 2, -h / 2, w / 2, h / 2);
-                it.raster = std::max(std::hypot(it.axisX.x, it.axisX.y) / s->pixelWidth,
-                                     std::hypot(it.axisY.x, it.axisY.y) / std::max(1.0f, s->pixelHeight));
-                if (it.raster < 1e-4f || OffTarget(it, frame.width, frame.height)) continue;
-                frame.masks.push_back(std::move(it));
-            }
-        }
-    }
-    DropHiddenMasking(entries, frame.masks);
-    // Farther (larger z) first; equal depth keeps sortingOrder, then creation order.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.z != b.z) return a.z > b.z;
-        if (a.order != b.order) return a.order < b.order;
-        return a.seq < b.seq;
-    });
-    frame.world.reserve(entries.size());
-    for (auto& e : entries) frame.world.push_back(std::move(e.item));
+    static WorldCollector* collector = new WorldCollector();
+    collector->Collect(frame);
 }
 
 }  // namespace eng

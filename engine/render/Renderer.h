@@ -51,6 +51,7 @@ public:
     const Frame& collected() const;
     // True when the pending frame differs from the last drawn one (or a redraw was forced).
     bool NeedsDraw() const;
+    // The next Draw draws everything (after the output lost its pixels, or to be sure).
     void ForceRedraw();
     // Draws the pending frame into the target (a window's back buffer or the surface).
     void Draw();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -70,16 +71,16 @@ void TextureCache::Clear() {
             if (e.tex) SDL_DestroyTexture(e.tex.texture);
     for (auto& [k, e] : texts_)
         if (e.tex) SDL_DestroyTexture(e.tex.texture);
-    for (auto& [k, e] : stretches_)
-        if (e.tex) SDL_DestroyTexture(e.tex.texture);
+    for (auto& [k, c] : copies_)
+        if (c.entry.tex) SDL_DestroyTexture(c.entry.tex.texture);
     sprites_.clear();
     texts_.clear();
-    stretches_.clear();
+    copies_.clear();
     bytes_ = 0;
 }
 
 size_t TextureCache::count() const {
-    size_t n = texts_.size() + stretches_.size();
+    size_t n = texts_.size() + copies_.size();
     for (const auto& [s, sizes] : sprites_) n += sizes.size();
     return n;
 }
@@ -158,32 +159,60 @@ TextureRef TextureCache::ForText(const TextKey& key) {
 }
 
 TextureRef TextureCache::Stretched(const TextureRef& source, int sx, int sy, int sw, int sh, int w, int h) {
-    if (!source || w <= 0 || h <= 0) return {};
-    const StretchKey key{source.texture, sx, sy, sw, sh, w, h};
-    auto found = stretches_.find(key);
-    if (found != stretches_.end()) {
-        found->second.lastUse = frame_;
-        return found->second.tex;
-    }
-    Entry e;
-    e.lastUse = frame_;
-    e.tex = MakeStretch(key);
-    if (!e.tex) return {};
-    stretches_.emplace(key, e);
-    LimitStretches(source.texture);
-    return e.tex;
+    if (w <= 0 || h <= 0) return {};
+    return FindOrMake(
+               {source.texture, sx, sy, sw, sh, static_cast<float>(w), static_cast<float>(h), 0, 0, false})
+        .tex;
 }
 
-TextureRef TextureCache::MakeStretch(const StretchKey& k) {
-    TextureRef t;
-    // In the source's format, so the copy blends exactly as a scaled draw's own
-    // intermediate does.
+CopyRef TextureCache::Turned(const TextureRef& source, int sx, int sy, int sw, int sh, float w, float h,
+                             double angle, int flip) {
+    if (w < 1 || h < 1) return {};
+    return FindOrMake({source.texture, sx, sy, sw, sh, w, h, angle, flip, true});
+}
+
+CopyRef TextureCache::FindOrMake(const CopyKey& key) {
+    if (!key.source) return {};
+    auto found = copies_.find(key);
+    if (found == copies_.end()) {
+        Copy c = MakeCopy(key);
+        if (!c.entry.tex) return {};
+        found = copies_.emplace(key, c).first;
+        LimitCopies(key.source);
+    }
+    found->second.entry.lastUse = frame_;
+    return {found->second.entry.tex, found->second.x, found->second.y};
+}
+
+TextureCache::Copy TextureCache::MakeCopy(const CopyKey& k) {
+    Copy c;
+    c.entry.lastUse = frame_;
+    // In the format of the intermediate the direct draw blends from, so the copy blends
+    // through the same blitter: a scaled draw's is in the source's format; a turned one's
+    // too when nothing was scaled or cut, else it is ARGB8888.
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    SDL_QueryTexture(k.source, &format, nullptr, nullptr, nullptr);
-    t.texture = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
-    if (!t.texture) return t;
-    t.w = k.w;
-    t.h = k.h;
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(k.source, &format, nullptr, &texW, &texH);
+    int w = static_cast<int>(k.w), h = static_cast<int>(k.h);
+    const bool whole = k.sx == 0 && k.sy == 0 && k.sw == texW && k.sh == texH && w == texW && h == texH;
+    if (k.turned && !whole) format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_FRect at{0, 0, k.w, k.h};
+    if (k.turned) {
+        // A box holding the turned sprite, its draw at a whole pixel.
+        const double rad = k.angle * M_PI / 180.0;
+        const double c0 = std::fabs(std::cos(rad)), s0 = std::fabs(std::sin(rad));
+        const int margin = 8;  // the turn rounds its box outward
+        w = static_cast<int>(std::ceil(k.w * c0 + k.h * s0)) + 2 * margin;
+        h = static_cast<int>(std::ceil(k.w * s0 + k.h * c0)) + 2 * margin;
+        c.x = static_cast<int>(std::floor((w - k.w) / 2));
+        c.y = static_cast<int>(std::floor((h - k.h) / 2));
+        at = {static_cast<float>(c.x), static_cast<float>(c.y), k.w, k.h};
+    }
+    TextureRef& t = c.entry.tex;
+    t.texture = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t.texture) return c;
+    t.w = w;
+    t.h = h;
     bytes_ += BytesOf(t);
     SDL_Texture* target = SDL_GetRenderTarget(r_);
     SDL_Rect clip{};
@@ -196,11 +225,17 @@ TextureRef TextureCache::MakeStretch(const StretchKey& k) {
     SDL_GetTextureAlphaMod(k.source, &ca);
 
     SDL_SetRenderTarget(r_, t.texture);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
     SDL_SetTextureBlendMode(k.source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(k.source, 255, 255, 255);
     SDL_SetTextureAlphaMod(k.source, 255);
     const SDL_Rect src{k.sx, k.sy, k.sw, k.sh};
-    SDL_RenderCopy(r_, k.source, &src, nullptr);
+    if (k.turned)
+        SDL_RenderCopyExF(r_, k.source, &src, &at, k.angle, nullptr, static_cast<SDL_RendererFlip>(k.flip));
+    else
+        SDL_RenderCopy(r_, k.source, &src, nullptr);
     SDL_SetTextureBlendMode(k.source, mode);
     SDL_SetTextureColorMod(k.source, cr, cg, cb);
     SDL_SetTextureAlphaMod(k.source, ca);
@@ -208,41 +243,45 @@ TextureRef TextureCache::MakeStretch(const StretchKey& k) {
     SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
 
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    return t;
+    return c;
 }
 
 void TextureCache::Free(Entry& e) {
     if (!e.tex) return;
-    FreeStretches(e.tex.texture);
+    FreeCopies(e.tex.texture);
     bytes_ -= BytesOf(e.tex);
     SDL_DestroyTexture(e.tex.texture);
     e.tex = {};
 }
 
-void TextureCache::FreeStretches(SDL_Texture* source) {
-    auto it =
-        stretches_.lower_bound(StretchKey{source, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
-    while (it != stretches_.end() && it->first.source == source) {
-        Free(it->second);
-        it = stretches_.erase(it);
+namespace {
+constexpr float kLowest = -std::numeric_limits<float>::infinity();
+}
+
+void TextureCache::FreeCopies(SDL_Texture* source) {
+    const CopyKey first{source,  INT_MIN, INT_MIN, INT_MIN, INT_MIN,
+                        kLowest, kLowest, kLowest, INT_MIN, false};
+    auto it = copies_.lower_bound(first);
+    while (it != copies_.end() && it->first.source == source) {
+        Free(it->second.entry);
+        it = copies_.erase(it);
     }
 }
 
-void TextureCache::LimitStretches(SDL_Texture* source) {
-    const StretchKey first{source, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+void TextureCache::LimitCopies(SDL_Texture* source) {
+    const CopyKey first{source,  INT_MIN, INT_MIN, INT_MIN, INT_MIN,
+                        kLowest, kLowest, kLowest, INT_MIN, false};
     while (true) {
         size_t n = 0;
-        auto oldest = stretches_.end();
-        for (auto it = stretches_.lower_bound(first); it != stretches_.end() && it->first.source == source;
-             ++it) {
+        auto oldest = copies_.end();
+        for (auto it = copies_.lower_bound(first); it != copies_.end() && it->first.source == source; ++it) {
             ++n;
-            if (it->second.lastUse < frame_ &&
-                (oldest == stretches_.end() || it->second.lastUse < oldest->second.lastUse))
-                oldest = it;
+            const unsigned long use = it->second.entry.lastUse;
+            if (use < frame_ && (oldest == copies_.end() || use < oldest->second.entry.lastUse)) oldest = it;
         }
-        if (n <= STRETCHES_PER_TEXTURE || oldest == stretches_.end()) return;
-        Free(oldest->second);
-        stretches_.erase(oldest);
+        if (n <= COPIES_PER_TEXTURE || oldest == copies_.end()) return;
+        Free(oldest->second.entry);
+        copies_.erase(oldest);
     }
 }
 
@@ -287,10 +326,10 @@ void TextureCache::EvictOld() {
             ++it;
         }
     }
-    for (auto it = stretches_.begin(); it != stretches_.end();) {
-        if (old(it->second)) {
-            Free(it->second);
-            it = stretches_.erase(it);
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (old(it->second.entry)) {
+            Free(it->second.entry);
+            it = copies_.erase(it);
         } else {
             ++it;
         }
@@ -300,11 +339,11 @@ void TextureCache::EvictOld() {
 // Frees the least recently used texture that the current frame did not use.
 bool TextureCache::FreeOldest() {
     unsigned long best = frame_;
-    enum class Kind { None, Sprite, Text, Stretch } kind = Kind::None;
+    enum class Kind { None, Sprite, Text, Copy } kind = Kind::None;
     decltype(sprites_)::iterator spriteIt;
     std::map<int, Entry>::iterator sizeIt;
     decltype(texts_)::iterator textIt;
-    decltype(stretches_)::iterator stretchIt;
+    decltype(copies_)::iterator copyIt;
     for (auto s = sprites_.begin(); s != sprites_.end(); ++s)
         for (auto e = s->second.begin(); e != s->second.end(); ++e)
             if (e->second.tex && e->second.lastUse < best)
@@ -312,8 +351,8 @@ bool TextureCache::FreeOldest() {
     for (auto t = texts_.begin(); t != texts_.end(); ++t)
         if (t->second.tex && t->second.lastUse < best)
             best = t->second.lastUse, kind = Kind::Text, textIt = t;
-    for (auto t = stretches_.begin(); t != stretches_.end(); ++t)
-        if (t->second.lastUse < best) best = t->second.lastUse, kind = Kind::Stretch, stretchIt = t;
+    for (auto t = copies_.begin(); t != copies_.end(); ++t)
+        if (t->second.entry.lastUse < best) best = t->second.entry.lastUse, kind = Kind::Copy, copyIt = t;
     switch (kind) {
         case Kind::Sprite:
             Free(sizeIt->second);
@@ -324,9 +363,9 @@ bool TextureCache::FreeOldest() {
             Free(textIt->second);
             texts_.erase(textIt);
             return true;
-        case Kind::Stretch:
-            Free(stretchIt->second);
-            stretches_.erase(stretchIt);
+        case Kind::Copy:
+            Free(copyIt->second.entry);
+            copies_.erase(copyIt);
             return true;
         case Kind::None:
             return false;

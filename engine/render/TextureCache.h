@@ -22,19 +22,26 @@ struct TextureRef {
     explicit operator bool() const { return texture != nullptr; }
 };
 
+// A copy made from a texture, and where in it the draw it stands for was placed.
+struct CopyRef {
+    TextureRef tex;
+    int x = 0, y = 0;
+};
+
 // The renderer's textures: SVG sprites rasterised per size bucket, PNG sprites, text blocks
-// and, for the software renderer, copies stretched to the exact size they are drawn at.
-// Nothing the current frame used is freed. At the end of a frame the cache frees what was
-// not used for EVICT_AGE drawn frames, and the least recently used textures while it holds
-// more than BUDGET_BYTES; a sprite keeps at most SIZES_PER_SPRITE sizes and a texture at
-// most STRETCHES_PER_TEXTURE stretched copies, so a size animation does not leave a
-// texture behind for every size it went through.
+// and, for the software renderer, copies drawn from them once (stretched to the exact size
+// they are shown at, or turned) and then copied unscaled. Nothing the current frame used is
+// freed. At the end of a frame the cache frees what was not used for EVICT_AGE drawn
+// frames, and the least recently used textures while it holds more than BUDGET_BYTES; a
+// sprite keeps at most SIZES_PER_SPRITE sizes and a texture at most COPIES_PER_TEXTURE
+// copies, so a size animation does not leave a texture behind for every size it went
+// through.
 class TextureCache {
 public:
     static constexpr int PNG_BUCKET = INT_MIN;
     static constexpr unsigned long EVICT_AGE = 600;
     static constexpr size_t SIZES_PER_SPRITE = 3;
-    static constexpr size_t STRETCHES_PER_TEXTURE = 2;
+    static constexpr size_t COPIES_PER_TEXTURE = 2;
     static constexpr size_t BUDGET_BYTES = size_t{32} << 20;
 
     explicit TextureCache(SDL_Renderer* renderer) : r_(renderer) {}
@@ -54,11 +61,17 @@ public:
     // The made bucket of the sprite nearest to `bucket`, to stand in for one not made yet.
     TextureRef Nearest(const eng::Sprite* s, int bucket);
     TextureRef ForText(const TextKey& key);
-    // The part (sx, sy, sw, sh) of `source` stretched to w x h with linear filtering. Drawn
-    // unscaled, the copy gives the pixels a scaled draw of `source` gives, also under a clip
-    // (the software renderer shifts a clipped scaled draw). Keeps the render target and clip.
+    // The part (sx, sy, sw, sh) of a linearly filtered `source` (as all textures made here
+    // are) stretched to w x h. Drawn unscaled, the copy gives the pixels a scaled draw of
+    // `source` gives, also under a clip (the software renderer shifts a clipped scaled draw).
+    // Keeps the render target and clip.
     TextureRef Stretched(const TextureRef& source, int sx, int sy, int sw, int sh, int w, int h);
-
+    // The part of `source` drawn w x h and turned by `angle` degrees about its centre (and
+    // flipped), on transparent, as SDL_RenderCopyExF draws it. Copied unscaled with its
+    // (x, y) at the truncated position of the draw, it gives the draw's pixels: the
+    // software renderer turns the whole sprite again for each draw otherwise.
+    CopyRef Turned(const TextureRef& source, int sx, int sy, int sw, int sh, float w, float h, double angle,
+                   int flip);
     size_t bytes() const { return bytes_; }
     size_t count() const;
     long rasterised() const { return rasterised_; }
@@ -69,10 +82,18 @@ private:
         TextureRef tex;
         unsigned long lastUse = 0;
     };
-    struct StretchKey {
+    struct Copy {
+        Entry entry;
+        int x = 0, y = 0;
+    };
+    struct CopyKey {
         SDL_Texture* source = nullptr;
-        int sx = 0, sy = 0, sw = 0, sh = 0, w = 0, h = 0;
-        auto operator<=>(const StretchKey&) const = default;
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        float w = 0, h = 0;
+        double angle = 0;
+        int flip = 0;
+        bool turned = false;
+        auto operator<=>(const CopyKey&) const = default;
     };
     struct KeyLess {
         bool operator()(const TextKey& a, const TextKey& b) const;
@@ -80,11 +101,12 @@ private:
 
     TextureRef Rasterise(const eng::Sprite* s, int bucket);
     TextureRef Upload(SDL_Surface* surface);
-    TextureRef MakeStretch(const StretchKey& k);
-    // Frees the texture and its stretched copies.
+    CopyRef FindOrMake(const CopyKey& k);
+    Copy MakeCopy(const CopyKey& k);
+    // Frees the texture and the copies made from it.
     void Free(Entry& e);
-    void FreeStretches(SDL_Texture* source);
-    void LimitStretches(SDL_Texture* source);
+    void FreeCopies(SDL_Texture* source);
+    void LimitCopies(SDL_Texture* source);
     void LimitSizes(std::map<int, Entry>& sizes);
     void EvictOld();
     bool FreeOldest();
@@ -95,7 +117,7 @@ private:
     long rasterised_ = 0, textTextures_ = 0;
     std::unordered_map<const eng::Sprite*, std::map<int, Entry>> sprites_;
     std::map<TextKey, Entry, KeyLess> texts_;
-    std::map<StretchKey, Entry> stretches_;
+    std::map<CopyKey, Copy> copies_;
 };
 
 }  // namespace eng

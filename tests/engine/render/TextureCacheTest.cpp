@@ -12,6 +12,78 @@ namespace {
 
 class TextureCacheTest : public RenderFixture {};
 
+// A software renderer on a surface, and a linearly filtered texture with every alpha from a
+// surface of the given format.
+struct SoftwareTarget {
+    static constexpr int SIDE = 300;
+    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, SIDE, SIDE, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface.get());
+    TextureRef tex;
+
+    explicit SoftwareTarget(Uint32 format) {
+        SurfacePtr img(SDL_CreateRGBSurfaceWithFormat(0, 60, 90, 32, format));
+        for (int y = 0; y < img->h; ++y)
+            for (int x = 0; x < img->w; ++x) {
+                Uint32 v = SDL_MapRGBA(img->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 3),
+                                       static_cast<Uint8>(x ^ y), static_cast<Uint8>(x * 7 + y * 3));
+                static_cast<Uint32*>(img->pixels)[y * img->pitch / 4 + x] = v;
+            }
+        tex = {SDL_CreateTextureFromSurface(r, img.get()), img->w, img->h};
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+        // As every texture the renderer makes (the default follows a process-wide hint).
+        SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
+    }
+    ~SoftwareTarget() {
+        SDL_DestroyTexture(tex.texture);
+        SDL_DestroyRenderer(r);
+    }
+    void Clear() {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 30, 60, 90, 255);
+        SDL_RenderClear(r);
+    }
+    void Mods(SDL_Texture* t, Uint8 c, Uint8 a) {
+        SDL_SetTextureColorMod(t, c, c, c);
+        SDL_SetTextureAlphaMod(t, a);
+    }
+    // The picture drawn in clipped tiles, as the partial redraw does.
+    template <class Draw>
+    std::vector<Pixel> InTiles(Draw draw) {
+        Clear();
+        for (int y = 0; y < SIDE; y += 37)
+            for (int x = 0; x < SIDE; x += 37) {
+                SDL_Rect tile{x, y, 37, 37};
+                SDL_RenderSetClipRect(r, &tile);
+                draw();
+            }
+        return Pixels();
+    }
+    std::vector<Pixel> Pixels() {
+        SDL_RenderPresent(r);
+        std::vector<Pixel> out;
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x) out.push_back(ReadPixel(surface.get(), x, y));
+        return out;
+    }
+};
+
+struct CopyCase {
+    Uint32 format;
+    SDL_FRect dst;
+    double angle;
+    int flip;
+    Uint8 colorMod, alphaMod;
+};
+
+const CopyCase kCopyCases[] = {
+    {SDL_PIXELFORMAT_ABGR8888, {50.3f, 60.7f, 48.2f, 200.6f}, -45, SDL_FLIP_NONE, 255, 255},
+    {SDL_PIXELFORMAT_ABGR8888, {-30.6f, -80.2f, 48.2f, 200.6f}, -45, SDL_FLIP_NONE, 230, 200},
+    {SDL_PIXELFORMAT_ABGR8888, {120, 100, 60, 90}, 30, SDL_FLIP_NONE, 255, 255},  // the texture's own size
+    {SDL_PIXELFORMAT_ARGB8888, {200.9f, 10.1f, 33.3f, 120.4f}, 135, SDL_FLIP_HORIZONTAL, 255, 255},
+    {SDL_PIXELFORMAT_ARGB8888, {40, 50, 61, 77}, 0, SDL_FLIP_VERTICAL, 255, 128},
+    {SDL_PIXELFORMAT_ABGR8888, {-7, 250, 61, 77}, 0, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, 255, 255},
+};
+
 // Scale factors one size bucket apart (eight per octave).
 float BucketScale(int k) {
     return std::pow(2.0f, static_cast<float>(k) / 8.0f);
@@ -50,6 +122,45 @@ TEST_F(TextureCacheTest, SizesDrawnInTheSameFrameAreAllKept) {
     }
     renderer->Render();
     EXPECT_EQ(renderer->stats().rasterised, n) << "the next frame still finds them all";
+}
+
+TEST(TextureCopyTest, ATurnedCopyGivesTheTurnedDrawsPixelsUnderAnyClip) {
+    for (const CopyCase& c : kCopyCases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " at " << c.dst.x << ", " << c.dst.y);
+        SoftwareTarget t(c.format);
+        t.Clear();
+        t.Mods(t.tex.texture, c.colorMod, c.alphaMod);
+        SDL_RenderCopyExF(t.r, t.tex.texture, nullptr, &c.dst, c.angle, nullptr,
+                          static_cast<SDL_RendererFlip>(c.flip));
+        const std::vector<Pixel> direct = t.Pixels();
+        TextureCache cache(t.r);
+        cache.BeginFrame();
+        CopyRef turned = cache.Turned(t.tex, 0, 0, t.tex.w, t.tex.h, c.dst.w, c.dst.h, c.angle, c.flip);
+        ASSERT_TRUE(turned.tex);
+        t.Mods(turned.tex.texture, c.colorMod, c.alphaMod);
+        const SDL_Rect at{static_cast<int>(c.dst.x) - turned.x, static_cast<int>(c.dst.y) - turned.y,
+                          turned.tex.w, turned.tex.h};
+        EXPECT_TRUE(t.InTiles([&] { SDL_RenderCopy(t.r, turned.tex.texture, nullptr, &at); }) == direct);
+    }
+}
+
+TEST(TextureCopyTest, AStretchedCopyGivesTheScaledDrawsPixelsUnderAnyClip) {
+    for (const CopyCase& c : kCopyCases) {
+        const SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                           static_cast<int>(c.dst.h)};
+        SCOPED_TRACE(testing::Message() << dst.w << " x " << dst.h << " at " << dst.x << ", " << dst.y);
+        SoftwareTarget t(c.format);
+        t.Clear();
+        t.Mods(t.tex.texture, c.colorMod, c.alphaMod);
+        SDL_RenderCopy(t.r, t.tex.texture, nullptr, &dst);
+        const std::vector<Pixel> direct = t.Pixels();
+        TextureCache cache(t.r);
+        cache.BeginFrame();
+        TextureRef stretched = cache.Stretched(t.tex, 0, 0, t.tex.w, t.tex.h, dst.w, dst.h);
+        ASSERT_TRUE(stretched);
+        t.Mods(stretched.texture, c.colorMod, c.alphaMod);
+        EXPECT_TRUE(t.InTiles([&] { SDL_RenderCopy(t.r, stretched.texture, nullptr, &dst); }) == direct);
+    }
 }
 
 TEST_F(TextureCacheTest, ATextBlocksPixelsComeBackAfterTheyWereReleased) {
