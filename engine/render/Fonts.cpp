@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -51,7 +52,8 @@ struct FontEntry {
 struct State {
     bool ready = false;
     bool failed = false;
-    std::vector<char> fileData[2];
+    std::vector<char> fileData[2];  // plain and bold
+    std::set<std::string> missing;  // font files that could not be read
     std::map<FontKey, FontEntry> fonts;
     std::map<TextKey, Block, KeyLess> blocks;
     unsigned long clock = 0;
@@ -71,18 +73,23 @@ bool Ready() {
         s.failed = true;
         return false;
     }
-    for (int bold = 0; bold < 2; ++bold) {
-        std::string file = Fonts::FontFile(bold != 0);
-        std::ifstream in(file, std::ios::binary);
-        s.fileData[bold].assign(std::istreambuf_iterator<char>(in), {});
-        if (s.fileData[bold].empty()) {
-            Log::Error("fonts: cannot read " + file);
-            s.failed = true;
-            return false;
-        }
-    }
     s.ready = true;
     return true;
+}
+
+// The font file of a style, read when the style is first used (the plain one often never is).
+const std::vector<char>* FileData(bool bold) {
+    State& s = S();
+    auto& data = s.fileData[bold ? 1 : 0];
+    if (!data.empty()) return &data;
+    const std::string file = Fonts::FontFile(bold);
+    if (s.missing.count(file)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    data.assign(std::istreambuf_iterator<char>(in), {});
+    if (!data.empty()) return &data;
+    s.missing.insert(file);
+    Log::Error("fonts: cannot read " + file);
+    return nullptr;
 }
 
 TTF_Font* Font(bool bold, int px, int outline) {
@@ -92,8 +99,12 @@ TTF_Font* Font(bool bold, int px, int outline) {
     auto& slot = s.fonts[FontKey{bold, px, outline}];
     slot.lastUse = ++s.clock;
     if (slot.font) return slot.font;
-    auto& data = s.fileData[bold ? 1 : 0];
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    const std::vector<char>* data = FileData(bold);
+    if (!data) {
+        s.fonts.erase(FontKey{bold, px, outline});
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
     slot.font = TTF_OpenFontRW(rw, 1, px);
     if (!slot.font) {
         Log::Error(std::string("fonts: ") + TTF_GetError());
