@@ -604,6 +604,11 @@ def make_items():
     svg.add(bomb_shape(svg, 37, 45, 26))
     svg.save()
 
+    svg = SVG("bomb_hot", 80, 80, "world", "countdown bomb in its last counts: red-hot body, big spark")
+    svg.add(circle(37, 45, 34, fill=svg.rad([(0, "#ff5030", 0.55), (1, "#ff2010", 0)])))
+    svg.add(bomb_shape(svg, 37, 45, 26, dark=("#c8506a", "#6a1424", "#2a060c")))
+    svg.save()
+
     svg = SVG("rocket", 80, 80, "world", "rocket item on a cell, pointing up")
     svg.add(circle(40, 40, 36, fill=svg.rad([(0, "#ffe08a", 0.55), (1, "#ffb020", 0)])))
     svg.add(rocket_shape(svg, 40, 6, 66))

@@ -15,6 +15,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Anim.h"
+#include "items/PoolAddTime.h"
+#include "items/PoolsBomb.h"
+#include "items/PoolsRocket.h"
 
 namespace {
 
@@ -115,9 +118,20 @@ void Cell::ResetSprite(int i, int j) {
     ShakeItem(i, j, false);
 }
 
-void Cell::ShakeItem(int /*i*/, int /*j*/, bool /*isShake*/) {
-    // Items hook in here: add-time (5), rocket (4) and bomb (3) cells pass (i, j, isShake) to
-    // the Effect of their item pool.
+void Cell::ShakeItem(int i, int j, bool isShake) {
+    switch (status) {
+        case 5:
+            if (PoolAddTime* pool = PoolAddTime::instance.Get()) pool->Effect(i, j, isShake);
+            break;
+        case 4:
+            if (PoolsRocket* pool = PoolsRocket::instance.Get()) pool->Effect(i, j, isShake);
+            break;
+        case 3:
+            if (PoolsBomb* pool = PoolsBomb::instance.Get()) pool->Effect(i, j, isShake);
+            break;
+        default:
+            break;
+    }
 }
 
 void Cell::Clear(float delta) {

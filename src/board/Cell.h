@@ -50,7 +50,7 @@ public:
     void Clear(float delta);
 
 private:
-    // Items hook in here: the bomb, rocket or add-time item on this cell shakes or rests.
+    // The bomb, rocket or add-time item on this cell shakes or rests with the line preview.
     void ShakeItem(int i, int j, bool isShake);
 
     bool isAbilityEat_ = false;

@@ -429,33 +429,3 @@ void Cells::EatSaveMeArea(int xRandom, int yRandom) {
 void Cells::PlayDecorations() {
     if (Manager* manager = Manager::instance.Get()) manager->PlaySkeletonGraphic(true);
 }
-
-// ---- items ----
-
-void Cells::OnRocketInLine(int /*i*/, int /*j*/) {
-    // Items hook in here: Data::isHaveRocketFly = true once rockets can fly and clear it.
-}
-
-void Cells::OnCellEmptied(int /*i*/, int /*j*/) {
-    // Items hook in here: in type 11 the bombs, in type 9 the add-time items standing on
-    // (i, j) get IsEat.
-}
-
-void Cells::OnCellCleared(int /*i*/, int /*j*/, int /*delta*/, float /*t*/) {
-    // Items hook in here: rockets on (i, j) SetInvisible(delta); in type 11 bombs and in type
-    // 9 add-time items on (i, j) go back to their pool after t.
-}
-
-int Cells::BombCount(int /*i*/, int /*j*/) const {
-    // Items hook in here: the Count of the last bomb standing on (i, j).
-    return 0;
-}
-
-int Cells::AddTimeCount(int /*i*/, int /*j*/) const {
-    // Items hook in here: the Count of the last add-time item standing on (i, j).
-    return 0;
-}
-
-void Cells::RemoveAllItems() {
-    // Items hook in here: every bomb and add-time item goes back to its pool.
-}

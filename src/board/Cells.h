@@ -80,6 +80,20 @@ public:
     // Shakes still running in the continue clearing.
     int countCell = 0;
 
+    // Special items (CellsItems.cpp). The item-cell search picks a random cell holding a plain
+    // jewel or a star, trying MATRIX_N × MATRIX_N independent picks; false when none qualified.
+    bool FindItemCell(int& i, int& j) const;
+    bool SetActiveBomb();
+    void CreateBomb(int i, int j, int count);
+    // Counts every bomb down once; true when one exploded.
+    bool CheckExplose();
+    bool SetActiveRocket(int max);
+    void CreateRocket(int i, int j);
+    void SetActiveAddTime(int max);
+    void CreateAddTime(int i, int j, int time);
+    // One clock tick for every add-time jewel still on the board.
+    void CheckAddTime();
+
 private:
     std::vector<int> DistinctRows(const std::vector<BPoint>& matrix) const;
     std::vector<int> DistinctCols(const std::vector<BPoint>& matrix) const;

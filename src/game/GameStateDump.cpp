@@ -5,6 +5,7 @@
 #include "effects/EffectsDump.h"
 #include "engine/core/World.h"
 #include "game/Manager.h"
+#include "items/ItemsDump.h"
 #include "pieces/Block.h"
 
 namespace {
@@ -13,7 +14,8 @@ nlohmann::ordered_json DumpFlags() {
     return {{"isPauseGame", Data::isPauseGame},
             {"isGameOver", Data::isGameOver},
             {"idPopup", Data::idPopup},
-            {"countHelp", Data::countHelp}};
+            {"countHelp", Data::countHelp},
+            {"isHaveRocketFly", Data::isHaveRocketFly}};
 }
 
 nlohmann::ordered_json DumpTray(const Manager* manager) {
@@ -40,5 +42,8 @@ nlohmann::ordered_json DumpGameState() {
     state["board"] = DumpBoard();
     state["tray"] = DumpTray(manager);
     state["effects"] = DumpEffects();
+    state["countStep"] = manager ? manager->countStep : 0;
+    state["ratioShowRocket"] = manager ? manager->ratioShowRocket : 0;
+    state["items"] = DumpItems();
     return state;
 }

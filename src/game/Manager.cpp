@@ -26,6 +26,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UI.h"
 #include "game/SavedGame.h"
+#include "items/PoolAddTime.h"
+#include "items/PoolsBomb.h"
+#include "items/PoolsRocket.h"
 #include "pieces/Block.h"
 #include "platform/AdsController.h"
 #include "screens/GameOver.h"
@@ -595,15 +598,14 @@ void Manager::RestoreGame(const GameData& d) {
     Cells* cells = Cells::instance.Get();
     for (const GameData::CellData& c : d.cells) {
         if (cells) cells->SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
-        // Items hook in here: a bomb (type 11, status 3) with its count, a rocket (status 4),
-        // an add-time jewel (type 9, status 5) with its seconds.
+        RestoreItem(c);
     }
     isSaveMe = d.isSaveMe;
     for (const GameData::BlockData& b : d.blocks)
         if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel))
             blocks.push_back(block->WeakSelf<Block>());
-    if (Data::idTypeGame == 9) StartCountdown(d.countTimeLeft);
-    if (Data::idTypeGame == 11) countStep = d.countStep;
+    if (Data::idTypeGame == 9) StartCountdown(SavedSeconds(d.countTimeLeft));
+    if (Data::idTypeGame == 11) countStep = std::max(d.countStep, 0);
 }
 
 // ---- the end of a game ----
@@ -660,9 +662,10 @@ void Manager::BeginGameOver() {
     if (GameOver* screen = GameOver::instance.Get()) screen->ResetScore();
     StoreBestAndDropSavedGame();
     if (Cells* cells = Cells::instance.Get()) cells->GameOverEffect();
-    // Items hook in here: rockets go back to their pool first.
+    if (PoolsRocket* rockets = PoolsRocket::instance.Get()) rockets->PoolObject();
     if (PoolCrack* cracks = PoolCrack::instance.Get()) cracks->PoolObject();
-    // Items hook in here: bombs, then add-time jewels.
+    if (PoolsBomb* bombs = PoolsBomb::instance.Get()) bombs->PoolObject();
+    if (PoolAddTime* jewels = PoolAddTime::instance.Get()) jewels->PoolObject();
     if (PoolsCellShadown* shadows = PoolsCellShadown::instance.Get()) shadows->PoolObject();
 }
 
@@ -758,20 +761,5 @@ void Manager::OpenTip() {
 // The leaderboard hooks in here: DataServer::Request(4, false) reports the stored best.
 void Manager::ReportBestScore() {}
 
-// The countdown of game type 9 hooks in here: TimeCount::SetActive(true, seconds).
-void Manager::StartCountdown(float /*seconds*/) {}
-
-// The countdown hooks in here: TimeCount::PauseTime(true).
-void Manager::PauseCountdown() {}
-
-// The countdown hooks in here: TimeCount::countTimeLeft.
-float Manager::CountdownLeft() const {
-    return 0;
-}
-
-void Manager::CreateBomb() {}
-void Manager::CreateRocket() {}
-void Manager::CreateAddTime() {}
-void Manager::CheckBomb() {}
 void Manager::ReadFile() {}
 void Manager::SetGuilHand(bool /*isActive*/) {}

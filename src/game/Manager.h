@@ -154,11 +154,15 @@ public:
     // The continue offer has not been made in this game and a rewarded video is loaded.
     bool CanOfferSaveMe() const;
 
-    // Seams: the special items and the tutorial hook in here.
-    void CreateBomb();                // the bomb rule of a drop without a completed line
-    void CreateRocket();              // the rocket rule of a drop without a completed line
-    void CreateAddTime();             // the add-time rule of a drop without a completed line
-    void CheckBomb();                 // the bomb countdown after a drop
+    // The special items (ManagerItems.cpp).
+    void CreateBomb();     // the bomb rule of a drop without a completed line
+    void CreateRocket();   // the rocket rule of a drop without a completed line
+    void CreateAddTime();  // the add-time rule of a drop without a completed line
+    void CheckBomb();      // the bomb countdown after a drop; waits while rockets fly
+    // The item of a restored cell whose status is already on the board (saved games and
+    // tutorial boards). A count out of range drops the item and leaves a plain jewel.
+    void RestoreItem(const GameData::CellData& c);
+    // Seams: the tutorial hooks in here.
     void ReadFile();                  // loads the next tutorial board and its pieces
     void SetGuilHand(bool isActive);  // the tutorial's guiding hand
 
@@ -190,9 +194,11 @@ private:
     static bool IsAdShown();
     static int StoredBest();
     void OpenTip();
-    // Seams: the leaderboard report and the countdown of type 9 hook in here.
+    // Seam: the leaderboard report hooks in here.
     void ReportBestScore();
+    // The clock of type 9 (ManagerItems.cpp).
     void StartCountdown(float seconds);
+    static float SavedSeconds(float seconds);
     void PauseCountdown();
     float CountdownLeft() const;
     void PressSettingButton(eng::Transform* button);

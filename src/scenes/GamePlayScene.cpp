@@ -14,6 +14,7 @@
 #include "scenes/EffectObjects.h"
 #include "scenes/FlowObjects.h"
 #include "scenes/GamePlayUIObjects.h"
+#include "scenes/ItemObjects.h"
 #include "scenes/PieceCatalogue.h"
 #include "scenes/PlatformObjects.h"
 #include "scenes/UIKit.h"
@@ -110,6 +111,7 @@ void BuildGamePlayScene() {
     CreateAudioObjects();
     eng::Transform* board = MakeBoard();
     const EffectObjects effects = BuildEffects();
+    BuildItemObjects();
     BuildGamePlayUI();
     eng::Transform* bot = MakeTray();
     MakeSettingButton();

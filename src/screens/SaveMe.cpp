@@ -6,15 +6,11 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/Graphic.h"
 #include "game/Manager.h"
+#include "items/TimeCount.h"
 #include "platform/AdsController.h"
 #include "screens/DialogPop.h"
 
 namespace {
-
-void PauseClock(bool isPaused) {
-    if (Data::idTypeGame != 9) return;
-    (void)isPaused;  // Seam: TimeCount::PauseTime(isPaused) once the countdown clock exists.
-}
 
 // The offer has a track of its own, in place of the background music.
 void SwapMusic(bool toOffer) {
@@ -34,7 +30,7 @@ void SaveMe::Awake() {
 
 void SaveMe::Show() {
     isShown_ = true;
-    PauseClock(true);
+    TimeCount::PauseForDialog(true);
     SwapMusic(true);
     if (imageShadow) imageShadow->enabled = true;
     if (Frame) {
@@ -47,7 +43,7 @@ void SaveMe::Show() {
 
 void SaveMe::Hide() {
     isShown_ = false;
-    PauseClock(false);
+    TimeCount::PauseForDialog(false);
     SwapMusic(false);
     eng::Weak<SaveMe> self = WeakSelf<SaveMe>();
     DialogPop::Play(Frame ? Frame->transform() : nullptr, [self] {

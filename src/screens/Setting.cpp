@@ -8,6 +8,7 @@
 #include "engine/tween/Anim.h"
 #include "engine/ui/Graphic.h"
 #include "game/Manager.h"
+#include "items/TimeCount.h"
 #include "screens/AppQuit.h"
 #include "screens/DialogPop.h"
 #include "screens/SceneFade.h"
@@ -17,12 +18,6 @@ namespace {
 
 void ShowOffMark(eng::Image* mark, int isOn) {
     if (mark) mark->gameObject()->SetActive(isOn <= 0);
-}
-
-// The clock of the timed game stands still while the dialog is open.
-void PauseClock(bool isPaused) {
-    if (Data::idTypeGame != 9) return;
-    (void)isPaused;  // Seam: TimeCount::PauseTime(isPaused) once the countdown clock exists.
 }
 
 }  // namespace
@@ -41,7 +36,7 @@ void Setting::ShowSwitches() {
 }
 
 void Setting::SetActive(bool isActive) {
-    PauseClock(isActive);
+    TimeCount::PauseForDialog(isActive);
     eng::Transform* panel = frame ? frame->transform() : nullptr;
     if (isActive) {
         if (blackImage) blackImage->enabled = true;

@@ -4,15 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/Graphic.h"
+#include "items/TimeCount.h"
 #include "screens/DialogPop.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
-
-void PauseClock(bool isPaused) {
-    if (Data::idTypeGame != 9) return;
-    (void)isPaused;  // Seam: TimeCount::PauseTime(isPaused) once the countdown clock exists.
-}
 
 void ShowSprite(eng::Image* image, const eng::Sprite* sprite) {
     if (!image) return;
@@ -37,7 +33,7 @@ void TipController::Start() {
 }
 
 void TipController::SetActive(bool isActive) {
-    PauseClock(isActive);
+    TimeCount::PauseForDialog(isActive);
     eng::Transform* panel = frame ? frame->transform() : nullptr;
     if (isActive) {
         if (blackImage) blackImage->enabled = true;

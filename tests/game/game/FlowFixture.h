@@ -42,12 +42,15 @@ public:
     static constexpr int SINGLE = 28;
     static constexpr int BAR4 = 4;
     static constexpr int BAR3 = 2;
+    static inline const std::vector<std::pair<int, int>> HOLES = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
 
     explicit FlowFixture(int gameType = 8, uint64_t seed = 1)
         : GamePlayFixture(gameType, seed), type(gameType) {}
 
     void BoardWithOneMoveLeft(int score) {
-        FillAllBut({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+        // The holes are emptied too: an earlier drop may have filled one of them.
+        for (auto [i, j] : HOLES) cells().SetActiveCell(false, 0, 0, i, j);
+        FillAllBut(HOLES);
         manager().SetScore(score - manager().score);
         SetTray({SINGLE, BAR4, BAR3});
     }

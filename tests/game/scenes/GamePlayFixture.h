@@ -38,11 +38,16 @@ public:
         Utilities::PlayerPrefs::Reset();
     }
 
-    // Until the pieces of the first batch rest in their slots.
-    void OpenTray() {
+    // Until the pieces of the first batch rest in their slots. Tests of other rules keep
+    // rockets off the board: with the chance counter far below every draw, the rocket rule
+    // still draws (the random sequence is the game's) but never places one.
+    void OpenTray(bool withRockets = false) {
         host.RunFor(Manager::FirstStepDelay() + Manager::BLOCKS_IN_TIME + 0.1f);
+        if (!withRockets) NoRockets();
         eng::AudioDevice::ClearPlayed();
     }
+    void NoRockets() { manager().ratioShowRocket = NO_ROCKETS; }
+    static constexpr int NO_ROCKETS = -1000000;
 
     Manager& manager() const { return *Manager::instance; }
     Cells& cells() const { return *Cells::instance; }

@@ -1,0 +1,141 @@
+// The game controller's side of the special items: when bombs, rockets and add-time jewels
+// appear, the bomb countdown of each drop, restoring items, and the clock of type 9.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "board/Cells.h"
+#include "config/Data.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Anim.h"
+#include "game/Manager.h"
+#include "items/Bomb.h"
+#include "items/ItemLists.h"
+#include "items/PoolAddTime.h"
+#include "items/PoolsBomb.h"
+#include "items/PoolsRocket.h"
+#include "items/Rocket.h"
+#include "items/TimeAdd.h"
+#include "items/TimeCount.h"
+
+namespace {
+
+constexpr int BOMB_STEPS = 6;
+constexpr int ROCKET_RATIO_START = 5;
+constexpr int ROCKET_RATIO_STEP = 3;
+constexpr int ADD_TIME_CHANCE = 19;
+// Draws of 1 to 999 taken by remainder 100, and 1 to 4 items per placement.
+constexpr int CHANCE_DRAW_END = 1000;
+constexpr int MAX_ITEMS_END = 5;
+constexpr float BOMB_END_DELAY = 1.0f;
+constexpr int MAX_BOMB_COUNT = 10;
+constexpr int MAX_ADD_TIME = 10;
+
+int ChanceDraw() {
+    return eng::Random::Range(1, CHANCE_DRAW_END) % 100;
+}
+
+int ItemCountDraw() {
+    return eng::Random::Range(1, MAX_ITEMS_END);
+}
+
+void DropItem(Cell* cell, const GameData::CellData& c, const std::string& why) {
+    eng::Log::Warning("saved cell (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ") " + why +
+                      "; it is restored as a plain jewel");
+    cell->SetStatus(1);
+}
+
+}  // namespace
+
+void Manager::CreateBomb() {
+    if (Data::idTypeGame != 11) return;
+    countStep += 1;
+    Cells* cells = Cells::instance.Get();
+    if (countStep >= BOMB_STEPS && cells && cells->SetActiveBomb()) {
+        SoundManager::PlaySound("boomActive", 1.0f);
+        countStep = 0;
+    }
+}
+
+void Manager::CreateRocket() {
+    ratioShowRocket += ROCKET_RATIO_STEP;
+    if (ChanceDraw() >= ratioShowRocket) return;
+    const int n = ItemCountDraw();
+    if (Cells* cells = Cells::instance.Get(); cells && cells->SetActiveRocket(n))
+        ratioShowRocket = ROCKET_RATIO_START;
+}
+
+void Manager::CreateAddTime() {
+    if (Data::idTypeGame != 9) return;
+    if (ChanceDraw() > ADD_TIME_CHANCE) return;
+    const int n = ItemCountDraw();
+    if (Cells* cells = Cells::instance.Get()) cells->SetActiveAddTime(n);
+}
+
+void Manager::CheckBomb() {
+    // While rockets fly the step waits for their landing; an ended game counts nothing.
+    if (Data::idTypeGame != 11 || Data::isHaveRocketFly || Data::isGameOver) return;
+    Cells* cells = Cells::instance.Get();
+    if (!cells || !cells->CheckExplose()) return;
+    SoundManager::PlaySound("boomBreak", 1.0f);
+    SetTxtEnd(true, false);
+    Data::isPauseGame = true;
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    eng::Anim::DelayedCall(BOMB_END_DELAY, [self] {
+        if (Manager* m = self.Get()) m->GameOverFunction();
+    }).SetOwner(Life());
+}
+
+void Manager::RestoreItem(const GameData::CellData& c) {
+    Cells* cells = Cells::instance.Get();
+    Cell* cell = cells ? cells->GetCell(c.i, c.j) : nullptr;
+    if (!cell || cell->status != c.status) return;
+    if (c.status == 3 && Data::idTypeGame == 11) {
+        PoolsBomb* pool = PoolsBomb::instance.Get();
+        if (c.count < 1 || c.count > MAX_BOMB_COUNT)
+            DropItem(cell, c, "holds a bomb count of " + std::to_string(c.count));
+        else if (pool && FirstItemAt(pool->listBomb, c.i, c.j))
+            DropItem(cell, c, "is listed twice");
+        else
+            cells->CreateBomb(c.i, c.j, c.count);
+    } else if (c.status == 4) {
+        PoolsRocket* pool = PoolsRocket::instance.Get();
+        if (pool && FirstItemAt(pool->pooledObjects, c.i, c.j))
+            DropItem(cell, c, "is listed twice");
+        else
+            cells->CreateRocket(c.i, c.j);
+    } else if (c.status == 5 && Data::idTypeGame == 9) {
+        PoolAddTime* pool = PoolAddTime::instance.Get();
+        if (c.addTime < 1 || c.addTime > MAX_ADD_TIME)
+            DropItem(cell, c, "holds an add-time value of " + std::to_string(c.addTime));
+        else if (pool && FirstItemAt(pool->listAddTime, c.i, c.j))
+            DropItem(cell, c, "is listed twice");
+        else
+            cells->CreateAddTime(c.i, c.j, c.addTime);
+    }
+}
+
+// ---- the clock ----
+
+float Manager::SavedSeconds(float seconds) {
+    if (std::isfinite(seconds) && seconds >= 0 && seconds <= TIME_GAME) return seconds;
+    const float kept = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, TIME_GAME) : TIME_GAME;
+    eng::Log::Warning("saved clock of " + std::to_string(seconds) + " s is out of range; it resumes at " +
+                      std::to_string(kept) + " s");
+    return kept;
+}
+
+void Manager::StartCountdown(float seconds) {
+    if (TimeCount* clock = TimeCount::instance.Get()) clock->SetActive(true, seconds);
+}
+
+void Manager::PauseCountdown() {
+    if (TimeCount* clock = TimeCount::instance.Get()) clock->PauseTime(true);
+}
+
+float Manager::CountdownLeft() const {
+    TimeCount* clock = TimeCount::instance.Get();
+    return clock ? clock->countTimeLeft : 0.0f;
+}

@@ -1,0 +1,149 @@
+#include "items/TimeCount.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "board/Cells.h"
+#include "config/Data.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/tween/Anim.h"
+#include "game/Manager.h"
+
+namespace {
+
+// Whole seconds print without a decimal point ("119"); anything else as it stands.
+std::string Seconds(float value) {
+    if (value == std::floor(value) && std::abs(value) < 1e9f) return std::to_string(static_cast<long>(value));
+    std::string s = std::to_string(value);
+    s.erase(s.find_last_not_of('0') + 1);
+    return s;
+}
+
+}  // namespace
+
+void TimeCount::Awake() {
+    eng::ClaimInstance(instance, this);
+}
+
+void TimeCount::SetActive(bool isActive, float seconds) {
+    if (frame) frame->SetActive(isActive);
+    if (txtTime) txtTime->SetText(Seconds(seconds));
+    StopTicks();
+    if (!isActive) return;
+    if (!Data::isPauseGame) StartTicks();
+    countTimeLeft = seconds;
+    ShowTime();
+}
+
+void TimeCount::CountTime() {
+    if (countTimeLeft > 0) {
+        countTimeLeft -= 1;
+        ShowTime();
+        TickSound(countTimeLeft);
+        if (Cells* cells = Cells::instance.Get()) cells->CheckAddTime();
+        return;
+    }
+    TimeOut();
+}
+
+void TimeCount::TickSound(float value) {
+    if (value > LOW_TIME) {
+        SoundManager::PlaySound("ReliveCountdown", TICK_VOLUME);
+    } else if (value == LOW_TIME) {
+        SoundManager::PlaySound("Countdown", TICK_VOLUME);
+        countPlaySound = 0;
+    } else if (++countPlaySound >= LOW_TICKS_PER_SOUND) {
+        SoundManager::PlaySound("Countdown", TICK_VOLUME);
+        countPlaySound = 0;
+    }
+}
+
+void TimeCount::TimeOut() {
+    StopTicks();
+    // Another ending got there first: it owns the rest.
+    if (Data::isGameOver) return;
+    Manager* manager = Manager::instance.Get();
+    if (manager) manager->SetTxtEnd(true, false);
+    Data::isPauseGame = true;
+    if (!manager) return;
+    eng::Weak<Manager> owner = manager->WeakSelf<Manager>();
+    eng::Anim::DelayedCall(END_DELAY, [owner] {
+        if (Manager* m = owner.Get()) m->GameOverFunction();
+    }).SetOwner(manager->Life());
+}
+
+void TimeCount::PauseTime(bool isPause) {
+    if (isPause) {
+        StopTicks();
+        return;
+    }
+    // Resuming a running clock would double its ticks; a hidden clock has nothing to resume.
+    if (isRunning_ || !frame || !frame->activeSelf()) return;
+    StartTicks();
+}
+
+void TimeCount::PauseForDialog(bool isPause) {
+    if (Data::idTypeGame != 9) return;
+    if (TimeCount* clock = instance.Get()) clock->PauseTime(isPause);
+}
+
+void TimeCount::StartTicks() {
+    StopTicks();
+    eng::Weak<TimeCount> self = WeakSelf<TimeCount>();
+    InvokeRepeating(
+        [self] {
+            if (self) self->CountTime();
+        },
+        FIRST_TICK, TICK);
+    isRunning_ = true;
+}
+
+void TimeCount::StopTicks() {
+    CancelInvoke();
+    isRunning_ = false;
+}
+
+void TimeCount::ShowTime() {
+    if (txtTime) txtTime->SetText(Seconds(countTimeLeft));
+    if (!sprRender) return;
+    const float width = BAR_WIDTH * std::clamp(countTimeLeft, 0.0f, maxTime) / maxTime;
+    sprRender->size = {width, BAR_HEIGHT};
+    // An empty bar is not drawn at all rather than at the sprite's own size.
+    sprRender->enabled = width > 0;
+    eng::Transform* t = sprRender->transform();
+    eng::Vector3 p = t->localPosition();
+    t->SetLocalPosition({barLeft + width / 2, p.y, p.z});
+}
+
+void TimeCount::AddTime(int seconds) {
+    if (!addTime || !frame) return;
+    eng::GameObject* copy = eng::World::Create("AddTime", frame->transform());
+    auto* text = copy->AddComponent<eng::TextMesh>(std::to_string(seconds), addTime->fontSize);
+    text->SetColor(addTime->color());
+    text->outlineWidth = addTime->outlineWidth;
+    text->outlineColor = addTime->outlineColor;
+    text->sortingOrder = addTime->sortingOrder;
+    copy->transform()->SetLocalPosition(BONUS_START);
+    eng::Weak<TimeCount> self = WeakSelf<TimeCount>();
+    eng::Weak<eng::GameObject> made = copy->WeakSelf();
+    eng::Anim::LocalMoveY(copy->transform(), BONUS_TOP_Y, BONUS_TIME)
+        .SetEase(eng::Ease::OutBounce)
+        .OnComplete([self, made, seconds] {
+            if (self) self->LandBonus(made.Get(), seconds);
+        });
+}
+
+void TimeCount::LandBonus(eng::GameObject* copy, int seconds) {
+    if (!Data::isGameOver) {
+        countTimeLeft = std::min(countTimeLeft + static_cast<float>(seconds), maxTime);
+        ShowTime();
+    }
+    eng::World::Destroy(copy);
+}
