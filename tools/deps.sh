@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core openssl
+  libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server
 )
 missing=()
 for p in "${packages[@]}"; do

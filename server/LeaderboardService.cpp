@@ -1,0 +1,70 @@
+#include "LeaderboardService.h"
+
+#include <iostream>
+
+#include "Periods.h"
+#include "QueryParser.h"
+#include "Replies.h"
+
+namespace lbserver {
+
+namespace {
+
+constexpr int64_t DAY = 86400;
+
+Submission MakeSubmission(const LeaderboardRequest& r, int64_t now) {
+    Submission s;
+    s.board = r.nameGame;
+    s.ime = r.ime;
+    s.playerName = r.playerName;
+    s.hasAvt = r.hasAvt;
+    s.avt = r.avt;
+    s.hasScore = r.hasScore;
+    s.score = r.score;
+    s.periods = PeriodsAt(now);
+    return s;
+}
+
+}  // namespace
+
+LeaderboardService::LeaderboardService(ScoreStore& store, const Clock& clock)
+    : store_(store), clock_(clock) {}
+
+ServiceReply LeaderboardService::Handle(RequestKind kind, std::string_view rawQuery) {
+    QueryParseResult parsed = ParseLeaderboardQuery(kind, rawQuery);
+    if (!parsed.request) return {400, ErrorReply(400, parsed.error), ""};
+    try {
+        ServiceReply reply = Answer(*parsed.request);
+        reply.ime = parsed.request->ime;
+        return reply;
+    } catch (const StoreError& e) {
+        std::cerr << "store: " << e.what() << "\n";
+        return {503, ErrorReply(503, "the leaderboard store is unavailable"), parsed.request->ime};
+    }
+}
+
+ServiceReply LeaderboardService::Answer(const LeaderboardRequest& request) {
+    int64_t now = clock_.NowSeconds();
+    DropExpiredOncePerDay(now);
+    std::array<Period, 3> periods = PeriodsAt(now);
+    if (request.kind == RequestKind::MoreRank) {
+        int64_t offset = int64_t{request.page} * request.take;
+        std::vector<TabResult> tabs =
+            store_.ReadTabs(request.nameGame, request.ime, {periods[request.type].key}, offset, request.take);
+        return {200, MoreRankReply(tabs.at(0)), ""};
+    }
+    store_.Submit(MakeSubmission(request, now));
+    if (request.kind == RequestKind::SendScore) return {200, OkReply(), ""};
+    std::vector<TabResult> tabs = store_.ReadTabs(
+        request.nameGame, request.ime, {periods[0].key, periods[1].key, periods[2].key}, 0, request.take);
+    return {200, ThreeTabReply(tabs), ""};
+}
+
+void LeaderboardService::DropExpiredOncePerDay(int64_t now) {
+    int64_t day = now / DAY;
+    int64_t last = lastDropDay_.load();
+    if (last == day || !lastDropDay_.compare_exchange_strong(last, day)) return;
+    store_.DropExpired(now);
+}
+
+}  // namespace lbserver

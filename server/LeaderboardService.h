@@ -1,0 +1,41 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Clock.h"
+#include "LeaderboardRequest.h"
+#include "ScoreStore.h"
+
+namespace lbserver {
+
+struct ServiceReply {
+    int status = 200;
+    std::string body;  // JSON
+    std::string ime;   // the player the request named, for the log (empty when refused early)
+};
+
+// The three leaderboard paths, without HTTP: a raw query string in, a status and JSON body out.
+//
+// "send_score" and "get_send_score_three_tab" both record the score they carry and the latest
+// name; the second then answers the first `take` rows of today, this week and all time (its
+// page and type only pick a tab on the game's side). "get_more_rank" answers page `page` of
+// period `type`. `around` is checked but not used: the game numbers rows from their place in
+// the list, so rows around the player would be numbered wrongly.
+class LeaderboardService {
+public:
+    LeaderboardService(ScoreStore& store, const Clock& clock);
+
+    ServiceReply Handle(RequestKind kind, std::string_view rawQuery);
+
+private:
+    ServiceReply Answer(const LeaderboardRequest& request);
+    void DropExpiredOncePerDay(int64_t now);
+
+    ScoreStore& store_;
+    const Clock& clock_;
+    std::atomic<int64_t> lastDropDay_{-1};
+};
+
+}  // namespace lbserver

@@ -1,0 +1,178 @@
+#include "RedisStore.h"
+
+#include <hiredis.h>
+
+#include <charconv>
+
+namespace lbserver {
+
+namespace {
+
+// KEYS: names, avt, arrival counter, then a sorted set and its member hash per period.
+// ARGV: ime, score (-1: none), name ("": keep), avt (-1: keep), then each period's expiry (0: none).
+const char* const SUBMIT_SCRIPT = R"lua(
+local ime = ARGV[1]
+local score = tonumber(ARGV[2])
+if ARGV[3] ~= '' then redis.call('HSET', KEYS[1], ime, ARGV[3]) end
+if tonumber(ARGV[4]) >= 0 then redis.call('HSET', KEYS[2], ime, ARGV[4]) end
+if score <= 0 then return 0 end
+local arrival = nil
+for i = 0, (#KEYS - 3) / 2 - 1 do
+  local z, m = KEYS[4 + i * 2], KEYS[5 + i * 2]
+  local old = redis.call('HGET', m, ime)
+  local higher = true
+  if old then
+    local s = redis.call('ZSCORE', z, old)
+    if s and -tonumber(s) >= score then higher = false end
+  end
+  if higher then
+    if not arrival then arrival = redis.call('INCR', KEYS[3]) end
+    local member = string.format('%016d', arrival) .. ime
+    if old then redis.call('ZREM', z, old) end
+    redis.call('ZADD', z, -score, member)
+    redis.call('HSET', m, ime, member)
+    local expires = tonumber(ARGV[5 + i])
+    if expires > 0 then
+      redis.call('EXPIREAT', z, expires)
+      redis.call('EXPIREAT', m, expires)
+    end
+  end
+end
+return 1
+)lua";
+
+// KEYS: names, avt, then a sorted set and its member hash per period. ARGV: ime, offset, take.
+// Answers {own avt, {{own score, own place, {ime, score, name, avt, ...}} per period}}, all texts.
+const char* const READ_SCRIPT = R"lua(
+local ime, first, take = ARGV[1], tonumber(ARGV[2]), tonumber(ARGV[3])
+local tabs = {}
+for i = 0, (#KEYS - 2) / 2 - 1 do
+  local z, m = KEYS[3 + i * 2], KEYS[4 + i * 2]
+  local score, place = '0', '0'
+  local mine = redis.call('HGET', m, ime)
+  if mine then
+    local s = redis.call('ZSCORE', z, mine)
+    local r = redis.call('ZRANK', z, mine)
+    if s and r then
+      score = tostring(-tonumber(s))
+      place = tostring(r + 1)
+    end
+  end
+  local rows = {}
+  local found = redis.call('ZRANGE', z, first, first + take - 1, 'WITHSCORES')
+  for j = 1, #found, 2 do
+    local id = string.sub(found[j], 17)
+    rows[#rows + 1] = id
+    rows[#rows + 1] = tostring(-tonumber(found[j + 1]))
+    rows[#rows + 1] = redis.call('HGET', KEYS[1], id) or ''
+    rows[#rows + 1] = redis.call('HGET', KEYS[2], id) or '0'
+  end
+  tabs[#tabs + 1] = {score, place, rows}
+end
+return {redis.call('HGET', KEYS[2], ime) or '0', tabs}
+)lua";
+
+std::string BoardKey(const std::string& board, const std::string& what) {
+    return "mw:{" + board + "}:" + what;
+}
+
+int64_t Number(const redisReply* reply) {
+    if (!reply) return 0;
+    if (reply->type == REDIS_REPLY_INTEGER) return reply->integer;
+    int64_t value = 0;
+    if (reply->type == REDIS_REPLY_STRING) std::from_chars(reply->str, reply->str + reply->len, value);
+    return value;
+}
+
+std::string Text(const redisReply* reply) {
+    return reply && reply->type == REDIS_REPLY_STRING ? std::string(reply->str, reply->len) : std::string();
+}
+
+const redisReply* Element(const redisReply* reply, size_t i) {
+    return reply && reply->type == REDIS_REPLY_ARRAY && i < reply->elements ? reply->element[i] : nullptr;
+}
+
+size_t Count(const redisReply* reply) {
+    return reply && reply->type == REDIS_REPLY_ARRAY ? reply->elements : 0;
+}
+
+TabResult ReadTab(const redisReply* tab, int64_t offset, int avt) {
+    TabResult result;
+    result.score = Number(Element(tab, 0));
+    result.position = Number(Element(tab, 1));
+    result.avt = avt;
+    const redisReply* rows = Element(tab, 2);
+    for (size_t i = 0; i + 3 < Count(rows); i += 4) {
+        PlayerRow row;
+        row.ime = Text(Element(rows, i));
+        row.score = Number(Element(rows, i + 1));
+        row.playerName = Text(Element(rows, i + 2));
+        if (row.playerName.empty()) row.playerName = "Player";
+        row.avt = static_cast<int>(Number(Element(rows, i + 3)));
+        row.rank = offset + static_cast<int64_t>(result.players.size()) + 1;
+        result.players.push_back(std::move(row));
+    }
+    return result;
+}
+
+}  // namespace
+
+RedisStore::RedisStore(std::string host, int port)
+    : pool_([host, port] { return std::make_unique<RedisConnection>(host, port); },
+            [](const RedisConnection& c) { return !c.Broken(); }) {
+    Lease redis(pool_);
+    redis->Command({"PING"});
+}
+
+void RedisStore::Submit(const Submission& s) {
+    std::vector<std::string> args = {"EVAL",
+                                     SUBMIT_SCRIPT,
+                                     std::to_string(3 + 2 * s.periods.size()),
+                                     BoardKey(s.board, "names"),
+                                     BoardKey(s.board, "avt"),
+                                     BoardKey(s.board, "seq")};
+    for (const Period& period : s.periods) {
+        args.push_back(BoardKey(s.board, period.key + ":z"));
+        args.push_back(BoardKey(s.board, period.key + ":m"));
+    }
+    args.push_back(s.ime);
+    args.push_back(std::to_string(s.hasScore && s.score > 0 ? s.score : -1));
+    args.push_back(s.playerName);
+    args.push_back(std::to_string(s.hasAvt ? s.avt : -1));
+    for (const Period& period : s.periods) args.push_back(std::to_string(period.expiresAt));
+    Lease redis(pool_);
+    redis->Command(args);
+}
+
+std::vector<TabResult> RedisStore::ReadTabs(const std::string& board, const std::string& ime,
+                                            const std::vector<std::string>& periodKeys, int64_t offset,
+                                            int take) {
+    std::vector<std::string> args = {"EVAL", READ_SCRIPT, std::to_string(2 + 2 * periodKeys.size()),
+                                     BoardKey(board, "names"), BoardKey(board, "avt")};
+    for (const std::string& period : periodKeys) {
+        args.push_back(BoardKey(board, period + ":z"));
+        args.push_back(BoardKey(board, period + ":m"));
+    }
+    args.push_back(ime);
+    args.push_back(std::to_string(offset));
+    args.push_back(std::to_string(take));
+    Lease redis(pool_);
+    RedisConnection::Reply reply = redis->Command(args);
+    int avt = static_cast<int>(Number(Element(reply.get(), 0)));
+    const redisReply* tabs = Element(reply.get(), 1);
+    std::vector<TabResult> results;
+    for (size_t i = 0; i < periodKeys.size(); ++i) results.push_back(ReadTab(Element(tabs, i), offset, avt));
+    return results;
+}
+
+bool RedisStore::Healthy() {
+    try {
+        Lease redis(pool_);
+        RedisConnection::Reply pong = redis->Command({"PING"});
+        return pong->type == REDIS_REPLY_STATUS && std::string(pong->str, pong->len) == "PONG";
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+}  // namespace lbserver

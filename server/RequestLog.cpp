@@ -1,0 +1,55 @@
+#include "RequestLog.h"
+
+#include <nettle/sha2.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "Periods.h"
+
+namespace lbserver {
+
+namespace {
+
+constexpr size_t TAG_BYTES = 6;
+constexpr size_t MAX_LOGGED_PATH = 64;
+
+// Keeps a log line on one line whatever the client sent as a path.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (char c : text.substr(0, MAX_LOGGED_PATH)) {
+        out += (c > 0x20 && c < 0x7F) ? c : '?';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string PlayerTag(const std::string& ime) {
+    if (ime.empty()) return "-";
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, ime.size(), reinterpret_cast<const uint8_t*>(ime.data()));
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&ctx, sizeof digest, digest);
+    static const char* const HEX = "0123456789abcdef";
+    std::string tag;
+    for (size_t i = 0; i < TAG_BYTES; ++i) {
+        tag += HEX[digest[i] >> 4];
+        tag += HEX[digest[i] & 15];
+    }
+    return tag;
+}
+
+void LogRequest(const std::string& client, const std::string& method, const std::string& path, int status,
+                double milliseconds, const std::string& ime) {
+    int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    // One fprintf per line: lines from several threads never interleave.
+    std::fprintf(stderr, "%s %s %s %s %d %.2fms player=%s\n", UtcTimestamp(now).c_str(),
+                 Printable(client).c_str(), Printable(method).c_str(), Printable(path).c_str(), status,
+                 milliseconds, PlayerTag(ime).c_str());
+}
+
+}  // namespace lbserver

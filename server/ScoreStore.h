@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "LeaderboardRequest.h"
+#include "Periods.h"
+
+namespace lbserver {
+
+// What one request writes: the player's latest name and avatar, and a score for the periods it
+// was sent in.
+struct Submission {
+    std::string board;       // the leaderboard (name_game)
+    std::string ime;         // the player
+    std::string playerName;  // empty: keep the name the player has
+    bool hasAvt = false;
+    int avt = 0;
+    bool hasScore = false;  // only a score above 0 enters a period
+    int64_t score = 0;
+    std::array<Period, 3> periods;
+};
+
+// The store is unreachable or failed; the request is answered with 503.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the ranks live. Every call may come from any server thread at once.
+//
+// Order within a period: higher score first; equal scores in the order they were reached (a
+// player who raises their score takes the place of that moment). A score replaces the player's
+// score of a period only when it is higher.
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+
+    virtual void Submit(const Submission& submission) = 0;
+
+    // For each period key: `ime`'s own score and place, and the rows [offset, offset + take).
+    virtual std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,
+                                            const std::vector<std::string>& periodKeys, int64_t offset,
+                                            int take) = 0;
+
+    // True when the store answers (the health path).
+    virtual bool Healthy() = 0;
+
+    // Drops the ranks of days and weeks that have expired at `nowSeconds`, where the store does
+    // not expire them itself.
+    virtual void DropExpired(int64_t nowSeconds) = 0;
+};
+
+}  // namespace lbserver

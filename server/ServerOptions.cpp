@@ -1,0 +1,127 @@
+#include "ServerOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace lbserver {
+
+namespace {
+
+std::optional<int> ParseInt(const std::string& text, int lo, int hi) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value < lo || value > hi) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool SetInt(const std::string& name, const std::string& value, int lo, int hi, int& out, std::string& error) {
+    std::optional<int> parsed = ParseInt(value, lo, hi);
+    if (!parsed) {
+        error = name + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+    }
+    out = *parsed;
+    return true;
+}
+
+bool SetRedis(const std::string& value, ServerOptions& o, std::string& error) {
+    size_t colon = value.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        error = "--redis needs HOST:PORT";
+        return false;
+    }
+    o.redisHost = value.substr(0, colon);
+    return SetInt("--redis", value.substr(colon + 1), 1, 65535, o.redisPort, error);
+}
+
+bool SetStore(const std::string& value, ServerOptions& o, std::string& error) {
+    if (value != "sqlite" && value != "redis") {
+        error = "--store is sqlite or redis";
+        return false;
+    }
+    o.store = value;
+    return true;
+}
+
+using Setter = std::function<bool(const std::string&, ServerOptions&, std::string&)>;
+
+const std::map<std::string, Setter>& Setters() {
+    auto text = [](std::string ServerOptions::*field) {
+        return [field](const std::string& v, ServerOptions& o, std::string&) {
+            o.*field = v;
+            return true;
+        };
+    };
+    auto number = [](const char* name, int ServerOptions::*field, int lo, int hi) {
+        return [=](const std::string& v, ServerOptions& o, std::string& e) {
+            return SetInt(name, v, lo, hi, o.*field, e);
+        };
+    };
+    static const std::map<std::string, Setter> setters = {
+        {"--host", text(&ServerOptions::host)},
+        {"--port", number("--port", &ServerOptions::port, 0, 65535)},
+        {"--port-file", text(&ServerOptions::portFile)},
+        {"--store", SetStore},
+        {"--db", text(&ServerOptions::db)},
+        {"--redis", SetRedis},
+        {"--clock-file", text(&ServerOptions::clockFile)},
+        {"--rate-limit", number("--rate-limit", &ServerOptions::rateLimit, 1, 100000000)},
+        {"--allow-origin", text(&ServerOptions::allowOrigin)},
+        {"--threads", number("--threads", &ServerOptions::threads, 1, 256)},
+    };
+    return setters;
+}
+
+}  // namespace
+
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error) {
+    ServerOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            options.help = true;
+            continue;
+        }
+        auto it = Setters().find(args[i]);
+        if (it == Setters().end()) {
+            error = "unknown option " + args[i];
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = args[i] + " needs a value";
+            return std::nullopt;
+        }
+        if (!it->second(args[++i], options, error)) return std::nullopt;
+    }
+    if (options.allowOrigin.find_first_of("\r\n") != std::string::npos) {
+        error = "--allow-origin may not hold a line break";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string ServerUsage() {
+    return "mirrowen-leaderboard [options]\n"
+           "  --host ADDR          address to listen on (default 127.0.0.1)\n"
+           "  --port N             port (default 8080; 0 picks a free one)\n"
+           "  --port-file FILE     write the port into FILE once listening\n"
+           "  --store sqlite|redis where the ranks live (default sqlite)\n"
+           "  --db FILE            SQLite file (default $XDG_DATA_HOME/mirrowen/leaderboard.sqlite)\n"
+           "  --redis HOST:PORT    Redis server (default 127.0.0.1:6379)\n"
+           "  --clock-file FILE    tests only: take the current UTC time from FILE\n"
+           "  --rate-limit N       requests per minute per client address (default 600)\n"
+           "  --allow-origin ORIG  send Access-Control-Allow-Origin: ORIG (the web build)\n"
+           "  --threads N          request threads (default 8)\n";
+}
+
+std::string DefaultDatabasePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base = (xdg && *xdg) ? xdg : std::string(home && *home ? home : ".") + "/.local/share";
+    return base + "/mirrowen/leaderboard.sqlite";
+}
+
+}  // namespace lbserver

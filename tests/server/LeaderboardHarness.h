@@ -1,0 +1,65 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "HttpProbe.h"
+#include "TestProcess.h"
+
+// Query parameters by name; Query() writes them percent-encoded in this order.
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+std::string Query(const Params& params);
+
+// The parameters the game sends, for player `ime` with `score` and `name`; `changes` replace
+// or add parameters by name, and a change to "" removes that parameter.
+Params GameParams(const std::string& ime, long long score, const std::string& name,
+                  const Params& changes = {});
+
+// A real redis-server on a free loopback port with its files in a private folder.
+class RedisServer {
+public:
+    RedisServer();
+    bool ok() const { return port > 0; }
+    void Stop() { process_.Stop(); }
+    int port = -1;
+
+private:
+    TestDir dir_{"redis"};
+    TestProcess process_;
+};
+
+// The leaderboard server program on 127.0.0.1, port 0, over SQLite (a fresh file) or over its
+// own fresh redis-server, with the test clock in a file.
+class LeaderboardHarness {
+public:
+    explicit LeaderboardHarness(const std::string& store, const std::vector<std::string>& extraArgs = {});
+
+    bool ok() const { return port > 0; }
+    // Restarts the server on the same store.
+    bool Restart();
+
+    HttpReply Get(const std::string& path, const Params& params,
+                  const std::string& source = "127.0.0.1") const;
+    // The reply's JSON body; a discarded (null) value when it is not JSON.
+    nlohmann::json Json(const std::string& path, const Params& params) const;
+
+    void SetClock(const std::string& utc) const { WriteWholeFile(dir_.File("clock"), utc); }
+    std::string Log() const { return ReadWholeFile(dir_.File("stderr")); }
+    std::string Stdout() const { return ReadWholeFile(dir_.File("stdout")); }
+    void StopRedis() {
+        if (redis_) redis_->Stop();
+    }
+
+    int port = -1;
+
+private:
+    bool Launch();
+
+    TestDir dir_{"leaderboard"};
+    std::unique_ptr<RedisServer> redis_;
+    std::vector<std::string> args_;
+    TestProcess process_;
+};

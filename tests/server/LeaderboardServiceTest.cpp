@@ -1,0 +1,188 @@
+// Refused requests, the per-client limit, CORS, health and the log, against the real server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LeaderboardHarness.h"
+#include "RequestLog.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct BadRequest {
+    const char* what;
+    const char* path;
+    std::string query;  // sent exactly as written
+};
+
+std::string Game(const Params& changes) {
+    return Query(GameParams("dev-1", 10, "Ann", changes));
+}
+
+const std::vector<BadRequest>& BadRequests() {
+    static const std::vector<BadRequest> cases = {
+        {"no ime", "/send_score", Game({{"ime", ""}})},
+        {"empty ime", "/send_score", "ime=&name_game=B&score=1"},
+        {"ime with a space", "/send_score", Game({{"ime", "dev 1"}})},
+        {"ime too long", "/send_score", Game({{"ime", std::string(129, 'a')}})},
+        {"no name_game", "/get_send_score_three_tab", Game({{"name_game", ""}})},
+        {"name_game with a slash", "/send_score", Game({{"name_game", "a/b"}})},
+        {"no score to send", "/send_score", Game({{"score", ""}})},
+        {"negative score", "/send_score", Game({{"score", "-1"}})},
+        {"score above 32 bits", "/send_score", Game({{"score", "2147483648"}})},
+        {"score not a number", "/send_score", Game({{"score", "12abc"}})},
+        {"score with a plus", "/send_score", "ime=d&name_game=B&score=%2B5"},
+        {"score beyond 64 bits", "/send_score", Game({{"score", "99999999999999999999999"}})},
+        {"take 0", "/get_more_rank", Game({{"take", "0"}, {"page", "1"}})},
+        {"take 51", "/get_send_score_three_tab", Game({{"take", "51"}})},
+        {"page below 0", "/get_more_rank", Game({{"page", "-1"}})},
+        {"page far out", "/get_more_rank", Game({{"page", "10001"}})},
+        {"no page to load more", "/get_more_rank", Game({{"page", ""}})},
+        {"no type to load more", "/get_more_rank", Game({{"type", ""}})},
+        {"type 3", "/get_more_rank", Game({{"type", "3"}, {"page", "1"}})},
+        {"avt out of range", "/send_score", Game({{"avt", "1001"}})},
+        {"around out of range", "/get_send_score_three_tab", Game({{"around", "51"}})},
+        {"mode_game with a quote", "/send_score", Game({{"mode_game", "No'rmal"}})},
+        {"name not UTF-8", "/send_score", "ime=d&name_game=B&score=1&player_name=%FF%FE"},
+        {"name overlong UTF-8", "/send_score", "ime=d&name_game=B&score=1&player_name=%C0%AF"},
+        {"name far too long", "/send_score", Game({{"player_name", std::string(600, 'x')}})},
+        {"a repeated parameter", "/send_score", Game({}) + "&score=999"},
+        {"a broken escape", "/send_score", "ime=d%2&name_game=B&score=1"},
+        {"an escape cut short", "/send_score", "ime=d&name_game=B&score=1%"},
+        {"too many parameters", "/send_score",
+         Game({}) +
+             [] {
+                 std::string extra;
+                 for (int i = 0; i < 40; ++i) extra += "&x" + std::to_string(i) + "=1";
+                 return extra;
+             }()},
+        {"no query at all", "/get_send_score_three_tab", ""},
+    };
+    return cases;
+}
+
+class LeaderboardServiceTest : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(LeaderboardServiceTest, BadInputIsAnswered400WithAReasonAndRecordsNothing) {
+    LeaderboardHarness lb(GetParam());
+    ASSERT_TRUE(lb.ok());
+    for (const BadRequest& c : BadRequests()) {
+        HttpReply reply = HttpGet(lb.port, std::string(c.path) + "?" + c.query);
+        EXPECT_EQ(reply.status, 400) << c.what << ": " << reply.body;
+        json body = json::parse(reply.body, nullptr, false);
+        EXPECT_EQ(body.value("status", 0), 400) << c.what;
+        EXPECT_FALSE(body.value("message", "").empty()) << c.what;
+        EXPECT_EQ(reply.headers["content-type"], "application/json") << c.what;
+    }
+    json ranks = lb.Json("/get_send_score_three_tab", GameParams("watcher", 0, ""))["ranks"];
+    EXPECT_TRUE(ranks["rankall"]["players"].empty()) << ranks.dump();
+}
+
+TEST_P(LeaderboardServiceTest, TheGamesOwnRequestsAndUnknownExtrasAreAccepted) {
+    LeaderboardHarness lb(GetParam());
+    ASSERT_TRUE(lb.ok());
+    const std::string good[] = {
+        "/send_score?" + Game({}),
+        "/send_score?ime=d&name_game=B&score=0",
+        "/send_score?" + Game({{"score", "2147483647"}, {"take", "50"}, {"avt", "1000"}}),
+        "/get_send_score_three_tab?ime=d&name_game=B",
+        "/get_send_score_three_tab?" + Game({{"future_option", "1"}}),
+        "/get_more_rank?" + Game({{"page", "10000"}, {"type", "2"}, {"take", "1"}}),
+        "/send_score?" + Game({{"player_name", "A+B"}}),  // '+' is a space
+    };
+    for (const std::string& target : good) {
+        HttpReply reply = HttpGet(lb.port, target);
+        EXPECT_EQ(reply.status, 200) << target << ": " << reply.body;
+    }
+}
+
+TEST_P(LeaderboardServiceTest, EachClientAddressHasItsOwnRequestLimit) {
+    LeaderboardHarness lb(GetParam(), {"--rate-limit", "5"});
+    ASSERT_TRUE(lb.ok());
+    Params query = GameParams("dev-1", 1, "Ann");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(lb.Get("/send_score", query).status, 200) << i;
+    HttpReply refused = lb.Get("/get_send_score_three_tab", query);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(json::parse(refused.body, nullptr, false).value("status", 0), 429);
+    EXPECT_EQ(refused.headers["retry-after"], "12");
+    // Another loopback address still has its whole allowance; the load balancer's probe is free.
+    EXPECT_EQ(lb.Get("/send_score", query, "127.0.0.2").status, 200);
+    EXPECT_EQ(HttpGet(lb.port, "/health").status, 200);
+}
+
+TEST_P(LeaderboardServiceTest, CrossOriginHeaderOnlyWhenAnOriginIsAllowed) {
+    LeaderboardHarness open(GetParam(), {"--allow-origin", "http://127.0.0.1:8000"});
+    LeaderboardHarness closed(GetParam());
+    ASSERT_TRUE(open.ok() && closed.ok());
+    for (const std::string& target :
+         {"/get_send_score_three_tab?" + Game({}), std::string("/send_score?bad"), std::string("/health")}) {
+        EXPECT_EQ(HttpGet(open.port, target).headers["access-control-allow-origin"], "http://127.0.0.1:8000")
+            << target;
+        EXPECT_EQ(HttpGet(closed.port, target).headers.count("access-control-allow-origin"), 0u) << target;
+    }
+}
+
+TEST_P(LeaderboardServiceTest, LogsOneLinePerRequestWithoutThePlayersId) {
+    LeaderboardHarness lb(GetParam());
+    ASSERT_TRUE(lb.ok());
+    const std::string secret = "0f1e2d3c-aaaa-4bbb-8ccc-device000042";
+    lb.Get("/send_score", GameParams(secret, 10, "Ann"));
+    lb.Get("/get_send_score_three_tab", GameParams(secret, 10, "Ann"));
+    lb.Get("/nowhere", {});
+    std::string log = lb.Log();
+    EXPECT_EQ(log.find(secret), std::string::npos) << log;
+    EXPECT_EQ(log.find("Ann"), std::string::npos) << log;
+    size_t requestLines = 0;
+    for (size_t at = log.find(" GET "); at != std::string::npos; at = log.find(" GET ", at + 1))
+        ++requestLines;
+    EXPECT_EQ(requestLines, 3u) << log;
+    EXPECT_NE(log.find("/send_score 200"), std::string::npos) << log;
+    EXPECT_NE(log.find("player=" + lbserver::PlayerTag(secret)), std::string::npos) << log;
+    EXPECT_NE(log.find("/nowhere 404"), std::string::npos) << log;
+    EXPECT_NE(lb.Stdout().find("listening on 127.0.0.1:" + std::to_string(lb.port)), std::string::npos);
+}
+
+TEST(LeaderboardRedisTest, LosingRedisTurnsRepliesInto503AndHealthFails) {
+    LeaderboardHarness lb("redis");
+    ASSERT_TRUE(lb.ok());
+    EXPECT_EQ(HttpGet(lb.port, "/health").status, 200);
+    lb.StopRedis();
+    HttpReply reply = lb.Get("/get_send_score_three_tab", GameParams("dev-1", 10, "Ann"));
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_EQ(json::parse(reply.body, nullptr, false).value("status", 0), 503);
+    EXPECT_EQ(HttpGet(lb.port, "/health").status, 503);
+}
+
+TEST(LeaderboardCommandLineTest, BadOptionsStopTheProgramWithAReason) {
+    TestDir dir("options");
+    const std::vector<std::vector<std::string>> bad = {
+        {"--port", "70000"},
+        {"--port", "x"},
+        {"--store", "files"},
+        {"--redis", "nohost"},
+        {"--rate-limit", "0"},
+        {"--bogus", "1"},
+        {"--port"},
+        {"--store", "redis", "--redis", "127.0.0.1:1"},
+    };
+    for (const std::vector<std::string>& extra : bad) {
+        std::vector<std::string> argv = {MIRROWEN_LEADERBOARD_BIN, "--db", dir.File("x.sqlite")};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        TestProcess process;
+        ASSERT_TRUE(process.Start(argv, dir.File("out"), dir.File("err")));
+        int polls = 0;
+        while (process.Running() && ++polls < 500) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(process.Running()) << extra[0];
+        EXPECT_FALSE(ReadWholeFile(dir.File("err")).empty()) << extra[0];
+        EXPECT_EQ(ReadWholeFile(dir.File("out")).find("listening"), std::string::npos) << extra[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServiceTest, ::testing::Values("sqlite", "redis"),
+                         [](const auto& info) { return info.param; });
