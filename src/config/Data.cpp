@@ -1,5 +1,6 @@
 #include "config/Data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -100,7 +101,8 @@ void Data::InitStatic() {
     using Utilities::PlayerPrefs;
     isSound = PlayerPrefs::GetInt(KEY_SOUND, 1);
     isMusic = PlayerPrefs::GetInt(KEY_MUSIC, 1);
-    countHelp = PlayerPrefs::GetInt(KEY_HELP, 0);
+    // A damaged store must not name a board that does not exist.
+    countHelp = std::clamp(PlayerPrefs::GetInt(KEY_HELP, 0), 0, 4);
     isTipBoomb = PlayerPrefs::GetBool(KEY_TIP_BOOMB, false);
     isTipTime = PlayerPrefs::GetBool(KEY_TIP_TIME, false);
     ALLOW_RATE = PlayerPrefs::GetBool(KEY_ALLOW_RATE, true);

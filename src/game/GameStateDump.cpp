@@ -3,6 +3,8 @@
 #include "board/BoardDump.h"
 #include "config/Data.h"
 #include "effects/EffectsDump.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/Manager.h"
 #include "items/ItemsDump.h"
@@ -16,6 +18,16 @@ nlohmann::ordered_json DumpFlags() {
             {"idPopup", Data::idPopup},
             {"countHelp", Data::countHelp},
             {"isHaveRocketFly", Data::isHaveRocketFly}};
+}
+
+// The board being taught, the one cell its piece may go to (null on board 3 and after) and
+// whether the hand is showing the move.
+nlohmann::ordered_json DumpTutorial(const Manager* manager) {
+    const BPoint target = Block::TutorialTarget();
+    const bool handShown = manager && manager->guid_hand && manager->guid_hand->gameObject()->activeSelf();
+    return {{"countHelp", Data::countHelp},
+            {"target", target.status ? nlohmann::ordered_json::array({target.x, target.y}) : nullptr},
+            {"handShown", handShown}};
 }
 
 nlohmann::ordered_json DumpTray(const Manager* manager) {
@@ -41,6 +53,7 @@ nlohmann::ordered_json DumpGameState() {
     state["flags"] = DumpFlags();
     state["board"] = DumpBoard();
     state["tray"] = DumpTray(manager);
+    state["tutorial"] = DumpTutorial(manager);
     state["effects"] = DumpEffects();
     state["countStep"] = manager ? manager->countStep : 0;
     state["ratioShowRocket"] = manager ? manager->ratioShowRocket : 0;

@@ -262,7 +262,7 @@ void Manager::PressSettingButton(eng::Transform* button) {
 }
 
 void Manager::HandleDeveloperKeys() {
-    // The tutorial hooks in here: T writes the board as "help_start_3".
+    if (eng::Input::GetKeyDown(eng::KeyCode::T)) SaveFile("help_start_3");
     if (eng::Input::GetKeyDown(eng::KeyCode::X))
         if (GameOver* screen = GameOver::instance.Get()) screen->SetActive(true, true);
     if (eng::Input::GetKeyDown(eng::KeyCode::P)) OpenTip();
@@ -445,7 +445,11 @@ void Manager::SetUnique(Block* block) {
             ai = i;
             aj = j;
         }
-    if (count == 1 && cells) cells->SetUnique(block->GetMatrixWorld(ai, aj));
+    if (count != 1 || !cells) return;
+    // The tray test can run twice for one state (a tutorial board is tested as it is read):
+    // the mark is laid once.
+    cells->ResetUnique();
+    cells->SetUnique(block->GetMatrixWorld(ai, aj));
 }
 
 void Manager::SetScore(int points) {
@@ -569,14 +573,19 @@ int Manager::StoredBest() {
 
 void Manager::SaveGameData() {
     if (!isGameLoaded) return;
+    GameData d = SnapshotGame();
+    d.isSaveMe = isSaveMe;
+    d.countTimeLeft = Data::idTypeGame == 9 ? CountdownLeft() : 0.0f;
+    SavedGame::Write(Data::KEY_GAME_DATA, d);
+}
+
+GameData Manager::SnapshotGame() const {
     GameData d;
     d.score = score;
     if (Cells* cells = Cells::instance.Get()) d.cells = cells->GetCellsData();
     d.countStep = countStep;
-    d.isSaveMe = isSaveMe;
-    d.countTimeLeft = Data::idTypeGame == 9 ? CountdownLeft() : 0.0f;
     for (const Block* block : LiveBlocks()) d.blocks.push_back(block->GetBlockData());
-    SavedGame::Write(Data::KEY_GAME_DATA, d);
+    return d;
 }
 
 void Manager::LoadGameData() {
@@ -595,17 +604,21 @@ void Manager::LoadGameData() {
 
 void Manager::RestoreGame(const GameData& d) {
     SetScore(d.score);
-    Cells* cells = Cells::instance.Get();
-    for (const GameData::CellData& c : d.cells) {
-        if (cells) cells->SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
-        RestoreItem(c);
-    }
+    RestoreCells(d.cells);
     isSaveMe = d.isSaveMe;
     for (const GameData::BlockData& b : d.blocks)
         if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel))
             blocks.push_back(block->WeakSelf<Block>());
     if (Data::idTypeGame == 9) StartCountdown(SavedSeconds(d.countTimeLeft));
     if (Data::idTypeGame == 11) countStep = std::max(d.countStep, 0);
+}
+
+void Manager::RestoreCells(const std::vector<GameData::CellData>& list) {
+    Cells* cells = Cells::instance.Get();
+    for (const GameData::CellData& c : list) {
+        if (cells) cells->SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
+        RestoreItem(c);
+    }
 }
 
 // ---- the end of a game ----
@@ -761,5 +774,3 @@ void Manager::OpenTip() {
 // The leaderboard hooks in here: DataServer::Request(4, false) reports the stored best.
 void Manager::ReportBestScore() {}
 
-void Manager::ReadFile() {}
-void Manager::SetGuilHand(bool /*isActive*/) {}

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
+#include "engine/tween/AnimHandle.h"
 #include "game/GameData.h"
 
 namespace eng {
@@ -162,11 +163,20 @@ public:
     // The item of a restored cell whose status is already on the board (saved games and
     // tutorial boards). A count out of range drops the item and leaves a plain jewel.
     void RestoreItem(const GameData::CellData& c);
-    // Seams: the tutorial hooks in here.
-    void ReadFile();                  // loads the next tutorial board and its pieces
-    void SetGuilHand(bool isActive);  // the tutorial's guiding hand
+
+    // The tutorial (ManagerHelp.cpp). ReadFile adds board countHelp and its pieces to the
+    // board and tray; a board whose file is missing or damaged counts as done.
+    void ReadFile();
+    void SetGuilHand(bool isActive);
+    // Developer tool: writes the board and tray as `name`.json in the data folder.
+    void SaveFile(const std::string& name);
+    // The hand's looping move while it is shown.
+    eng::SequenceHandle mySequence;
 
 private:
+    bool LoadHelpBoard(int board);
+    // The last boards could not be read: the tutorial ends as if board 3 had been played.
+    void EndHelpWithoutBoard();
     // False until the opening has restored or started the game: a save before then would
     // overwrite the stored game with an empty board.
     bool isGameLoaded = false;
@@ -178,6 +188,10 @@ private:
     bool isEndingUnderWay = false;
 
     void RestoreGame(const GameData& d);
+    // Fills the stored cells of a saved game or a tutorial board, with their items.
+    void RestoreCells(const std::vector<GameData::CellData>& list);
+    // Score, board, step count and tray, as both saved games and tutorial files keep them.
+    GameData SnapshotGame() const;
     // Steps shared by both endings, up to scheduling the board's exit.
     void BeginGameOver();
     // 2.5 s later: caption away, board and tray out, then the screen (or an interstitial).

@@ -97,10 +97,16 @@ bool Block::CheckAbilitiInMatrixBlock(int iFirstWorldMatrixi, int jFirstWorldMat
     return true;
 }
 
-bool Block::IsTutorialTarget(int i, int j) {
+BPoint Block::TutorialTarget() {
     // (row, column) of the one accepted anchor on tutorial boards 0, 1 and 2.
     static constexpr int TARGETS[3][2] = {{5, 3}, {6, 5}, {5, 4}};
-    return i == TARGETS[Data::countHelp][0] && j == TARGETS[Data::countHelp][1];
+    if (Data::countHelp < 0 || Data::countHelp >= 3) return BPoint(0, 0, 0);
+    return BPoint(TARGETS[Data::countHelp][0], TARGETS[Data::countHelp][1], 1);
+}
+
+bool Block::IsTutorialTarget(int i, int j) {
+    const BPoint target = TutorialTarget();
+    return i == target.x && j == target.y;
 }
 
 void Block::SetColors(bool visible) {

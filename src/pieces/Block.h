@@ -72,9 +72,11 @@ public:
     eng::Vector3 SlotPosition() const;
     static eng::Vector3 SlotScale();
     int SquareCount() const { return static_cast<int>(trans.size()); }
+    // The one anchor cell tutorial boards 0 to 2 accept (status 1); status 0 on every other
+    // board, where the normal fit test applies.
+    static BPoint TutorialTarget();
 
 private:
-    // Tutorial boards 0 to 2 accept a single anchor cell each.
     static bool IsTutorialTarget(int i, int j);
     void SendBack();
     void Place();

@@ -21,6 +21,10 @@ constexpr eng::Vector2 CAPTION_SIZE = {5.6f, 2.1f};
 // Behind the board, in front of the background.
 constexpr float BOOM_LAYER_Z = 40.0f;
 constexpr eng::Vector2 BOOM_LAYER_SIZE = {9.6f, 9.6f * 16 / 9};
+// The picture is 120 × 140 with the finger tip 32 left of and 60 above its centre; drawn at
+// 0.8 unit per 100 pixels, about one cell per finger.
+constexpr eng::Vector2 HAND_SIZE = {0.96f, 1.12f};
+constexpr eng::Vector3 HAND_TIP_TO_CENTRE = {0.256f, -0.48f, 0};
 
 eng::Image* MakeBlackOut() {
     eng::GameObject* canvasGo = eng::UI::CreateObject("FadeCanvas", nullptr);
@@ -45,6 +49,15 @@ eng::GameObject* MakeBoomLayer() {
     return go;
 }
 
+eng::Transform* MakeGuidHand() {
+    eng::GameObject* go = eng::World::Create("GuidHand");
+    eng::GameObject* picture = eng::World::Create("HandPicture", go->transform());
+    picture->transform()->SetLocalPosition(HAND_TIP_TO_CENTRE);
+    picture->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("hand"))->size = HAND_SIZE;
+    go->SetActive(false);
+    return go->transform();
+}
+
 }  // namespace
 
 FlowObjects BuildFlowObjects() {
@@ -52,5 +65,6 @@ FlowObjects BuildFlowObjects() {
     out.blackOut = MakeBlackOut();
     out.spriteEnd = MakeCaption();
     out.boomLayer = MakeBoomLayer();
+    out.guidHand = MakeGuidHand();
     return out;
 }

@@ -33,13 +33,12 @@ constexpr eng::Vector3 BOARD_REST = {0, Manager::BOARD_REST_Y, 0};
 constexpr eng::Vector3 SETTING_BUTTON_POS = {2.95f, 5.95f, -4.7f};
 constexpr float SETTING_BUTTON_SIZE = 0.8f;
 
-// Until the menu starts games: the type given on the command line, the stored sound
-// switches, tutorial done.
+// The type chosen in the menu or on the command line and the stored sound switches; the
+// tutorial count stays as the start-up read it.
 void PrepareNewGame() {
     Data::Init();
     Data::isSound = Utilities::PlayerPrefs::GetInt(Data::KEY_SOUND, 1);
     Data::isMusic = Utilities::PlayerPrefs::GetInt(Data::KEY_MUSIC, 1);
-    Data::countHelp = 4;
     Data::isPauseGame = false;
     Data::isGameOver = false;
 }
@@ -100,6 +99,7 @@ void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot
     manager->blackOut = flow.blackOut;
     manager->spriteEnd = flow.spriteEnd;
     manager->boomLayer = flow.boomLayer;
+    manager->guid_hand = flow.guidHand;
 }
 
 void BuildGamePlayScene() {

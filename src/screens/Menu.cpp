@@ -1,7 +1,5 @@
 #include "screens/Menu.h"
 
-#include <algorithm>
-
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
 #include "config/Data.h"
@@ -44,9 +42,6 @@ void ScaleTo(eng::RectTransform* rt, float to, float seconds, float delay, Ease 
 void Menu::Awake() {
     eng::ClaimInstance(instance, this);
     Data::InitStatic();
-    // Seam: there are no tutorial boards yet, so every player counts as past them. Once the
-    // tutorial exists this line goes and the stored count decides.
-    Data::countHelp = std::max(Data::countHelp, 4);
 }
 
 void Menu::Start() {

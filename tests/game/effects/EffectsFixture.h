@@ -35,6 +35,7 @@ protected:
 
     void Open(int gameType) {
         Data::idTypeGame = gameType;
+        Data::countHelp = 4;  // past the tutorial
         RegisterGamePlayScene();
         host.LoadScene("GamePlay");
     }

@@ -44,8 +44,8 @@ public:
     static constexpr int BAR3 = 2;
     static inline const std::vector<std::pair<int, int>> HOLES = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
 
-    explicit FlowFixture(int gameType = 8, uint64_t seed = 1)
-        : GamePlayFixture(gameType, seed), type(gameType) {}
+    explicit FlowFixture(int gameType = 8, uint64_t seed = 1, int countHelp = HELP_DONE)
+        : GamePlayFixture(gameType, seed, countHelp), type(gameType) {}
 
     void BoardWithOneMoveLeft(int score) {
         // The holes are emptied too: an earlier drop may have filled one of them.
@@ -74,6 +74,10 @@ public:
         Data::ResetForTests();
         Data::isSound = 1;
         Data::idTypeGame = type;
+        // What the start-up reads; an installation that never stored it keeps its first count.
+        Data::countHelp = Utilities::PlayerPrefs::HasKey(Data::KEY_HELP)
+                              ? Utilities::PlayerPrefs::GetInt(Data::KEY_HELP)
+                              : helpAtStart;
         eng::AudioDevice::ClearPlayed();
         RegisterGamePlayScene();
         host.LoadScene("GamePlay");

@@ -236,6 +236,7 @@ struct TutorialDrop {
     int anchorI, anchorJ;
     int countAfter;
     bool stored;
+    size_t boardPieces;  // pieces of the board read by the refill
 };
 
 class TutorialDropTest : public ::testing::TestWithParam<TutorialDrop> {};
@@ -255,16 +256,25 @@ TEST_P(TutorialDropTest, ADropFinishesTheBoardScoresNothingAndStoresOnlyTheLastO
     if (c.stored) {
         EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_HELP), 4);
     }
-    // The placed piece keeps its tray entry until the refill 1 s later.
+    // The placed piece keeps its tray entry until the refill 1 s later (which, before board 3,
+    // also brings that board's pieces).
+    auto listed = [&f, single] {
+        int n = 0;
+        for (const auto& b : f.manager().blocks) n += b.RawUnchecked() == single;
+        return n;
+    };
     EXPECT_EQ(f.manager().blocks.size(), 3u);
     f.host.RunFor(0.9f);
     EXPECT_EQ(f.manager().blocks.size(), 3u);
+    EXPECT_EQ(listed(), 1);
     f.host.RunFor(0.2f);
-    EXPECT_EQ(f.manager().blocks.size(), 2u);
+    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(f.manager().blocks.size(), c.countAfter == 4 ? 2u : 2u + c.boardPieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, TutorialDropTest,
-                         ::testing::Values(TutorialDrop{2, 5, 4, 3, false}, TutorialDrop{3, 1, 6, 4, true}));
+                         ::testing::Values(TutorialDrop{2, 5, 4, 3, false, 3},
+                                           TutorialDrop{3, 1, 6, 4, true, 0}));
 
 TEST(Drag, TheFirstTutorialBoardsRefuseEveryCellButTheirTarget) {
     GamePlayFixture f(8);

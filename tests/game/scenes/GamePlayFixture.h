@@ -18,17 +18,21 @@
 #include "support/TempDataDir.h"
 
 // The real GamePlay scene, headless, with its own data directory, opened until the first
-// three pieces have slid into the tray.
+// three pieces have slid into the tray. The player is past the tutorial unless `countHelp`
+// says otherwise.
 class GamePlayFixture {
 public:
     static constexpr float FRAME = 1.0f / 60.0f;
+    static constexpr int HELP_DONE = 4;
 
-    explicit GamePlayFixture(int gameType = 10, uint64_t seed = 1) : host(seed) {
+    explicit GamePlayFixture(int gameType = 10, uint64_t seed = 1, int countHelp = HELP_DONE)
+        : host(seed), helpAtStart(countHelp) {
         // The scene reads the stored game and best score: nothing may come from an earlier test.
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
         Data::isSound = 1;
         Data::idTypeGame = gameType;
+        Data::countHelp = countHelp;
         RegisterGamePlayScene();
         host.LoadScene("GamePlay");
     }
@@ -124,5 +128,7 @@ public:
     }
 
     eng::HeadlessHost host;
+    // The tutorial count of this installation until one is stored.
+    int helpAtStart;
     TempDataDir temp{"gameplay"};  // made after the host, dropped before it
 };

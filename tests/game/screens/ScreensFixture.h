@@ -21,8 +21,9 @@
 #include "storage/PlayerPrefs.h"
 #include "support/TempDataDir.h"
 
-// Both real scenes, headless, on a fresh installation: data and cache directories of their
-// own, nothing stored, no ads (so that endings open their screens directly).
+// Both real scenes, headless, on a fresh installation of a player past the tutorial: data
+// and cache directories of their own, nothing stored but the tutorial count, no ads (so that
+// endings open their screens directly).
 class ScreensFixture : public ::testing::Test {
 protected:
     static constexpr float FRAME = 1.0f / 60.0f;
@@ -35,6 +36,8 @@ protected:
         eng::AudioDevice::ClearPlayed();
         RegisterMenuScene();
         RegisterGamePlayScene();
+        Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, 4);
+        Data::countHelp = 4;
     }
     ~ScreensFixture() override {
         eng::World::Reset();

@@ -1,0 +1,131 @@
+// The tutorial: four prepared boards read from text resources, and the guiding hand that shows
+// the move on each. Progress is Data::countHelp; the drop advances it (Block::FinishDrop).
+#include <string>
+
+#include "board/Cells.h"
+#include "config/Data.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
+#include "engine/platform/Resources.h"
+#include "engine/tween/Anim.h"
+#include "game/Manager.h"
+#include "pieces/Block.h"
+#include "storage/PlayerPrefs.h"
+
+namespace {
+
+constexpr int HELP_BOARDS = 4;
+const std::string HELP_PATH = "Help/help_start_";
+
+// World points of the finger tip: from the middle tray slot to the board, per board.
+struct HandPath {
+    eng::Vector3 start;
+    eng::Vector3 end;
+};
+constexpr HandPath HAND_PATHS[HELP_BOARDS] = {
+    {{0, -4.49f, -3.3f}, {0, 0.61f, -3.3f}},
+    {{0, -4.58f, -3.0f}, {0.38f, 0.18f, -3.0f}},
+    {{0, -4.44f, -3.0f}, {0, 0.18f, -3.0f}},
+    {{0, -4.44f, -3.0f}, {0, 0.18f, -3.0f}},
+};
+// The hand hovers at this scale, presses down to 1 before it moves and lifts again at the end,
+// so each pass of the loop starts where the last one ended.
+constexpr float HAND_REST_SCALE = 1.2f;
+constexpr float HAND_PRESS_SCALE = 1.0f;
+
+// Empty when the board can be played; otherwise the reason why not.
+std::string ReadBoard(const std::string& path, int catalogueSize, GameData& d) {
+    std::string text, error;
+    if (!eng::Resources::LoadText(path, text)) return "the file is missing";
+    if (!GameData::FromJson(text, d, error)) return error;
+    if (!d.Validate(Data::MATRIX_N, catalogueSize, Manager::JEWEL_COUNT, error)) return error;
+    if (d.blocks.empty()) return "it has no piece";
+    return "";
+}
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name != "." && name != "..";
+}
+
+}  // namespace
+
+void Manager::ReadFile() {
+    if (Data::countHelp < 0 || Data::countHelp >= HELP_BOARDS) return;
+    // A board that cannot be played counts as done, so a new player is never stuck on it.
+    while (!LoadHelpBoard(Data::countHelp)) {
+        if (++Data::countHelp == HELP_BOARDS) {
+            EndHelpWithoutBoard();
+            return;
+        }
+    }
+    CheckAbilitiContinue();
+}
+
+bool Manager::LoadHelpBoard(int board) {
+    const std::string path = HELP_PATH + std::to_string(board);
+    GameData d;
+    const std::string error = ReadBoard(path, static_cast<int>(objectPrefabs.size()), d);
+    if (!error.empty()) {
+        eng::Log::Warning("tutorial board " + path + " cannot be played (" + error + "); it is skipped");
+        return false;
+    }
+    SetScore(d.score);
+    // Laid over what the last board left: a board's drop is meant to have emptied it.
+    RestoreCells(d.cells);
+    for (const GameData::BlockData& b : d.blocks)
+        if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel))
+            blocks.push_back(block->WeakSelf<Block>());
+    return true;
+}
+
+void Manager::EndHelpWithoutBoard() {
+    SetGuilHand(false);
+    Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, Data::countHelp);
+    Utilities::PlayerPrefs::Flush();
+    // At the opening the game of this type starts as it would after the tutorial; later the
+    // free game goes on from the board the last tutorial drop left.
+    if (!isGameLoaded) {
+        LoadGameData();
+    } else if (blocks.empty()) {
+        SpawBlock(3);
+    }
+}
+
+void Manager::SetGuilHand(bool isActive) {
+    mySequence.Kill(false);
+    mySequence = {};
+    if (!guid_hand) return;
+    const bool show = isActive && Data::countHelp >= 0 && Data::countHelp < HELP_BOARDS;
+    if (!show) {
+        guid_hand->gameObject()->SetActive(false);
+        return;
+    }
+    const HandPath& path = HAND_PATHS[Data::countHelp];
+    guid_hand->SetPosition(path.start);
+    guid_hand->SetLocalScale(eng::Vector3::Uniform(HAND_REST_SCALE));
+    mySequence = eng::Anim::Sequence()
+                     .Append(eng::Anim::Scale(guid_hand, HAND_PRESS_SCALE, 0.3f).SetDelay(0.2f))
+                     .Append(eng::Anim::Move(guid_hand, path.end, 1.0f).SetDelay(0.3f))
+                     .Append(eng::Anim::Scale(guid_hand, HAND_REST_SCALE, 0.3f).SetDelay(0.5f))
+                     .Append(eng::Anim::Move(guid_hand, path.end, 0.7f))
+                     .SetEase(eng::Ease::Linear)
+                     .SetLoops(-1, eng::LoopType::Restart)
+                     .SetOwner(guid_hand->gameObject()->Life());
+    guid_hand->gameObject()->SetActive(true);
+}
+
+void Manager::SaveFile(const std::string& name) {
+    if (!IsPlainFileName(name)) {
+        eng::Log::Warning("tutorial file name \"" + name + "\" is not a plain file name; nothing written");
+        return;
+    }
+    const std::string path = eng::Application::PersistentDataPath() + "/" + name + ".json";
+    if (eng::AtomicWriteFile(path, SnapshotGame().ToJson()))
+        eng::Log::Info("board written to " + path);
+    else
+        eng::Log::Warning("could not write the board to " + path);
+}
