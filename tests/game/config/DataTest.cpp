@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "config/Data.h"
 #include "engine/core/Random.h"
@@ -62,6 +64,16 @@ TEST_F(DataTest, StoredSettingsAreReadBack) {
     EXPECT_EQ(Data::countHelp, 4);
     EXPECT_TRUE(Data::isTipTime);
     EXPECT_FALSE(Data::ALLOW_RATE);
+}
+
+TEST_F(DataTest, AStoredTutorialCountOutsideZeroToFourIsBroughtInside) {
+    for (auto [stored, read] : std::vector<std::pair<int, int>>{{-3, 0}, {2, 2}, {4, 4}, {9, 4}}) {
+        PlayerPrefs::SetInt(Data::KEY_HELP, stored);
+        PlayerPrefs::Flush();
+        Restart();
+        Data::InitStatic();
+        EXPECT_EQ(Data::countHelp, read) << stored;
+    }
 }
 
 TEST_F(DataTest, InitStaticClearsTheFlagsButKeepsTheBoardOfTheLastType) {

@@ -29,6 +29,24 @@ TEST(GameStateDump, HoldsTheSceneTheScoreTheBoardTheTrayAndTheFlags) {
     EXPECT_TRUE(state["effects"].is_object());
 }
 
+TEST(GameStateDump, TellsTheTutorialBoardItsTargetAndWhetherTheHandShows) {
+    GamePlayFixture f(8, 1, 0);
+    f.OpenTray();
+    nlohmann::ordered_json tutorial = DumpGameState()["tutorial"];
+    EXPECT_EQ(tutorial["countHelp"], 0);
+    EXPECT_EQ(tutorial["target"], nlohmann::json::array({5, 3}));
+    EXPECT_EQ(tutorial["handShown"], true);
+    // Carried, the hand hides.
+    const eng::Vector3 p = f.GrabPoint(f.tray().at(0));
+    f.PickUp(f.tray().at(0));
+    EXPECT_EQ(DumpGameState()["tutorial"]["handShown"], false);
+    f.Touch(eng::TouchPhase::Ended, p);
+    Data::countHelp = 3;
+    tutorial = DumpGameState()["tutorial"];
+    EXPECT_EQ(tutorial["countHelp"], 3);
+    EXPECT_TRUE(tutorial["target"].is_null()) << "board 3 has no target";
+}
+
 TEST(GameStateDump, ADimmedPieceIsMarked) {
     GamePlayFixture f(8);
     f.OpenTray();

@@ -3,6 +3,7 @@
 #include "audio/MusicManager.h"
 #include "audio/PoolsSound.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Manager.h"
 #include "game/screens/ScreensFixture.h"
 #include "platform/AdsController.h"
 #include "screens/GamePlayUI.h"
@@ -42,6 +43,36 @@ TEST_F(MenuTest, ANewPlayerSeesOnlyTheEightByEightTileInTheMiddle) {
             EXPECT_FLOAT_EQ(menu().buttonRotate->anchoredPosition.x, 155);
         }
     }
+}
+
+TEST_F(MenuTest, AFirstStartOffersOnlyTheEightByEightBoardAndItOpensTheTutorial) {
+    Utilities::PlayerPrefs::DeleteKey(Data::KEY_HELP);
+    Utilities::PlayerPrefs::Flush();
+    Restart();
+    OpenMenu();
+    EXPECT_EQ(Data::countHelp, 0);
+    for (eng::RectTransform* other : {menu().button1010, menu().buttonBomb, menu().buttonRotate})
+        EXPECT_FALSE(Shown(other)) << other->gameObject()->name;
+    EXPECT_EQ(menu().button88->anchoredPosition.y, 290);
+    Tap(menu().button88->gameObject());
+    Run(2.0f + Manager::FirstStepDelay() + 0.7f);
+    ASSERT_EQ(eng::World::ActiveSceneName(), "GamePlay");
+    EXPECT_EQ(Data::idTypeGame, 8);
+    EXPECT_EQ(Data::countHelp, 0);
+    EXPECT_TRUE(Manager::instance->guid_hand->gameObject()->activeSelf());
+    EXPECT_EQ(Manager::instance->LiveBlocks().size(), 1u);
+
+    // Once the tutorial is stored as finished, the next start offers every board, no hand.
+    Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, 4);
+    Utilities::PlayerPrefs::Flush();
+    Restart();
+    OpenMenu();
+    for (eng::RectTransform* b : {menu().button88, menu().button1010, menu().buttonBomb, menu().buttonRotate})
+        EXPECT_TRUE(Shown(b)) << b->gameObject()->name;
+    Tap(menu().button88->gameObject());
+    Run(2.0f + Manager::FirstStepDelay() + 0.7f);
+    EXPECT_FALSE(Manager::instance->guid_hand->gameObject()->activeSelf());
+    EXPECT_EQ(Manager::instance->LiveBlocks().size(), 3u);
 }
 
 TEST_F(MenuTest, TheEntranceBringsEveryPartToItsPlace) {
