@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
@@ -137,6 +139,19 @@ TEST(Tutorial, FinishingBoardThreeStoresFourAndTheFirstFreeGameGoesOnOnItsBoard)
     f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
     EXPECT_EQ(f.FilledCount(), filled + 6) << "the saved free game comes back";
     EXPECT_FALSE(f.HandShown());
+}
+
+TEST(Tutorial, ANewPlayerGetsItOnEvery8x8BoardAndANormalGameOnThe10x10One) {
+    for (auto [type, taught] :
+         std::vector<std::pair<int, bool>>{{8, true}, {9, true}, {11, true}, {10, false}}) {
+        SCOPED_TRACE(type);
+        FlowFixture f(type, 1, 0);
+        f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
+        EXPECT_EQ(f.manager().guid_hand->gameObject()->activeSelf(), taught);
+        EXPECT_EQ(f.tray().size(), taught ? 1u : 3u);
+        EXPECT_EQ(Data::countHelp, taught ? 0 : 4);
+        EXPECT_FALSE(PlayerPrefs::HasKey(Data::KEY_HELP)) << "the tutorial still waits for the next start";
+    }
 }
 
 struct WrongDrop {
