@@ -116,6 +116,7 @@ int RunDesktop(const CommandLine& cl) {
     options.width = cl.width;
     options.height = cl.height;
     options.showFps = cl.showFps;
+    options.renderer = eng::RendererChoice::FromSettings();
     options.developerKeys = true;
     options.setFpsOverlay = [](bool visible) { HUDFPS::SetVisible(visible); };
     options.loadFirstScene = [&cl] {

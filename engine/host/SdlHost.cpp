@@ -108,7 +108,7 @@ int RunWindow(const HostOptions& o) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 180, 240);
-    std::unique_ptr<Renderer> renderer = Renderer::ForWindow(window, o.vsync);
+    std::unique_ptr<Renderer> renderer = Renderer::ForWindow(window, o.vsync, o.renderer);
     if (!renderer) {
         SDL_DestroyWindow(window);
         return 1;

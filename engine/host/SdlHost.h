@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/RendererChoice.h"
+
 namespace eng {
 
 struct HostOptions {
@@ -10,6 +12,8 @@ struct HostOptions {
     int width = 540;
     int height = 960;
     bool vsync = true;
+    // Which SDL renderer draws the window (see RendererChoice).
+    RendererMode renderer = RendererMode::Auto;
     // Called once the window, renderer and Screen exist: register and load the first scene.
     std::function<void()> loadFirstScene;
     // Shows or hides the frame-rate overlay (the game owns it); F3 toggles it when

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/DirtyRegion.h"
+#include "engine/render/RendererChoice.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldCollector.h"
 #include "engine/ui/GUI.h"
@@ -54,13 +55,6 @@ SDL_Rect Sdl(const PixelRect& p) {
 }
 
 Renderer* g_current = nullptr;
-
-// A software-drawn window is shown through the windowing system's own image transfer; by
-// default SDL would upload every frame into an OpenGL texture and draw that, which without
-// a GPU costs more than the drawing and loads the whole GL stack. A user's setting wins.
-void PresentSoftwareNatively() {
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-}
 
 }  // namespace
 
@@ -550,30 +544,14 @@ Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
 }
 
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, RendererMode mode) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     auto impl = std::make_unique<Impl>();
     impl->window = window;
-    Uint32 flags =
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (driver && SDL_strcasecmp(driver, "software") == 0) PresentSoftwareNatively();
-    impl->r = SDL_CreateRenderer(window, -1, flags);
-    if (!impl->r) {
-        Log::Warning(std::string("renderer: no accelerated renderer (") + SDL_GetError() +
-                     "), using software");
-        PresentSoftwareNatively();
-        impl->r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (!impl->r) {
-        Log::Error(std::string("renderer: ") + SDL_GetError());
-        return nullptr;
-    }
+    impl->r = CreateWindowRenderer(window, vsync, mode);
+    if (!impl->r) return nullptr;
     SDL_GetRendererOutputSize(impl->r, &impl->w, &impl->h);
     if (!impl->Setup()) return nullptr;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(impl->r, &info);
-    Log::Info(std::string("renderer: ") + (info.name ? info.name : "?"));
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 

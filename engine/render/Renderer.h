@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/RendererChoice.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -32,7 +33,9 @@ Pixel ReadPixel(const SDL_Surface* surface, int x, int y);
 // changed are drawn again, over the kept last image.
 class Renderer {
 public:
-    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync = true);
+    // The renderer for `mode`, as chosen and logged by CreateWindowRenderer.
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync = true,
+                                               RendererMode mode = RendererMode::Auto);
     static std::unique_ptr<Renderer> Headless(int width, int height);
     ~Renderer();
     Renderer(const Renderer&) = delete;

@@ -40,6 +40,7 @@ const char* CommandLine::Usage() {
            "  --cache-dir DIR     where temporary files go\n"
            "  --assets DIR        the assets folder\n"
            "  --set KEY=VALUE     override a build setting (see assets/settings.json)\n"
+           "  --renderer MODE     auto, accelerated or software (default auto)\n"
            "  --headless          run without a window or sound\n"
            "  --script FILE       headless: play a script of touches and keys\n"
            "  --seconds S         headless without a script: run S seconds\n"
@@ -109,6 +110,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.cacheDir = value(i, a);
         } else if (a == "--assets") {
             c.assetsDir = value(i, a);
+        } else if (a == "--renderer") {
+            // Checked where the setting is read, whichever way it was given.
+            if (std::string v = value(i, a); !v.empty()) c.settings.emplace_back("renderer", v);
         } else if (a == "--set") {
             std::string v = value(i, a);
             auto eq = v.find('=');

@@ -24,6 +24,7 @@ struct CommandLine {
     std::string cacheDir;
     std::string assetsDir;
     double seconds = 0;  // headless run length without a script
+    // --set KEY=VALUE, and the options that are settings under another name (--renderer).
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::string> warnings;
 

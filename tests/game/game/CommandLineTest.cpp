@@ -1,12 +1,13 @@
-#include "game/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "game/CommandLine.h"
 
 namespace {
 
 TEST(CommandLineTest, GoodValuesAreTaken) {
     CommandLine c = CommandLine::Parse({"--headless", "--seed", "42", "--type", "8", "--size", "720x1280",
-                                        "--script", "s.json", "--dump", "d.json", "--set", "ads_enabled=false"});
+                                        "--script", "s.json", "--dump", "d.json", "--set",
+                                        "ads_enabled=false", "--renderer", "software"});
     EXPECT_TRUE(c.headless);
     EXPECT_TRUE(c.seedGiven);
     EXPECT_EQ(c.seed, 42u);
@@ -14,15 +15,17 @@ TEST(CommandLineTest, GoodValuesAreTaken) {
     EXPECT_EQ(c.width, 720);
     EXPECT_EQ(c.height, 1280);
     EXPECT_EQ(c.script, "s.json");
-    ASSERT_EQ(c.settings.size(), 1u);
+    ASSERT_EQ(c.settings.size(), 2u);
     EXPECT_EQ(c.settings[0].second, "false");
+    EXPECT_EQ(c.settings[1], std::make_pair(std::string("renderer"), std::string("software")));
     EXPECT_TRUE(c.warnings.empty());
 }
 
 TEST(CommandLineTest, BadValuesKeepTheDefaultsAndSayWhy) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--type", "12"}, {"--type", "ten"}, {"--seed", "-3"},   {"--seed", "9x"}, {"--size", "100"},
-        {"--size", "10x10"}, {"--seconds", "nan"}, {"--set", "=x"}, {"--bogus"},       {"--dump"},
+        {"--type", "12"},  {"--type", "ten"},   {"--seed", "-3"},     {"--seed", "9x"},
+        {"--size", "100"}, {"--size", "10x10"}, {"--seconds", "nan"}, {"--set", "=x"},
+        {"--bogus"},       {"--dump"},          {"--renderer"},
     };
     for (const auto& args : cases) {
         CommandLine c = CommandLine::Parse(args);
