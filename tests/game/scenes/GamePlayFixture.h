@@ -25,8 +25,9 @@ public:
     static constexpr float FRAME = 1.0f / 60.0f;
     static constexpr int HELP_DONE = 4;
 
-    explicit GamePlayFixture(int gameType = 10, uint64_t seed = 1, int countHelp = HELP_DONE)
-        : host(seed), helpAtStart(countHelp) {
+    explicit GamePlayFixture(int gameType = 10, uint64_t seed = 1, int countHelp = HELP_DONE, int width = 540,
+                             int height = 960)
+        : host(seed, width, height), helpAtStart(countHelp) {
         // The scene reads the stored game and best score: nothing may come from an earlier test.
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
