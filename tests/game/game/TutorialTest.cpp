@@ -12,6 +12,7 @@
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Resources.h"
 #include "game/game/FlowFixture.h"
+#include "items/PoolsRocket.h"
 
 namespace {
 
@@ -56,6 +57,41 @@ public:
             if (b->id == id) return b;
         return nullptr;
     }
+};
+
+// An assets folder that is the game's own but for the tutorial files.
+class HelpAssets {
+public:
+    explicit HelpAssets(const std::map<int, std::string>& files) : oldRoot_(eng::Resources::Root()) {
+        for (const fs::directory_entry& e : fs::directory_iterator(oldRoot_))
+            if (e.path().filename() != "Help")
+                fs::create_directory_symlink(e.path(), dir_.root / e.path().filename());
+        fs::create_directory(dir_.root / "Help");
+        for (const auto& [board, text] : files)
+            std::ofstream(dir_.root / "Help" / ("help_start_" + std::to_string(board) + ".json")) << text;
+        eng::Resources::SetRoot(dir_.root.string());
+    }
+    ~HelpAssets() { eng::Resources::SetRoot(oldRoot_); }
+    static std::string Original(int board) {
+        std::string text;
+        eng::ReadFile(eng::Resources::Root() + "/Help/help_start_" + std::to_string(board) + ".json", text);
+        return text;
+    }
+
+private:
+    struct Dir {
+        Dir() {
+            std::string pattern = (fs::temp_directory_path() / "mw-help-XXXXXX").string();
+            if (::mkdtemp(pattern.data())) root = pattern;
+        }
+        ~Dir() {
+            std::error_code ec;
+            fs::remove_all(root, ec);
+        }
+        fs::path root;
+    };
+    std::string oldRoot_;
+    Dir dir_;
 };
 
 TEST(Tutorial, EachBoardsDropAtItsTargetEmptiesTheBoardAndCountsWithoutStoringItScoresNothing) {
@@ -152,6 +188,56 @@ TEST(Tutorial, ANewPlayerGetsItOnEvery8x8BoardAndANormalGameOnThe10x10One) {
         EXPECT_EQ(Data::countHelp, taught ? 0 : 4);
         EXPECT_FALSE(PlayerPrefs::HasKey(Data::KEY_HELP)) << "the tutorial still waits for the next start";
     }
+}
+
+TEST(Tutorial, ARocketMayAppearOnTheLastBoardAndTheTutorialStillCompletes) {
+    TutorialFixture f;
+    f.PlayToBoard(3);
+    f.manager().ratioShowRocket = 100;  // the next drop without a line places a rocket
+    const int score = f.manager().score;
+    f.DragTo(f.PieceWithId(2), 5, 2);
+    ASSERT_FALSE(f.Played("erase"));
+    EXPECT_FALSE(PoolsRocket::instance->Rockets().empty());
+    EXPECT_EQ(Data::countHelp, 4);
+    EXPECT_EQ(PlayerPrefs::GetInt(Data::KEY_HELP, 0), 4);
+    EXPECT_EQ(f.manager().score, score);
+    f.NextBoard();
+    EXPECT_EQ(f.tray().size(), 2u);
+    EXPECT_FALSE(f.HandShown());
+}
+
+TEST(Tutorial, ARocketOnATutorialBoardFliesWhenItsLineClearsAndTheBoardsGoOn) {
+    // Board 0 with a rocket on its row, left of the gap.
+    std::string board0 = HelpAssets::Original(0);
+    const std::string plain =
+        "\"i\": 5,\n            \"j\": 2,\n            \"idSprite\": 3,\n            \"status\": 1";
+    const size_t at = board0.find(plain);
+    ASSERT_NE(at, std::string::npos);
+    board0.replace(at, plain.size(), "\"i\": 5, \"j\": 2, \"idSprite\": 3, \"status\": 4");
+    std::map<int, std::string> files;
+    for (int k = 1; k < 4; ++k) files[k] = HelpAssets::Original(k);
+    files[0] = board0;
+    HelpAssets assets(files);
+    TutorialFixture f;
+    f.OpenBoard();
+    ASSERT_EQ(PoolsRocket::instance->Rockets().size(), 1u);
+    f.DragTo(f.tray().at(0), TARGETS[0].i, TARGETS[0].j);
+    f.host.RunFor(0.95f);
+    EXPECT_TRUE(f.Played("RocketsFlight")) << "the cleared row launches the rocket";
+    f.NextBoard();
+    EXPECT_EQ(Data::countHelp, 1);
+    for (int k = 1; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(f.tray().size(), 1u);
+        EXPECT_EQ(f.cells().listUnique.size(), static_cast<size_t>(f.tray()[0]->SquareCount()));
+        f.DragTo(f.tray()[0], TARGETS[k].i, TARGETS[k].j);
+        f.host.RunFor(0.95f);
+        EXPECT_EQ(f.FilledCount(), 0);
+        f.NextBoard();
+    }
+    f.DragTo(f.PieceWithId(SINGLE), ROW_GAP.i, ROW_GAP.j);
+    EXPECT_EQ(Data::countHelp, 4);
+    EXPECT_EQ(PlayerPrefs::GetInt(Data::KEY_HELP, 0), 4);
 }
 
 struct WrongDrop {
@@ -265,41 +351,6 @@ TEST(GuidingHand, StaysHiddenOnceTheTutorialIsOver) {
     f.manager().SetGuilHand(true);
     EXPECT_FALSE(f.manager().guid_hand->gameObject()->activeSelf());
 }
-
-// An assets folder that is the game's own but for the tutorial files.
-class HelpAssets {
-public:
-    explicit HelpAssets(const std::map<int, std::string>& files) : oldRoot_(eng::Resources::Root()) {
-        for (const fs::directory_entry& e : fs::directory_iterator(oldRoot_))
-            if (e.path().filename() != "Help")
-                fs::create_directory_symlink(e.path(), dir_.root / e.path().filename());
-        fs::create_directory(dir_.root / "Help");
-        for (const auto& [board, text] : files)
-            std::ofstream(dir_.root / "Help" / ("help_start_" + std::to_string(board) + ".json")) << text;
-        eng::Resources::SetRoot(dir_.root.string());
-    }
-    ~HelpAssets() { eng::Resources::SetRoot(oldRoot_); }
-    static std::string Original(int board) {
-        std::string text;
-        eng::ReadFile(eng::Resources::Root() + "/Help/help_start_" + std::to_string(board) + ".json", text);
-        return text;
-    }
-
-private:
-    struct Dir {
-        Dir() {
-            std::string pattern = (fs::temp_directory_path() / "mw-help-XXXXXX").string();
-            if (::mkdtemp(pattern.data())) root = pattern;
-        }
-        ~Dir() {
-            std::error_code ec;
-            fs::remove_all(root, ec);
-        }
-        fs::path root;
-    };
-    std::string oldRoot_;
-    Dir dir_;
-};
 
 struct BrokenCase {
     const char* name;
