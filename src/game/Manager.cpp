@@ -61,7 +61,7 @@ void Manager::Start() {
     if (instance.Get() != this) return;
     if (!cameraMain) cameraMain = eng::Camera::main();
     if (Data::idTypeGame == 11 && boomLayer) boomLayer->SetActive(true);
-    PutOffHelpOnOtherBoards();
+    PutOffHelpOnOtherTypes();
     blocks.clear();
     score = 0;
     isSaveMe = false;

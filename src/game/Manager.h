@@ -175,7 +175,7 @@ public:
 
 private:
     bool LoadHelpBoard(int board);
-    void PutOffHelpOnOtherBoards();
+    void PutOffHelpOnOtherTypes();
     // The last boards could not be read: the tutorial ends as if board 3 had been played.
     void EndHelpWithoutBoard();
     // False until the opening has restored or started the game: a save before then would

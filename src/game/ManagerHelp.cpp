@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int HELP_BOARDS = 4;
-// The boards are laid out for the 8 × 8 board, the only one a new player can choose.
-constexpr int HELP_MATRIX_N = 8;
+// The one game type a new player can choose; the boards are laid out for its board.
+constexpr int HELP_GAME_TYPE = 8;
 const std::string HELP_PATH = "Help/help_start_";
 
 // World points of the finger tip: from the middle tray slot to the board, per board.
@@ -55,12 +55,12 @@ bool IsPlainFileName(const std::string& name) {
 
 }  // namespace
 
-void Manager::PutOffHelpOnOtherBoards() {
-    if (Data::countHelp >= HELP_BOARDS || Data::MATRIX_N == HELP_MATRIX_N) return;
-    // Only a board opened from the command line gets here. Its lines would never empty the
-    // tutorial boards, so this game is a normal one; nothing is stored, and the tutorial
-    // waits for the next 8 × 8 board.
-    eng::Log::Info("the tutorial is played on the 8 x 8 board; this board starts a normal game");
+void Manager::PutOffHelpOnOtherTypes() {
+    if (Data::countHelp >= HELP_BOARDS || Data::idTypeGame == HELP_GAME_TYPE) return;
+    // Only a board opened from the command line gets here: the 10 × 10 lines would never empty
+    // the tutorial boards, and the clock of type 9 would not run. This game is a normal one;
+    // nothing is stored, and the tutorial waits for the next plain 8 × 8 board.
+    eng::Log::Info("the tutorial is played on the plain 8 x 8 board; this board starts a normal game");
     Data::countHelp = HELP_BOARDS;
 }
 

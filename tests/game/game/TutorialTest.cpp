@@ -177,9 +177,9 @@ TEST(Tutorial, FinishingBoardThreeStoresFourAndTheFirstFreeGameGoesOnOnItsBoard)
     EXPECT_FALSE(f.HandShown());
 }
 
-TEST(Tutorial, ANewPlayerGetsItOnEvery8x8BoardAndANormalGameOnThe10x10One) {
+TEST(Tutorial, ANewPlayerGetsItOnThePlain8x8BoardAndANormalGameOnTheOthers) {
     for (auto [type, taught] :
-         std::vector<std::pair<int, bool>>{{8, true}, {9, true}, {11, true}, {10, false}}) {
+         std::vector<std::pair<int, bool>>{{8, true}, {9, false}, {11, false}, {10, false}}) {
         SCOPED_TRACE(type);
         FlowFixture f(type, 1, 0);
         f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
