@@ -2,7 +2,6 @@
 // the move on each. Progress is Data::countHelp; the drop advances it (Block::FinishDrop).
 #include <string>
 
-#include "board/Cells.h"
 #include "config/Data.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
