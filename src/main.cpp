@@ -1,6 +1,9 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "config/Data.h"
 #include "engine/audio/AudioDevice.h"
@@ -130,6 +133,15 @@ int RunDesktop(const CommandLine& cl) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The web build's page test reads the game's state as the headless dump writes it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mirrowen_state_json() {
+    static std::string text;
+    text = DumpGameState().dump();
+    return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));

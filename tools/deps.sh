@@ -8,7 +8,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core openssl
   libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server
+  emscripten node-acorn dpkg-dev chromium
 )
+# npm for the web test's browser driver, unless a node installation brings its own.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

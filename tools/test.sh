@@ -9,3 +9,5 @@ cmake --build build-asan -j"$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+# The web build in headless Chromium (MIRROWEN_SKIP_WEB=1 leaves it out).
+if [ "${MIRROWEN_SKIP_WEB:-0}" != 1 ]; then bash tools/web_test.sh build-asan/mirrowen; fi

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/SdlEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Renderer.h"
@@ -19,46 +20,15 @@ namespace eng {
 namespace {
 
 bool g_quitRequested = false;
+}  // namespace
 
-KeyCode MapKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return KeyCode::Escape;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyCode::Return;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_F1:
-            return KeyCode::F1;
-        case SDLK_F2:
-            return KeyCode::F2;
-        case SDLK_F3:
-            return KeyCode::F3;
-        case SDLK_F12:
-            return KeyCode::F12;
-        default:
-            return KeyCode::None;
-    }
+void RequestQuit() {
+    g_quitRequested = true;
 }
 
-void DecodeUtf8(const char* s, std::vector<char32_t>& out) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p) {
-        char32_t c = *p;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra) c &= (0x3F >> extra);
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) c = (c << 6) | (*p & 0x3F);
-        out.push_back(c);
-    }
-}
+#ifndef __EMSCRIPTEN__
+// The browser drives the web build's frames instead: see WebHost.cpp.
+namespace {
 
 double Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -69,20 +39,7 @@ void SleepSeconds(double s) {
     if (s > 0.0002) std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
 
-// Window points to drawable pixels with the origin at the bottom-left.
-Vector2 ToScreen(SDL_Window* window, const Renderer& r, int x, int y) {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    float sx = static_cast<float>(r.width()) / static_cast<float>(std::max(1, ww));
-    float sy = static_cast<float>(r.height()) / static_cast<float>(std::max(1, wh));
-    return {static_cast<float>(x) * sx, static_cast<float>(r.height()) - static_cast<float>(y) * sy};
-}
-
 }  // namespace
-
-void RequestQuit() {
-    g_quitRequested = true;
-}
 
 int RunWindow(const HostOptions& o) {
     const double started = Now();
@@ -278,6 +235,7 @@ int RunWindow(const HostOptions& o) {
     SDL_DestroyWindow(window);
     return 0;
 }
+#endif
 
 bool RenderHeadlessScreenshot(const std::string& png, int w, int h) {
     const int sw = Screen::width, sh = Screen::height;

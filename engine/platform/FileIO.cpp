@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "engine/platform/WebStorage.h"
+
 namespace eng {
 
 namespace {
@@ -49,6 +51,7 @@ bool AtomicWriteFile(const std::string& path, const std::string& text) {
         return false;
     }
     SyncDirectoryOf(path);
+    WebStorage::MarkChanged();
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -12,6 +15,50 @@
 #include "engine/core/Log.h"
 
 extern char** environ;
+
+#ifdef __EMSCRIPTEN__
+// A new tab that cannot reach back into the game's page.
+EM_JS(void, mw_open_tab, (const char* url),
+      { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
+
+// The share sheet where the browser has one (with the picture when it can take files),
+// otherwise the picture is downloaded and the text goes to the clipboard.
+EM_JS(void, mw_share, (const char* title, const char* text, const char* image), {
+    var t = UTF8ToString(title), body = UTF8ToString(text), path = UTF8ToString(image);
+    var file = null;
+    if (path) {
+        try {
+            file = new File([FS.readFile(path)], 'mirrowen.png', {type : 'image/png'});
+        } catch (e) {
+            console.warn('share: no picture at ' + path);
+        }
+    }
+    var download = function() {
+        if (navigator.clipboard) navigator.clipboard.writeText(body).catch(function(){});
+        if (!file) return;
+        var a = document.createElement('a');
+        a.href = URL.createObjectURL(file);
+        a.download = file.name;
+        document.body.appendChild(a);
+        a.click();
+        setTimeout(
+            function() {
+                URL.revokeObjectURL(a.href);
+                a.remove();
+            },
+            1000);
+    };
+    var data = {title : t, text : body};
+    if (file && navigator.canShare && navigator.canShare({files : [file]})) data.files = [file];
+    if (navigator.share && (!file || data.files)) {
+        navigator.share(data).catch(function(e) {
+            if (e.name != = 'AbortError') download();
+        });
+    } else {
+        download();
+    }
+});
+#endif
 
 namespace eng {
 
@@ -42,6 +89,7 @@ bool HasDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+#ifndef __EMSCRIPTEN__
 // Openers exit quickly once the browser has the URL; collect them without blocking.
 void ReapChildren() {
     auto& kids = S().children;
@@ -55,6 +103,7 @@ void ReapChildren() {
         }
     }
 }
+#endif
 
 std::string Shown(const std::string& url) {
     std::string out;
@@ -91,6 +140,11 @@ bool Services::OpenURL(const std::string& url) {
         Log::Info("open URL (headless): " + url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    mw_open_tab(url.c_str());
+    S().opened.push_back(url);
+    return true;
+#else
     ReapChildren();
     std::string program = "xdg-open";
     std::string arg = url;
@@ -104,6 +158,18 @@ bool Services::OpenURL(const std::string& url) {
     S().children.push_back(pid);
     S().opened.push_back(url);
     return true;
+#endif
+}
+
+bool Services::ShareInBrowser(const std::string& title, const std::string& text,
+                              const std::string& imagePath) {
+#ifdef __EMSCRIPTEN__
+    mw_share(title.c_str(), text.c_str(), imagePath.c_str());
+    return true;
+#else
+    (void)title, (void)text, (void)imagePath;
+    return false;
+#endif
 }
 
 void Services::SetHeadless(bool headless) {

@@ -4,7 +4,8 @@
 
 namespace eng {
 
-// Desktop application services: the web browser, the clipboard and quitting. Main thread only.
+// Desktop application services (and the web build's): the web browser, the clipboard and quitting. Main
+// thread only.
 class Services {
 public:
     // Hands an http or https URL to the desktop's opener (xdg-open, started directly, never
@@ -12,6 +13,12 @@ public:
     // recorded. Returns whether the URL was accepted.
     static bool OpenURL(const std::string& url);
     static bool IsOpenableUrl(const std::string& url);
+
+    // The web build's share: the browser's share sheet with the text and the PNG at imagePath
+    // (none when empty), or a download of the picture and the text on the clipboard where the
+    // browser has no sheet. Elsewhere returns false and the caller shares the desktop's way.
+    static bool ShareInBrowser(const std::string& title, const std::string& text,
+                               const std::string& imagePath);
 
     // Headless unless a display is present (DISPLAY or WAYLAND_DISPLAY set, and SDL's video
     // driver is not "dummy"); SetHeadless overrides that guess.

@@ -54,8 +54,10 @@ bool Share::WriteScreenshot() {
     return true;
 }
 
-// The desktop's share sheet: the text on the clipboard, the picture left in the cache.
+// The browser's share sheet in the web build; on the desktop the text goes on the clipboard and
+// the picture is left in the cache.
 void Share::OpenSheet(bool withImage) {
+    if (eng::Services::ShareInBrowser(SUBJECT, ShareText(), withImage ? ImagePath() : "")) return;
     eng::Services::SetClipboardText(ShareText());
     std::string text = "Link copied to the clipboard";
     if (withImage) text += "\nScreenshot saved: " + ImagePath();

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -57,6 +59,56 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+// The web build's C++ library has no floating-point from_chars/to_chars; its C library has only
+// the "C" locale, so strtod and the shortest "%g" that reads back give the same texts.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+template <typename T>
+std::from_chars_result ReadNumber(const char* first, const char* last, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        std::string text(first, last);
+        // from_chars takes no sign "+", leading space or hexadecimal in the general format.
+        if (text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0])) ||
+            text.find_first_of("xX") != std::string::npos)
+            return {first, std::errc::invalid_argument};
+        char* end = nullptr;
+        errno = 0;
+        double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str()) return {first, std::errc::invalid_argument};
+        if (errno == ERANGE || std::abs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+            return {first + (end - text.c_str()), std::errc::result_out_of_range};
+        out = static_cast<T>(v);
+        return {first + (end - text.c_str()), std::errc{}};
+    } else {
+        return std::from_chars(first, last, out);
+    }
+}
+
+template <typename T>
+std::to_chars_result WriteNumber(char* first, char* last, T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        int n = 0;
+        for (int digits = 1; digits <= 17; ++digits) {
+            n = std::snprintf(first, static_cast<size_t>(last - first), "%.*g", digits,
+                              static_cast<double>(value));
+            if (n < 0 || n >= last - first) return {last, std::errc::value_too_large};
+            if (static_cast<T>(std::strtod(first, nullptr)) == value) break;
+        }
+        return {first + n, std::errc{}};
+    } else {
+        return std::to_chars(first, last, value);
+    }
+}
+#else
+template <typename T>
+std::from_chars_result ReadNumber(const char* first, const char* last, T& out) {
+    return std::from_chars(first, last, out);
+}
+template <typename T>
+std::to_chars_result WriteNumber(char* first, char* last, T value) {
+    return std::to_chars(first, last, value);
+}
+#endif
+
 // Whole-text parse without locale; a leading "+" is accepted as other writers produce it.
 template <typename T>
 std::optional<T> ParseNumber(const std::string& value) {
@@ -64,7 +116,7 @@ std::optional<T> ParseNumber(const std::string& value) {
     if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.erase(0, 1);
     T result{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, result);
+    auto [ptr, ec] = ReadNumber(text.data(), end, result);
     if (ec != std::errc{} || ptr != end || text.empty()) return std::nullopt;
     return result;
 }
@@ -80,7 +132,7 @@ std::optional<bool> ParseBool(const std::string& value) {
 template <typename T>
 std::string NumberText(T value) {
     char buffer[64];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [ptr, ec] = WriteNumber(buffer, buffer + sizeof buffer, value);
     return ec == std::errc{} ? std::string(buffer, ptr) : std::string("0");
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace eng {
+
+class Renderer;
+
+// Translations from SDL's events to the engine's input, shared by the desktop and web loops.
+KeyCode MapKey(SDL_Keycode k);
+void DecodeUtf8(const char* s, std::vector<char32_t>& out);
+// Window points to drawable pixels with the origin at the bottom-left.
+Vector2 ToScreen(SDL_Window* window, const Renderer& r, int x, int y);
+
+}  // namespace eng

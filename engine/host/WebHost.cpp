@@ -1,0 +1,198 @@
+// The web build's RunWindow: the browser calls one frame per animation frame, so nothing here
+// waits or sleeps. The canvas is sized by the page (CSS); SDL reads that size and the device
+// pixel ratio, so the drawable is in device pixels.
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/host/SdlEvents.h"
+#include "engine/host/SdlHost.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Services.h"
+#include "engine/platform/WebStorage.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/MouseTouch.h"
+
+namespace eng {
+
+namespace {
+
+struct WebLoop {
+    HostOptions options;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    MouseTouch mouse;
+    bool paused = false;
+    bool fpsVisible = false;
+    bool first = true;
+    bool presentedOnce = false;
+    double started = 0;
+    double last = 0;
+    std::vector<KeyCode> keys;
+    std::vector<char32_t> typed;
+};
+
+WebLoop* g_loop = nullptr;
+
+// Hidden = the application goes to the background, as on a phone: the game saves, and the data
+// folder is synced at once because a hidden page may be closed without another frame.
+void SetPaused(WebLoop& l, bool paused) {
+    if (l.paused == paused) return;
+    l.paused = paused;
+    if (paused) l.mouse.Cancel();
+    World::SendApplicationPause(paused);
+    if (paused) WebStorage::SyncNow();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (g_loop) SetPaused(*g_loop, e->hidden != 0);
+    return EM_FALSE;
+}
+
+void Resized(WebLoop& l) {
+    l.renderer->RefreshOutputSize();
+    Screen::SetSize(l.renderer->width(), l.renderer->height());
+}
+
+// Returns whether the last image must be redrawn.
+bool HandleEvent(WebLoop& l, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                Resized(l);
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) l.mouse.Cancel();
+            return e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                l.mouse.Press(ToScreen(l.window, *l.renderer, e.button.x, e.button.y));
+            return false;
+        case SDL_MOUSEMOTION:
+            l.mouse.Move(ToScreen(l.window, *l.renderer, e.motion.x, e.motion.y));
+            return false;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                l.mouse.Release(ToScreen(l.window, *l.renderer, e.button.x, e.button.y));
+            return false;
+        case SDL_KEYDOWN: {
+            KeyCode k = MapKey(e.key.keysym.sym);
+            if (k == KeyCode::None || (e.key.repeat && k != KeyCode::Backspace)) return false;
+            l.keys.push_back(k);
+            if (k == KeyCode::F3 && l.options.developerKeys && l.options.setFpsOverlay) {
+                l.fpsVisible = !l.fpsVisible;
+                l.options.setFpsOverlay(l.fpsVisible);
+            }
+            return false;
+        }
+        case SDL_TEXTINPUT:
+            DecodeUtf8(e.text.text, l.typed);
+            return false;
+        default:
+            return false;
+    }
+}
+
+void Step(WebLoop& l, double now) {
+    l.keys.clear();
+    l.typed.clear();
+    bool force = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) force = HandleEvent(l, e) || force;
+    if (l.paused) return;
+
+    const double period = 1.0 / std::max(1, Screen::targetFrameRate);
+    double dt = l.first ? period : now - l.last;
+    l.first = false;
+    l.last = now;
+    dt = std::clamp(dt, 0.0, static_cast<double>(l.options.maxFrameSeconds));
+
+    Input::SetFrameInput(l.mouse.NextFrame(), l.keys, l.typed);
+    World::Step(static_cast<float>(dt));
+    l.renderer->Collect();
+    if (force) l.renderer->ForceRedraw();
+    if (l.renderer->NeedsDraw()) {
+        l.renderer->Draw();
+        l.renderer->Present();
+        if (!l.presentedOnce) {
+            l.presentedOnce = true;
+            Log::Info("host: first frame presented " +
+                      std::to_string(static_cast<long>(1000 * (now - l.started))) +
+                      " ms after the canvas was asked for");
+            EM_ASM({
+                if (Module.mwFirstFrame) Module.mwFirstFrame();
+            });
+        }
+    }
+    Input::Clear();
+    WebStorage::SyncIfChanged();
+}
+
+// What a frame costs, for the page test: Module.mwFrames = {count, totalMs, maxMs}.
+void CountFrame(double ms) {
+    EM_ASM(
+        {
+            var f = Module.mwFrames || (Module.mwFrames = {count : 0, totalMs : 0, maxMs : 0});
+            f.count++;
+            f.totalMs += $0;
+            f.maxMs = Math.max(f.maxMs, $0);
+        },
+        ms);
+}
+
+void BrowserFrame(void* arg) {
+    const double start = emscripten_get_now();
+    Step(*static_cast<WebLoop*>(arg), start / 1000.0);
+    CountFrame(emscripten_get_now() - start);
+}
+
+}  // namespace
+
+int RunWindow(const HostOptions& o) {
+    auto* loop = new WebLoop();  // lives as long as the page
+    loop->options = o;
+    loop->started = emscripten_get_now() / 1000.0;
+    Services::SetHeadless(false);  // the browser opens links and shares
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Keys reach the game while the canvas has focus; the rest of the page keeps the browser's.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("host: cannot start video: ") + SDL_GetError());
+        return 1;
+    }
+    loop->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    std::max(64, o.width), std::max(64, o.height),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!loop->window) {
+        Log::Error(std::string("host: cannot make the canvas a window: ") + SDL_GetError());
+        return 1;
+    }
+    loop->renderer = Renderer::ForWindow(loop->window, o.vsync);
+    if (!loop->renderer) return 1;
+    Renderer::SetCurrent(loop->renderer.get());
+    Resized(*loop);
+    Screen::dpi = static_cast<float>(96.0 * emscripten_get_device_pixel_ratio());
+    SDL_StartTextInput();
+    if (o.loadFirstScene) o.loadFirstScene();
+    loop->fpsVisible = o.showFps;
+    if (loop->fpsVisible && o.setFpsOverlay) o.setFpsOverlay(true);
+    g_loop = loop;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    // Never returns: the browser calls BrowserFrame from its animation frames from now on.
+    emscripten_set_main_loop_arg(BrowserFrame, loop, 0, 1);
+    return 0;
+}
+
+}  // namespace eng
+#endif

@@ -1,0 +1,211 @@
+// Plays the web build in the system's headless Chromium and checks it against the desktop
+// build's headless run of the same seed and touch script (web/test/play.json):
+// the menu appears, a tap opens the 8 x 8 board, a drag drops a piece and scores, a reload
+// brings the game in progress back, and the pictures match the desktop's.
+//
+//   node web/test/web_test.mjs --site build-web/site --desktop build-asan/mirrowen --out DIR
+//
+// Prints load time, transfer size and frame cost while dragging; exits non-zero on a failure.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { PNG } from 'pngjs';
+import { serveSite } from './serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const SEED = 7;
+const WIDTH = 540;
+const HEIGHT = 960;
+// A pixel differs when one channel is off by more than this; the browser scales sprites on
+// the GPU, the desktop's headless run in software, so edges differ slightly.
+const CHANNEL_TOLERANCE = 48;
+const MAX_DIFFERING_SHARE = 0.03;
+const PAGE_TIMEOUT_MS = 30000;
+
+function options() {
+  const args = process.argv.slice(2);
+  const get = (name, fallback) => {
+    const i = args.indexOf('--' + name);
+    return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+  };
+  return {
+    site: path.resolve(get('site', 'build-web/site')),
+    desktop: get('desktop', ''),
+    out: path.resolve(get('out', fs.mkdtempSync(path.join(os.tmpdir(), 'mirrowen-web-')))),
+    chromium: get('chromium', '/usr/bin/chromium'),
+  };
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+}
+
+// The desktop build's headless run of the script: its dumps by label, its screenshots in dir.
+function desktopRun(binary, script, dir) {
+  const dump = path.join(dir, 'desktop.json');
+  const r = spawnSync(binary, ['--headless', '--seed', String(SEED), '--size', `${WIDTH}x${HEIGHT}`,
+    '--data-dir', path.join(dir, 'desktop-data'), '--cache-dir', path.join(dir, 'desktop-cache'),
+    '--script', script, '--dump', dump], {
+    cwd: dir, encoding: 'utf8', timeout: 120000,
+    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+  });
+  if (r.status !== 0) throw new Error(`desktop run failed (${r.status}): ${r.stderr}`);
+  const marks = {};
+  for (const m of JSON.parse(fs.readFileSync(dump, 'utf8')).marks) marks[m.label] = m.state;
+  return marks;
+}
+
+async function state(page) {
+  return JSON.parse(await page.evaluate(() => UTF8ToString(Module._mirrowen_state_json())));
+}
+
+async function waitFor(page, fn, what, arg) {
+  try {
+    await page.waitForFunction(fn, { timeout: PAGE_TIMEOUT_MS, polling: 50 }, arg);
+  } catch (e) {
+    throw new Error(`timed out waiting for ${what}`);
+  }
+}
+
+async function load(page, url) {
+  await page.goto(url, { waitUntil: 'load', timeout: PAGE_TIMEOUT_MS });
+  await waitFor(page, () => typeof Module !== 'undefined' && Module.mwFirstFrameMs > 0, 'the first frame');
+  return page.evaluate(() => ({
+    firstFrameMs: Module.mwFirstFrameMs,
+    transferBytes: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+      .reduce((sum, e) => sum + e.transferSize, 0),
+  }));
+}
+
+// Plays the script's touches on the page with the mouse, in real time from the first frame;
+// onEvent runs after each event.
+async function play(page, events, onEvent) {
+  const t0 = Date.now();
+  for (const e of events) {
+    const wait = e.t * 1000 - (Date.now() - t0);
+    if (wait > 0) await new Promise((r) => setTimeout(r, wait));
+    if (e.touch) {
+      const x = e.x, y = HEIGHT - e.y;
+      if (e.touch === 'began') await page.mouse.move(x, y), await page.mouse.down();
+      else if (e.touch === 'moved') await page.mouse.move(x, y, { steps: 4 });
+      else await page.mouse.move(x, y), await page.mouse.up();
+    }
+    await onEvent(e);
+  }
+}
+
+function readPng(file) {
+  return PNG.sync.read(fs.readFileSync(file));
+}
+
+// Share of pixels that differ by more than the tolerance in any channel.
+function differingShare(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  let differing = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    const d = Math.max(Math.abs(a.data[i] - b.data[i]), Math.abs(a.data[i + 1] - b.data[i + 1]),
+      Math.abs(a.data[i + 2] - b.data[i + 2]));
+    if (d > CHANNEL_TOLERANCE) differing++;
+  }
+  return differing / (a.width * a.height);
+}
+
+function filledCells(s) {
+  return s.board.cells.flat().filter((c) => c[0] !== 0).length;
+}
+
+async function main() {
+  const o = options();
+  fs.mkdirSync(o.out, { recursive: true });
+  const scriptFile = path.join(here, 'play.json');
+  const script = JSON.parse(fs.readFileSync(scriptFile, 'utf8'));
+  const desktop = o.desktop ? desktopRun(path.resolve(o.desktop), scriptFile, o.out) : null;
+
+  const server = await serveSite(o.site);
+  const browser = await puppeteer.launch({
+    executablePath: o.chromium,
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader',
+      '--use-angle=swiftshader', `--window-size=${WIDTH},${HEIGHT}`],
+  });
+  try {
+    const page = await browser.newPage();
+    page.on('console', (m) => fs.appendFileSync(path.join(o.out, 'console.log'), m.text() + '\n'));
+    page.on('pageerror', (e) => failures.push('page error: ' + e.message));
+    await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+    const url = `${server.url}/index.html?seed=${SEED}`;
+    const loaded = await load(page, url);
+
+    const web = {};
+    const frames = {};
+    await play(page, script.events, async (e) => {
+      if (e.dump) web[e.dump] = await state(page);
+      if (e.screenshot)
+        await page.screenshot({ path: path.join(o.out, 'web-' + e.screenshot), clip: { x: 0, y: 0, width: WIDTH, height: HEIGHT } });
+      // The last press and release in the script are the drag.
+      if (e.touch === 'began') await page.evaluate(() => { Module.mwFrames = null; });
+      if (e.touch === 'ended') frames.drag = await page.evaluate(() => Module.mwFrames);
+    });
+
+    check(web.menu.scene === 'Menu', 'the menu appears');
+    check(web.board.scene === 'GamePlay' && web.board.gameType === 8 && web.board.board.cells.length === 8 &&
+      web.board.board.cells.every((row) => row.length === 8), 'a tap opens the 8 x 8 board');
+    check(web.dropped.score > web.board.score && filledCells(web.dropped) > filledCells(web.board),
+      `the drag drops a piece and scores (${web.board.score} -> ${web.dropped.score})`);
+    if (desktop) {
+      check(JSON.stringify(web.dropped.board) === JSON.stringify(desktop.dropped.board) &&
+        web.dropped.score === desktop.dropped.score, 'the board and score match the desktop run');
+      for (const shot of script.events.filter((e) => e.screenshot).map((e) => e.screenshot)) {
+        const share = differingShare(readPng(path.join(o.out, 'web-' + shot)), readPng(path.join(o.out, shot)));
+        check(share <= MAX_DIFFERING_SHARE, `${shot} matches the desktop picture (${(100 * share).toFixed(2)}% differ)`);
+      }
+    }
+
+    // Hidden, as when the player switches away: the game saves and the data reaches IndexedDB.
+    const syncs = await page.evaluate(() => Module.mwSyncs || 0);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitFor(page, (n) => (Module.mwSyncs || 0) > n && !Module.mwSyncing, 'the data folder to be synced', syncs);
+    const reloaded = await load(page, url);
+    const menuTap = script.events.find((e) => e.touch === 'began');
+    await new Promise((r) => setTimeout(r, menuTap.t * 1000));
+    await page.mouse.click(menuTap.x, HEIGHT - menuTap.y);
+    // The restored score counts up to its value; give it a few seconds.
+    const expected = JSON.stringify({ cells: web.dropped.board.cells, score: web.dropped.score });
+    await page.waitForFunction((want) => {
+      const s = JSON.parse(UTF8ToString(Module._mirrowen_state_json()));
+      return JSON.stringify({ cells: s.board.cells, score: s.score }) === want;
+    }, { timeout: 8000, polling: 100 }, expected).catch(() => {});
+    const restored = await state(page);
+    check(JSON.stringify(restored.board.cells) === JSON.stringify(web.dropped.board.cells) && restored.score === web.dropped.score,
+      `a reload restores the game in progress (score ${restored.score})`);
+    await page.screenshot({ path: path.join(o.out, 'web-restored.png'), clip: { x: 0, y: 0, width: WIDTH, height: HEIGHT } });
+
+    const drag = frames.drag || { count: 0, totalMs: 0, maxMs: 0 };
+    console.log(`first frame ${loaded.firstFrameMs.toFixed(0)} ms after navigation (reload ${reloaded.firstFrameMs.toFixed(0)} ms), ` +
+      `${(loaded.transferBytes / 1024).toFixed(0)} KiB transferred`);
+    console.log(`frames while dragging: ${drag.count}, ${(drag.totalMs / Math.max(1, drag.count)).toFixed(2)} ms average, ` +
+      `${drag.maxMs.toFixed(2)} ms longest`);
+    console.log(`pictures in ${o.out}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (failures.length) {
+    console.error(`${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+}
+
+main().catch((e) => {
+  console.error(e.stack || String(e));
+  process.exit(1);
+});
