@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/host/SdlEvents.h"
 #include "engine/host/SdlHost.h"
@@ -158,6 +159,12 @@ void BrowserFrame(void* arg) {
 }
 
 }  // namespace
+
+// The page test plays its script on the game's clock, so a slow machine does not make it
+// press before the game is ready.
+extern "C" EMSCRIPTEN_KEEPALIVE double mirrowen_unscaled_time() {
+    return Time::unscaledTime;
+}
 
 int RunWindow(const HostOptions& o) {
     auto* loop = new WebLoop();  // lives as long as the page

@@ -18,6 +18,7 @@ extern char** environ;
 
 #ifdef __EMSCRIPTEN__
 // A new tab that cannot reach back into the game's page.
+// clang-format off
 EM_JS(void, mw_open_tab, (const char* url),
       { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
 
@@ -52,12 +53,13 @@ EM_JS(void, mw_share, (const char* title, const char* text, const char* image), 
     if (file && navigator.canShare && navigator.canShare({files : [file]})) data.files = [file];
     if (navigator.share && (!file || data.files)) {
         navigator.share(data).catch(function(e) {
-            if (e.name != = 'AbortError') download();
+            if (e.name != 'AbortError') download();
         });
     } else {
         download();
     }
 });
+// clang-format on
 #endif
 
 namespace eng {

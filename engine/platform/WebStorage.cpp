@@ -5,6 +5,7 @@
 
 // FS.syncfs runs in the background; Module.mwSyncs counts the finished ones (the page test
 // waits on it) and a failure is logged without losing the copy in memory.
+// clang-format off
 EM_JS(void, mw_sync_data_folder, (), {
     if (Module.mwSyncing) {
         Module.mwSyncAgain = true;
@@ -27,6 +28,7 @@ EM_JS(void, mw_sync_data_folder, (), {
     };
     run();
 });
+// clang-format on
 #endif
 
 namespace eng {

@@ -66,7 +66,7 @@ async function state(page) {
 
 async function waitFor(page, fn, what, arg) {
   try {
-    await page.waitForFunction(fn, { timeout: PAGE_TIMEOUT_MS, polling: 50 }, arg);
+    await page.waitForFunction(fn, { timeout: PAGE_TIMEOUT_MS, polling: 10 }, arg);
   } catch (e) {
     throw new Error(`timed out waiting for ${what}`);
   }
@@ -82,13 +82,16 @@ async function load(page, url) {
   }));
 }
 
-// Plays the script's touches on the page with the mouse, in real time from the first frame;
-// onEvent runs after each event.
+// Waits until the game's own clock reaches t seconds.
+async function untilGameTime(page, t) {
+  await waitFor(page, (at) => Module._mirrowen_unscaled_time() >= at, `game time ${t} s`, t);
+}
+
+// Plays the script's touches on the page with the mouse, each when the game's clock reaches
+// its time (as the desktop's headless run does on its manual clock); onEvent runs after each.
 async function play(page, events, onEvent) {
-  const t0 = Date.now();
   for (const e of events) {
-    const wait = e.t * 1000 - (Date.now() - t0);
-    if (wait > 0) await new Promise((r) => setTimeout(r, wait));
+    await untilGameTime(page, e.t);
     if (e.touch) {
       const x = e.x, y = HEIGHT - e.y;
       if (e.touch === 'began') await page.mouse.move(x, y), await page.mouse.down();
@@ -176,7 +179,7 @@ async function main() {
     await waitFor(page, (n) => (Module.mwSyncs || 0) > n && !Module.mwSyncing, 'the data folder to be synced', syncs);
     const reloaded = await load(page, url);
     const menuTap = script.events.find((e) => e.touch === 'began');
-    await new Promise((r) => setTimeout(r, menuTap.t * 1000));
+    await untilGameTime(page, menuTap.t);
     await page.mouse.click(menuTap.x, HEIGHT - menuTap.y);
     // The restored score counts up to its value; give it a few seconds.
     const expected = JSON.stringify({ cells: web.dropped.board.cells, score: web.dropped.score });
