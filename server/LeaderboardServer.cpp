@@ -1,6 +1,7 @@
 #include "LeaderboardServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 
@@ -13,8 +14,13 @@ namespace {
 
 constexpr const char* JSON_TYPE = "application/json";
 constexpr time_t READ_TIMEOUT_SECONDS = 5;
-constexpr time_t KEEP_ALIVE_SECONDS = 5;
+// Each open connection holds a request thread while it stays open, so idle ones are let go soon.
+constexpr time_t KEEP_ALIVE_SECONDS = 2;
+constexpr size_t KEEP_ALIVE_REQUESTS = 1000;
 constexpr size_t MAX_BODY_BYTES = 1024;
+// The library listens with a queue of 5; a burst of new players would then wait a second for
+// the retried connection.
+constexpr int LISTEN_BACKLOG = 1024;
 
 // The worker thread that handles a request also logs it, so the start time can stay with it.
 thread_local std::chrono::steady_clock::time_point requestStart;
@@ -46,8 +52,11 @@ void LeaderboardServer::Install() {
     httplib::Server& http = *http_;
     int threads = options_.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    // Replies go out at once instead of waiting for the client's delayed acknowledgement.
+    http.set_tcp_nodelay(true);
     http.set_read_timeout(READ_TIMEOUT_SECONDS, 0);
     http.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
+    http.set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
     http.set_payload_max_length(MAX_BODY_BYTES);
     httplib::Headers headers = {{"Cache-Control", "no-store"}};
     if (!options_.allowOrigin.empty()) {
@@ -55,6 +64,13 @@ void LeaderboardServer::Install() {
         headers.emplace("Vary", "Origin");
     }
     http.set_default_headers(headers);
+    // Address reuse only (a restart need not wait), not port sharing: a second server on a
+    // taken port fails instead of quietly splitting the traffic.
+    http.set_socket_options([this](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
+    });
 
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         requestStart = std::chrono::steady_clock::now();
@@ -98,8 +114,10 @@ void LeaderboardServer::Install() {
 }
 
 int LeaderboardServer::Bind() {
-    if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-    return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                                  : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (port > 0 && listenSocket_ >= 0) ::listen(listenSocket_, LISTEN_BACKLOG);
+    return port;
 }
 
 bool LeaderboardServer::Run() {

@@ -35,6 +35,7 @@ private:
     LeaderboardService service_;
     RateLimiter limiter_;
     std::unique_ptr<httplib::Server> http_;
+    int listenSocket_ = -1;
 };
 
 }  // namespace lbserver

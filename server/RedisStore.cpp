@@ -1,6 +1,7 @@
 #include "RedisStore.h"
 
 #include <hiredis.h>
+#include <nettle/sha1.h>
 
 #include <charconv>
 
@@ -58,19 +59,56 @@ for i = 0, (#KEYS - 2) / 2 - 1 do
       place = tostring(r + 1)
     end
   end
-  local rows = {}
   local found = redis.call('ZRANGE', z, first, first + take - 1, 'WITHSCORES')
-  for j = 1, #found, 2 do
-    local id = string.sub(found[j], 17)
-    rows[#rows + 1] = id
-    rows[#rows + 1] = tostring(-tonumber(found[j + 1]))
-    rows[#rows + 1] = redis.call('HGET', KEYS[1], id) or ''
-    rows[#rows + 1] = redis.call('HGET', KEYS[2], id) or '0'
+  local ids = {}
+  for j = 1, #found, 2 do ids[#ids + 1] = string.sub(found[j], 17) end
+  local names, avts = {}, {}
+  if #ids > 0 then
+    names = redis.call('HMGET', KEYS[1], unpack(ids))
+    avts = redis.call('HMGET', KEYS[2], unpack(ids))
+  end
+  local rows = {}
+  for j = 1, #ids do
+    rows[#rows + 1] = ids[j]
+    rows[#rows + 1] = tostring(-tonumber(found[j * 2]))
+    rows[#rows + 1] = names[j] or ''
+    rows[#rows + 1] = avts[j] or '0'
   end
   tabs[#tabs + 1] = {score, place, rows}
 end
 return {redis.call('HGET', KEYS[2], ime) or '0', tabs}
 )lua";
+
+std::string Sha1Hex(const std::string& text) {
+    sha1_ctx ctx;
+    sha1_init(&ctx);
+    sha1_update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
+    uint8_t digest[SHA1_DIGEST_SIZE];
+    sha1_digest(&ctx, sizeof digest, digest);
+    static const char* const HEX = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : digest) {
+        hex += HEX[b >> 4];
+        hex += HEX[b & 15];
+    }
+    return hex;
+}
+
+// Runs a script by its digest, so its text crosses the wire only when Redis does not know it yet
+// (first use, or after a restart of Redis).
+RedisConnection::Reply RunScript(RedisConnection& redis, const char* script, const std::string& sha,
+                                 std::vector<std::string> args) {
+    static const std::string NOT_LOADED = "redis: NOSCRIPT";
+    args.insert(args.begin(), {"EVALSHA", sha});
+    try {
+        return redis.Command(args);
+    } catch (const StoreError& e) {
+        if (std::string(e.what()).rfind(NOT_LOADED, 0) != 0) throw;
+    }
+    args[0] = "EVAL";
+    args[1] = script;
+    return redis.Command(args);
+}
 
 std::string BoardKey(const std::string& board, const std::string& what) {
     return "mw:{" + board + "}:" + what;
@@ -125,12 +163,8 @@ RedisStore::RedisStore(std::string host, int port)
 }
 
 void RedisStore::Submit(const Submission& s) {
-    std::vector<std::string> args = {"EVAL",
-                                     SUBMIT_SCRIPT,
-                                     std::to_string(3 + 2 * s.periods.size()),
-                                     BoardKey(s.board, "names"),
-                                     BoardKey(s.board, "avt"),
-                                     BoardKey(s.board, "seq")};
+    std::vector<std::string> args = {std::to_string(3 + 2 * s.periods.size()), BoardKey(s.board, "names"),
+                                     BoardKey(s.board, "avt"), BoardKey(s.board, "seq")};
     for (const Period& period : s.periods) {
         args.push_back(BoardKey(s.board, period.key + ":z"));
         args.push_back(BoardKey(s.board, period.key + ":m"));
@@ -141,14 +175,15 @@ void RedisStore::Submit(const Submission& s) {
     args.push_back(std::to_string(s.hasAvt ? s.avt : -1));
     for (const Period& period : s.periods) args.push_back(std::to_string(period.expiresAt));
     Lease redis(pool_);
-    redis->Command(args);
+    static const std::string SHA = Sha1Hex(SUBMIT_SCRIPT);
+    RunScript(*redis, SUBMIT_SCRIPT, SHA, std::move(args));
 }
 
 std::vector<TabResult> RedisStore::ReadTabs(const std::string& board, const std::string& ime,
                                             const std::vector<std::string>& periodKeys, int64_t offset,
                                             int take) {
-    std::vector<std::string> args = {"EVAL", READ_SCRIPT, std::to_string(2 + 2 * periodKeys.size()),
-                                     BoardKey(board, "names"), BoardKey(board, "avt")};
+    std::vector<std::string> args = {std::to_string(2 + 2 * periodKeys.size()), BoardKey(board, "names"),
+                                     BoardKey(board, "avt")};
     for (const std::string& period : periodKeys) {
         args.push_back(BoardKey(board, period + ":z"));
         args.push_back(BoardKey(board, period + ":m"));
@@ -157,7 +192,8 @@ std::vector<TabResult> RedisStore::ReadTabs(const std::string& board, const std:
     args.push_back(std::to_string(offset));
     args.push_back(std::to_string(take));
     Lease redis(pool_);
-    RedisConnection::Reply reply = redis->Command(args);
+    static const std::string SHA = Sha1Hex(READ_SCRIPT);
+    RedisConnection::Reply reply = RunScript(*redis, READ_SCRIPT, SHA, std::move(args));
     int avt = static_cast<int>(Number(Element(reply.get(), 0)));
     const redisReply* tabs = Element(reply.get(), 1);
     std::vector<TabResult> results;

@@ -71,7 +71,7 @@ const std::map<std::string, Setter>& Setters() {
         {"--clock-file", text(&ServerOptions::clockFile)},
         {"--rate-limit", number("--rate-limit", &ServerOptions::rateLimit, 1, 100000000)},
         {"--allow-origin", text(&ServerOptions::allowOrigin)},
-        {"--threads", number("--threads", &ServerOptions::threads, 1, 256)},
+        {"--threads", number("--threads", &ServerOptions::threads, 1, 1024)},
     };
     return setters;
 }
@@ -114,7 +114,7 @@ std::string ServerUsage() {
            "  --clock-file FILE    tests only: take the current UTC time from FILE\n"
            "  --rate-limit N       requests per minute per client address (default 600)\n"
            "  --allow-origin ORIG  send Access-Control-Allow-Origin: ORIG (the web build)\n"
-           "  --threads N          request threads (default 8)\n";
+           "  --threads N          request threads, the most connections served at once (default 64)\n";
 }
 
 std::string DefaultDatabasePath() {

@@ -16,7 +16,7 @@ struct ServerOptions {
     std::string clockFile;  // test clock; empty: the system clock
     int rateLimit = 600;    // requests per minute per client address
     std::string allowOrigin;
-    int threads = 8;
+    int threads = 64;  // also the most connections served at once
     bool help = false;
 };
 

@@ -26,27 +26,31 @@ const char* const SELECT_PLAYER = "SELECT name, avt FROM players WHERE board = ?
 const char* const SELECT_OWN = "SELECT score, seq FROM scores WHERE board = ?1 AND period = ?2 AND ime = ?3";
 const char* const UPSERT_PLAYER = R"sql(
 INSERT INTO players(board, ime, name, avt) VALUES(?1, ?2, COALESCE(?3, ?5), COALESCE(?4, 0))
-ON CONFLICT(board, ime) DO UPDATE SET name = COALESCE(?3, players.name), avt = COALESCE(?4, players.avt))sql";
+ON CONFLICT(board, ime) DO UPDATE SET name = COALESCE(?3, players.name), avt = COALESCE(?4, players.avt)
+RETURNING name, avt)sql";
 const char* const NEXT_ARRIVAL =
     "UPDATE counters SET value = value + 1 WHERE name = 'arrival' RETURNING value";
+// Answers a row only when the score went in.
 const char* const UPSERT_SCORE = R"sql(
 INSERT INTO scores(board, period, ime, score, seq) VALUES(?1, ?2, ?3, ?4, ?5)
 ON CONFLICT(board, period, ime) DO UPDATE SET score = excluded.score, seq = excluded.seq
-WHERE excluded.score > scores.score)sql";
-// Two range counts over the rank index, one for the higher scores and one for the equal ones
-// reached earlier.
-const char* const COUNT_AHEAD = R"sql(
-SELECT (SELECT COUNT(*) FROM scores WHERE board = ?1 AND period = ?2 AND score > ?3)
-     + (SELECT COUNT(*) FROM scores WHERE board = ?1 AND period = ?2 AND score = ?3 AND seq < ?4))sql";
-const char* const SELECT_PAGE = R"sql(
-SELECT s.ime, s.score, COALESCE(p.name, ?5), COALESCE(p.avt, 0) FROM scores s
-LEFT JOIN players p ON p.board = s.board AND p.ime = s.ime
-WHERE s.board = ?1 AND s.period = ?2 ORDER BY s.score DESC, s.seq LIMIT ?3 OFFSET ?4)sql";
+WHERE excluded.score > scores.score RETURNING score)sql";
+const char* const SELECT_PERIOD = "SELECT ime, score, seq FROM scores WHERE board = ?1 AND period = ?2";
 const char* const DELETE_EXPIRED = R"sql(
 DELETE FROM scores WHERE (period >= 'd:' AND period < ?1) OR (period >= 'w:' AND period < ?2))sql";
 
 Value OptionalText(const std::string& text) {
     return text.empty() ? Value(nullptr) : Value(text);
+}
+
+std::string IndexKey(const std::string& board, const std::string& period) {
+    return board + "\n" + period;
+}
+
+bool IsExpired(const std::string& period, const std::string& oldestDay, const std::string& oldestWeek) {
+    if (period.rfind("d:", 0) == 0) return period < oldestDay;
+    if (period.rfind("w:", 0) == 0) return period < oldestWeek;
+    return false;
 }
 
 // Rolls back unless committed, so a failed statement never leaves a transaction open.
@@ -86,15 +90,25 @@ SqliteStore::SqliteStore(std::string path) : pool_([path] { return OpenConnectio
     db->Execute(SCHEMA);
 }
 
-bool SqliteStore::NeedsWrite(SqliteConnection& db, const Submission& s) {
-    bool nameKnown = false;
-    bool same = false;
-    db.Query(SELECT_PLAYER, {s.board, s.ime}, [&](const Row& row) {
-        nameKnown = true;
-        same =
-            (s.playerName.empty() || AsText(row[0]) == s.playerName) && (!s.hasAvt || AsInt(row[1]) == s.avt);
+std::optional<NameCache::Entry> SqliteStore::Player(SqliteConnection& db, const std::string& board,
+                                                    const std::string& ime) {
+    std::string key = IndexKey(board, ime);
+    if (std::optional<NameCache::Entry> cached = names_.Get(key)) return cached;
+    uint64_t generation = names_.Generation();
+    std::optional<NameCache::Entry> found;
+    db.Query(SELECT_PLAYER, {board, ime}, [&](const Row& row) {
+        found = NameCache::Entry{AsText(row[0], DEFAULT_NAME), static_cast<int>(AsInt(row[1]))};
     });
-    if (!nameKnown || !same) return true;
+    if (found) names_.Fill(key, *found, generation);
+    return found;
+}
+
+bool SqliteStore::NeedsWrite(SqliteConnection& db, const Submission& s) {
+    std::optional<NameCache::Entry> player = Player(db, s.board, s.ime);
+    if (!player || (!s.playerName.empty() && player->name != s.playerName) ||
+        (s.hasAvt && player->avt != s.avt)) {
+        return true;
+    }
     if (!s.hasScore || s.score <= 0) return false;
     for (const Period& period : s.periods) {
         std::optional<Value> own = db.QueryOne(SELECT_OWN, {s.board, period.key, s.ime});
@@ -107,14 +121,29 @@ void SqliteStore::Write(SqliteConnection& db, const Submission& s) {
     std::lock_guard lock(writeMutex_);
     Transaction tx(db, "BEGIN IMMEDIATE");
     Value avt = s.hasAvt ? Value(int64_t{s.avt}) : Value(nullptr);
-    db.Query(UPSERT_PLAYER, {s.board, s.ime, OptionalText(s.playerName), avt, std::string(DEFAULT_NAME)});
+    NameCache::Entry named;
+    db.Query(UPSERT_PLAYER, {s.board, s.ime, OptionalText(s.playerName), avt, std::string(DEFAULT_NAME)},
+             [&](const Row& row) {
+                 named = {AsText(row[0], DEFAULT_NAME), static_cast<int>(AsInt(row[1]))};
+             });
+    std::vector<const Period*> raised;
+    int64_t seq = 0;
     if (s.hasScore && s.score > 0) {
-        int64_t seq = AsInt(db.QueryOne(NEXT_ARRIVAL, {}).value_or(Value(nullptr)));
+        seq = AsInt(db.QueryOne(NEXT_ARRIVAL, {}).value_or(Value(nullptr)));
         for (const Period& period : s.periods) {
-            db.Query(UPSERT_SCORE, {s.board, period.key, s.ime, s.score, seq});
+            if (db.QueryOne(UPSERT_SCORE, {s.board, period.key, s.ime, s.score, seq}))
+                raised.push_back(&period);
         }
     }
     tx.Commit();
+    names_.Put(IndexKey(s.board, s.ime), named);
+    // Still under the write lock, so the indexes see the writes in the order of the file. An
+    // index not loaded yet will read this write from the file when it is.
+    std::unique_lock indexLock(indexMutex_);
+    for (const Period* period : raised) {
+        auto it = indexes_.find(IndexKey(s.board, period->key));
+        if (it != indexes_.end()) it->second->Set(s.ime, s.score, seq);
+    }
 }
 
 void SqliteStore::Submit(const Submission& submission) {
@@ -122,27 +151,55 @@ void SqliteStore::Submit(const Submission& submission) {
     if (NeedsWrite(*db, submission)) Write(*db, submission);
 }
 
+RankIndex& SqliteStore::LoadIndex(SqliteConnection& db, const std::string& board, const std::string& period) {
+    std::string key = IndexKey(board, period);
+    auto it = indexes_.find(key);
+    if (it != indexes_.end()) return *it->second;
+    // Many leaderboards in use at once: forget one; it is read again from the file when needed.
+    if (indexes_.size() >= MAX_LOADED_INDEXES) indexes_.erase(indexes_.begin());
+    auto index = std::make_unique<RankIndex>();
+    db.Query(SELECT_PERIOD, {board, period},
+             [&](const Row& row) { index->Set(AsText(row[0]), AsInt(row[1]), AsInt(row[2])); });
+    return *indexes_.emplace(key, std::move(index)).first->second;
+}
+
+template <typename Use>
+void SqliteStore::WithIndex(SqliteConnection& db, const std::string& board, const std::string& period,
+                            Use&& use) {
+    {
+        std::shared_lock lock(indexMutex_);
+        auto it = indexes_.find(IndexKey(board, period));
+        if (it != indexes_.end()) {
+            use(*it->second);
+            return;
+        }
+    }
+    std::unique_lock lock(indexMutex_);
+    use(LoadIndex(db, board, period));
+}
+
 TabResult SqliteStore::ReadTab(SqliteConnection& db, const std::string& board, const std::string& ime,
                                const std::string& period, int64_t offset, int take) {
     TabResult tab;
-    db.Query(SELECT_OWN, {board, period, ime}, [&](const Row& row) {
-        tab.score = AsInt(row[0]);
-        tab.position =
-            1 +
-            AsInt(
-                db.QueryOne(COUNT_AHEAD, {board, period, tab.score, AsInt(row[1])}).value_or(Value(nullptr)));
+    std::vector<std::pair<std::string, int64_t>> page;
+    WithIndex(db, board, period, [&](const RankIndex& index) {
+        if (std::optional<RankIndex::Place> own = index.Find(ime)) {
+            tab.score = own->score;
+            tab.position = own->position;
+        }
+        page = index.Page(offset, take);
     });
     int64_t rank = offset;
-    db.Query(SELECT_PAGE, {board, period, int64_t{take}, offset, std::string(DEFAULT_NAME)},
-             [&](const Row& row) {
-                 PlayerRow player;
-                 player.ime = AsText(row[0]);
-                 player.score = AsInt(row[1]);
-                 player.playerName = AsText(row[2]);
-                 player.avt = static_cast<int>(AsInt(row[3]));
-                 player.rank = ++rank;
-                 tab.players.push_back(std::move(player));
-             });
+    for (auto& [player, score] : page) {
+        PlayerRow row;
+        row.ime = std::move(player);
+        row.score = score;
+        row.rank = ++rank;
+        std::optional<NameCache::Entry> named = Player(db, board, row.ime);
+        row.playerName = named ? named->name : DEFAULT_NAME;
+        row.avt = named ? named->avt : 0;
+        tab.players.push_back(std::move(row));
+    }
     return tab;
 }
 
@@ -150,16 +207,13 @@ std::vector<TabResult> SqliteStore::ReadTabs(const std::string& board, const std
                                              const std::vector<std::string>& periodKeys, int64_t offset,
                                              int take) {
     Lease db(pool_);
-    // One read transaction: the tabs come from one moment of the file.
-    Transaction tx(*db, "BEGIN");
-    int avt = 0;
-    db->Query(SELECT_PLAYER, {board, ime}, [&](const Row& row) { avt = static_cast<int>(AsInt(row[1])); });
+    std::optional<NameCache::Entry> own = Player(*db, board, ime);
+    int avt = own ? own->avt : 0;
     std::vector<TabResult> tabs;
     for (const std::string& period : periodKeys) {
         tabs.push_back(ReadTab(*db, board, ime, period, offset, take));
         tabs.back().avt = avt;
     }
-    tx.Commit();
     return tabs;
 }
 
@@ -179,6 +233,10 @@ void SqliteStore::DropExpired(int64_t nowSeconds) {
     Lease db(pool_);
     std::lock_guard lock(writeMutex_);
     db->Query(DELETE_EXPIRED, {oldestDay, oldestWeek});
+    std::unique_lock indexLock(indexMutex_);
+    std::erase_if(indexes_, [&](const auto& entry) {
+        return IsExpired(entry.first.substr(entry.first.find('\n') + 1), oldestDay, oldestWeek);
+    });
 }
 
 }  // namespace lbserver

@@ -1,9 +1,14 @@
 #pragma once
+#include <map>
+#include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
 #include "ConnectionPool.h"
+#include "NameCache.h"
+#include "RankIndex.h"
 #include "ScoreStore.h"
 #include "SqliteConnection.h"
 
@@ -11,7 +16,8 @@ namespace lbserver {
 
 // Ranks in one SQLite file (WAL, so readers never wait for the writer). Each server thread
 // borrows a connection of its own; writes take one lock so they never wait inside SQLite.
-// One server process per file.
+// Places and pages come from an in-memory RankIndex per leaderboard and period, built from the
+// file on first use and kept in step by every write. One server process per file.
 class SqliteStore : public ScoreStore {
 public:
     explicit SqliteStore(std::string path);
@@ -29,13 +35,26 @@ public:
 private:
     using Lease = ConnectionPool<SqliteConnection>::Lease;
 
+    static constexpr size_t MAX_LOADED_INDEXES = 256;
+
+    // The player's name and avatar; none for a player the file does not know.
+    std::optional<NameCache::Entry> Player(SqliteConnection& db, const std::string& board,
+                                           const std::string& ime);
     bool NeedsWrite(SqliteConnection& db, const Submission& submission);
     void Write(SqliteConnection& db, const Submission& submission);
     TabResult ReadTab(SqliteConnection& db, const std::string& board, const std::string& ime,
                       const std::string& period, int64_t offset, int take);
+    // Caller holds indexMutex_ exclusively.
+    RankIndex& LoadIndex(SqliteConnection& db, const std::string& board, const std::string& period);
+    // Runs `use` on the index of (board, period) under a shared lock, loading it first if needed.
+    template <typename Use>
+    void WithIndex(SqliteConnection& db, const std::string& board, const std::string& period, Use&& use);
 
     ConnectionPool<SqliteConnection> pool_;
     std::mutex writeMutex_;
+    NameCache names_;
+    std::shared_mutex indexMutex_;
+    std::map<std::string, std::unique_ptr<RankIndex>> indexes_;  // by board + "\n" + period
 };
 
 }  // namespace lbserver

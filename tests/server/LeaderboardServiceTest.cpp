@@ -186,3 +186,18 @@ TEST(LeaderboardCommandLineTest, BadOptionsStopTheProgramWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServiceTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
+
+TEST(LeaderboardCommandLineTest, ASecondServerOnATakenPortRefusesToStart) {
+    LeaderboardHarness first("sqlite");
+    ASSERT_TRUE(first.ok());
+    TestDir dir("taken");
+    TestProcess second;
+    ASSERT_TRUE(second.Start(
+        {MIRROWEN_LEADERBOARD_BIN, "--port", std::to_string(first.port), "--db", dir.File("x.sqlite")},
+        dir.File("out"), dir.File("err")));
+    int polls = 0;
+    while (second.Running() && ++polls < 500) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(second.Running());
+    EXPECT_NE(ReadWholeFile(dir.File("err")).find("cannot listen"), std::string::npos);
+    EXPECT_EQ(HttpGet(first.port, "/health").status, 200);
+}

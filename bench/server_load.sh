@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Leaderboard server under load on loopback, over SQLite and over Redis: fills one leaderboard
+# with PLAYERS players, then sends RATE requests per second for SECONDS seconds (20 % send_score,
+# 80 % three-tab reads) and reports p50/p90/p99 latency, then runs as fast as CONNECTIONS
+# connections allow for the top throughput. Every step is bounded in time.
+#   PLAYERS=100000 RATE=2000 SECONDS=10 CONNECTIONS=32 bash bench/server_load.sh [sqlite|redis ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+PLAYERS=${PLAYERS:-100000}
+RATE=${RATE:-2000}
+SECONDS_RUN=${SECONDS:-10}
+CONNECTIONS=${CONNECTIONS:-32}
+STORES=("$@")
+[ ${#STORES[@]} -eq 0 ] && STORES=(sqlite redis)
+
+bash tools/deps.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMIRROWEN_TESTS=OFF -DMIRROWEN_BENCH=ON > /dev/null
+cmake --build build-bench -j6 --target mirrowen-leaderboard server_loadgen > /dev/null
+SERVER=build-bench/server/mirrowen-leaderboard
+LOADGEN=build-bench/server/server_loadgen
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+wait_for_file() {
+  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
+  echo "timed out waiting for $1" >&2; return 1
+}
+
+for store in "${STORES[@]}"; do
+  dir="$work/$store"; mkdir -p "$dir"
+  args=(--port 0 --port-file "$dir/port" --rate-limit 100000000 --threads $((CONNECTIONS * 2)) --store "$store")
+  if [ "$store" = redis ]; then
+    rport=$(free_port)
+    redis-server --port "$rport" --bind 127.0.0.1 --dir "$dir" --save '' --appendonly no > "$dir/redis.log" &
+    pids+=($!)
+    for _ in $(seq 50); do redis-cli -p "$rport" ping > /dev/null 2>&1 && break; sleep 0.1; done
+    args+=(--redis "127.0.0.1:$rport")
+  else
+    args+=(--db "$dir/leaderboard.sqlite")
+  fi
+  "$SERVER" "${args[@]}" > "$dir/stdout" 2> "$dir/server.log" &
+  pids+=($!)
+  wait_for_file "$dir/port"
+  port=$(cat "$dir/port")
+  echo "== $store: $PLAYERS players, $RATE req/s for $SECONDS_RUN s over $CONNECTIONS connections"
+  timeout 300 "$LOADGEN" --port "$port" --fill --players "$PLAYERS" --connections "$CONNECTIONS"
+  # Unmeasured: opens the connections and brings the ranks and names into memory.
+  timeout 60 "$LOADGEN" --port "$port" --players "$PLAYERS" --rate 0 --seconds 2 --connections "$CONNECTIONS" > /dev/null
+  timeout $((SECONDS_RUN + 60)) "$LOADGEN" --port "$port" --players "$PLAYERS" --rate "$RATE" \
+    --seconds "$SECONDS_RUN" --connections "$CONNECTIONS"
+  timeout 60 "$LOADGEN" --port "$port" --players "$PLAYERS" --rate 0 --seconds 5 --connections "$CONNECTIONS"
+done
