@@ -1,9 +1,10 @@
 #include "RedisStore.h"
 
 #include <hiredis.h>
-#include <nettle/sha1.h>
 
 #include <charconv>
+
+#include "Digest.h"
 
 namespace lbserver {
 
@@ -78,21 +79,6 @@ for i = 0, (#KEYS - 2) / 2 - 1 do
 end
 return {redis.call('HGET', KEYS[2], ime) or '0', tabs}
 )lua";
-
-std::string Sha1Hex(const std::string& text) {
-    sha1_ctx ctx;
-    sha1_init(&ctx);
-    sha1_update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
-    uint8_t digest[SHA1_DIGEST_SIZE];
-    sha1_digest(&ctx, sizeof digest, digest);
-    static const char* const HEX = "0123456789abcdef";
-    std::string hex;
-    for (uint8_t b : digest) {
-        hex += HEX[b >> 4];
-        hex += HEX[b & 15];
-    }
-    return hex;
-}
 
 // Runs a script by its digest, so its text crosses the wire only when Redis does not know it yet
 // (first use, or after a restart of Redis).

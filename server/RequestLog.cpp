@@ -1,10 +1,9 @@
 #include "RequestLog.h"
 
-#include <nettle/sha2.h>
-
 #include <chrono>
 #include <cstdio>
 
+#include "Digest.h"
 #include "Periods.h"
 
 namespace lbserver {
@@ -26,19 +25,7 @@ std::string Printable(const std::string& text) {
 }  // namespace
 
 std::string PlayerTag(const std::string& ime) {
-    if (ime.empty()) return "-";
-    sha256_ctx ctx;
-    sha256_init(&ctx);
-    sha256_update(&ctx, ime.size(), reinterpret_cast<const uint8_t*>(ime.data()));
-    uint8_t digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&ctx, sizeof digest, digest);
-    static const char* const HEX = "0123456789abcdef";
-    std::string tag;
-    for (size_t i = 0; i < TAG_BYTES; ++i) {
-        tag += HEX[digest[i] >> 4];
-        tag += HEX[digest[i] & 15];
-    }
-    return tag;
+    return ime.empty() ? "-" : Sha256Hex(ime, TAG_BYTES);
 }
 
 void LogRequest(const std::string& client, const std::string& method, const std::string& path, int status,
