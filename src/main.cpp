@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -16,6 +18,7 @@
 #include "engine/host/ScriptRunner.h"
 #include "engine/host/SdlHost.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Services.h"
@@ -79,8 +82,8 @@ int RunHeadless(const CommandLine& cl, uint64_t seed) {
     nlohmann::ordered_json result;
     if (!cl.script.empty()) {
         std::string text;
-        if (!eng::ReadFile(cl.script, text)) {
-            eng::Log::Error("cannot read the script " + cl.script);
+        if (eng::ReadStatus status = eng::ReadFileLimited(cl.script, text); status != eng::ReadStatus::Ok) {
+            eng::Log::Error("the script " + cl.script + " " + eng::ReadStatusText(status));
             return 2;
         }
         eng::ScriptRunner runner(host, StateWithSounds,
@@ -146,6 +149,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mirrowen_state_json() {
 int main(int argc, char** argv) {
     CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     for (const std::string& w : cl.warnings) eng::Log::Warning(w);
+    for (const std::string& e : cl.errors) eng::Log::Error(e);
+    if (!cl.errors.empty()) return 2;
     if (cl.help) {
         std::cout << CommandLine::Usage();
         return 0;
@@ -156,6 +161,16 @@ int main(int argc, char** argv) {
                         : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     eng::Random::InitState(seed);
     if (!cl.gallery.empty()) return eng::RenderGallery(cl.gallery) ? 0 : 1;
+
+    // Held until the process ends, so that a second copy cannot race this one's saves.
+    eng::DataFolderLock lock(eng::Application::PersistentDataPath());
+    if (lock.busy()) {
+        eng::Log::Error(lock.error());
+        if (!cl.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Mirrowen", lock.error().c_str(), nullptr);
+        return 3;
+    }
+    if (!lock.held()) eng::Log::Warning(lock.error() + "; starting without the lock");
 
     return cl.headless ? RunHeadless(cl, seed) : RunDesktop(cl);
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRROWEN_SANITIZE=ON -DMIRROWEN_TESTS=ON -DMIRROWEN_BENCH=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRROWEN_SANITIZE=ON -DMIRROWEN_WERROR=ON -DMIRROWEN_TESTS=ON -DMIRROWEN_BENCH=ON
 cmake --build build-asan -j"$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1

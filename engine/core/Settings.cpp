@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
+#include "engine/platform/JsonText.h"
 
 namespace eng {
 
@@ -20,12 +21,12 @@ std::map<std::string, std::string>& Settings::Overrides() {
 }
 
 void Settings::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Warning("settings: cannot read " + path + ", using defaults");
+    std::string text;
+    if (ReadStatus status = ReadFileLimited(path, text); status != ReadStatus::Ok) {
+        Log::Warning("settings: " + path + " " + ReadStatusText(status) + ", using defaults");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = ParseJsonLimited(text);
     if (!doc.is_object()) {
         Log::Warning("settings: " + path + " is not a JSON object, using defaults");
         return;
@@ -40,7 +41,9 @@ void Settings::LoadFile(const std::string& path) {
     }
 }
 
-void Settings::Set(const std::string& key, const std::string& value) { Overrides()[key] = value; }
+void Settings::Set(const std::string& key, const std::string& value) {
+    Overrides()[key] = value;
+}
 
 std::string Settings::Get(const std::string& key, const std::string& fallback) {
     if (auto it = Overrides().find(key); it != Overrides().end()) return it->second;

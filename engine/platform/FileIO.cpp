@@ -1,8 +1,10 @@
 #include "engine/platform/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -27,7 +29,7 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Makes the rename itself durable; a failure here does not undo the replacement.
+// Makes a rename or removal itself durable; a failure here does not undo it.
 void SyncDirectoryOf(const std::string& path) {
     std::string::size_type slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -37,11 +39,17 @@ void SyncDirectoryOf(const std::string& path) {
     ::close(fd);
 }
 
+// Two processes (or two writes of one) never share a temporary file.
+std::string TemporaryNameFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
 }  // namespace
 
 bool AtomicWriteFile(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::string tmp = TemporaryNameFor(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -55,25 +63,71 @@ bool AtomicWriteFile(const std::string& path, const std::string& text) {
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
+ReadStatus ReadFileLimited(const std::string& path, std::string& out, size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     std::string text;
     char buffer[16384];
-    bool ok = true;
-    for (;;) {
+    ReadStatus status = ReadStatus::Ok;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<unsigned long long>(info.st_size) > maxBytes)
+        status = ReadStatus::TooLarge;
+    // The size is checked again while reading: the file may grow, or not be a regular file.
+    while (status == ReadStatus::Ok) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;  // e.g. a directory in place of the file
+            status = ReadStatus::Failed;  // e.g. a directory in place of the file
             break;
         }
-        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() + static_cast<size_t>(n) > maxBytes)
+            status = ReadStatus::TooLarge;
+        else
+            text.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    if (ok) out = std::move(text);
-    return ok;
+    if (status == ReadStatus::Ok) out = std::move(text);
+    return status;
+}
+
+std::string ReadStatusText(ReadStatus status, size_t maxBytes) {
+    switch (status) {
+        case ReadStatus::Ok:
+            return "was read";
+        case ReadStatus::Missing:
+            return "is missing";
+        case ReadStatus::TooLarge:
+            return "is larger than " + std::to_string(maxBytes >> 10) + " KB";
+        case ReadStatus::Failed:
+            break;
+    }
+    return "cannot be read";
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    return ReadFileLimited(path, out) == ReadStatus::Ok;
+}
+
+bool RemoveFileDurably(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+    SyncDirectoryOf(path);
+    return true;
+}
+
+std::string MoveFileAside(const std::string& path) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = path + ".unreadable" + (n == 1 ? "" : "-" + std::to_string(n));
+        // link() fails rather than replace an earlier file of that name.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) return "";
+            SyncDirectoryOf(path);
+            return aside;
+        }
+        if (errno != EEXIST) return "";
+    }
+    return "";
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonText.h"
 
 namespace eng {
 
@@ -29,8 +30,14 @@ Store& TheStore() {
         store.loaded = true;
         store.path = Application::PersistentDataPath() + "/engine-prefs.json";
         std::string text;
-        if (!ReadFile(store.path, text)) return store;
-        nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        if (ReadStatus status = ReadFileLimited(store.path, text); status != ReadStatus::Ok) {
+            // Kept for the player rather than overwritten by the next save.
+            if (status != ReadStatus::Missing)
+                Log::Warning("preferences: " + store.path + " " + ReadStatusText(status) + "; moved to " +
+                             MoveFileAside(store.path) + ", starting empty");
+            return store;
+        }
+        nlohmann::json doc = ParseJsonLimited(text);
         if (!doc.is_object()) {
             Log::Warning("preferences: " + store.path + " is damaged, starting empty");
             return store;

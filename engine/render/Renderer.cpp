@@ -41,6 +41,7 @@ namespace {
 constexpr int kWindowRasterBudget = 8;  // SVG rasterisations per window frame
 constexpr int kWhiteSide = 256;         // the software renderer tiles solids with it
 
+// Only for a positive, finite raster: the logarithm of anything else has no int.
 int BucketOf(float raster) {
     int b = static_cast<int>(std::ceil(8.0 * std::log2(static_cast<double>(raster)) - 0.01));
     return std::clamp(b, -64, 40);
@@ -224,6 +225,8 @@ struct Renderer::Impl {
         if (!s || s->file.empty()) return {};
         bool png = !s->file.ends_with(".svg");
         if (!png && (s->pixelWidth <= 0 || s->pixelHeight <= 0)) return {};
+        // A sprite scaled to nothing (a dialog popping in from 0) or beyond the float range draws nothing.
+        if (!png && !(it.raster > 0 && std::isfinite(it.raster))) return {};
         int bucket = png ? TextureCache::PNG_BUCKET : BucketOf(it.raster);
         if (!cache->Has(s, bucket) && rasterBudget <= 0) {
             // Over budget this frame: the nearest size stands in and is replaced next frame.

@@ -1,19 +1,33 @@
 #include "game/CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
-    if (text.empty()) return false;
+enum class Whole { Ok, NotANumber, OutOfRange };
+
+Whole ParseWhole(const std::string& text, long long min, long long max, long long& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return Whole::NotANumber;
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    if (end == text.c_str() || *end != '\0') return Whole::NotANumber;
+    if (errno == ERANGE || v < min || v > max) return Whole::OutOfRange;
     out = v;
-    return true;
+    return Whole::Ok;
+}
+
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+    return ParseWhole(text, min, max, out) == Whole::Ok;
+}
+
+// Without their value the game would fall back to the player's own folders, so a missing or
+// empty value stops the run.
+bool IsPathOption(const std::string& flag) {
+    return flag == "--data-dir" || flag == "--cache-dir";
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -52,7 +66,13 @@ const char* CommandLine::Usage() {
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine c;
     auto value = [&](size_t& i, const std::string& flag) -> std::string {
-        if (i + 1 >= args.size()) {
+        const bool missing = i + 1 >= args.size();
+        if (IsPathOption(flag) && (missing || args[i + 1].empty())) {
+            c.errors.push_back(flag + " needs a folder name");
+            if (!missing) ++i;
+            return "";
+        }
+        if (missing) {
             c.warnings.push_back(flag + " needs a value; ignored");
             return "";
         }
@@ -69,9 +89,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.help = true;
         } else if (a == "--seed") {
             std::string v = value(i, a);
-            if (ParseInt(v, 0, INT64_MAX, n)) {
+            const Whole w = ParseWhole(v, 0, INT64_MAX, n);
+            if (w == Whole::Ok) {
                 c.seed = static_cast<uint64_t>(n);
                 c.seedGiven = true;
+            } else if (w == Whole::OutOfRange) {
+                c.warnings.push_back("--seed " + v + " is out of range (0 to " + std::to_string(INT64_MAX) +
+                                     "); a random seed is used");
             } else if (!v.empty()) {
                 c.warnings.push_back("--seed " + v + " is not a whole number; a random seed is used");
             }

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-// What the executable was asked to do. Bad values never stop the game: they are logged and
-// the default is kept.
+// What the executable was asked to do. Bad values do not stop the game: they are logged and
+// the default is kept. Only a missing data or cache folder is an error (`errors`), since its
+// default would be the player's own files.
 struct CommandLine {
     bool headless = false;
     bool showFps = false;
@@ -27,6 +28,7 @@ struct CommandLine {
     // --set KEY=VALUE, and the options that are settings under another name (--renderer).
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
 
     static CommandLine Parse(const std::vector<std::string>& args);
     static const char* Usage();

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
+
+#include "engine/platform/JsonText.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -61,7 +65,7 @@ std::string GameData::ToJson() const {
 }
 
 bool GameData::FromJson(const std::string& text, GameData& out, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
+    json doc = eng::ParseJsonLimited(text);
     if (!doc.is_object()) {
         error = "not a JSON object";
         return false;
@@ -115,10 +119,18 @@ bool GameData::FromJson(const std::string& text, GameData& out, std::string& err
     return true;
 }
 
-bool GameData::Validate(int matrixN, int catalogueSize, int jewelCount, std::string& error) const {
-    for (const CellData& c : cells) {
+namespace {
+
+bool CheckCells(const std::vector<GameData::CellData>& cells, int matrixN, int jewelCount,
+                std::string& error) {
+    std::set<std::pair<int, int>> seen;
+    for (const GameData::CellData& c : cells) {
         if (c.i < 0 || c.i >= matrixN || c.j < 0 || c.j >= matrixN) {
             error = "cell (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ") lies off the board";
+            return false;
+        }
+        if (!seen.insert({c.i, c.j}).second) {
+            error = "cell (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ") is listed twice";
             return false;
         }
         if (c.status < 1 || c.status > 5) {
@@ -130,7 +142,13 @@ bool GameData::Validate(int matrixN, int catalogueSize, int jewelCount, std::str
             return false;
         }
     }
-    for (const BlockData& b : blocks) {
+    return true;
+}
+
+bool CheckBlocks(const std::vector<GameData::BlockData>& blocks, int catalogueSize, int jewelCount,
+                 std::string& error) {
+    bool slotTaken[3] = {false, false, false};
+    for (const GameData::BlockData& b : blocks) {
         if (b.id < 0 || b.id >= catalogueSize) {
             error = "piece " + std::to_string(b.id) + " is not in the catalogue";
             return false;
@@ -139,10 +157,31 @@ bool GameData::Validate(int matrixN, int catalogueSize, int jewelCount, std::str
             error = "tray slot " + std::to_string(b.idPosInBot) + " does not exist";
             return false;
         }
+        if (slotTaken[b.idPosInBot]) {
+            error = "tray slot " + std::to_string(b.idPosInBot) + " holds two pieces";
+            return false;
+        }
+        slotTaken[b.idPosInBot] = true;
         if (b.idTypeJewel < 0 || b.idTypeJewel >= jewelCount) {
             error = "jewel " + std::to_string(b.idTypeJewel) + " has no sprite";
             return false;
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool GameData::Validate(int matrixN, int catalogueSize, int jewelCount, std::string& error) const {
+    if (score < 0) {
+        error = "score " + std::to_string(score) + " is negative";
+        return false;
+    }
+    // An empty tray ends a game with points at once; without points nothing would end it.
+    if (blocks.empty() && score == 0) {
+        error = "the tray is empty and the score is 0";
+        return false;
+    }
+    return CheckCells(cells, matrixN, jewelCount, error) &&
+           CheckBlocks(blocks, catalogueSize, jewelCount, error);
 }

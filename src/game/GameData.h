@@ -42,8 +42,9 @@ public:
     // Parses a record; members may come in any order and missing ones keep their defaults.
     // False (with the reason) for text that is not a record of this shape.
     static bool FromJson(const std::string& text, GameData& out, std::string& error);
-    // False (with the reason) when a cell lies off an n × n board or has no filled status, a
-    // piece names a template outside the catalogue or a slot outside the tray, or a jewel id
-    // has no sprite. Such a record cannot be restored without breaking the board.
+    // False (with the reason) when the score is negative, a cell lies off an n × n board, is
+    // listed twice or has no filled status, the tray is empty with no points to end the game, a piece names a
+    // template outside the catalogue or a slot outside the tray or taken by another piece, or a jewel id has
+    // no sprite. Such a record cannot be restored without breaking the board or the game.
     bool Validate(int matrixN, int catalogueSize, int jewelCount, std::string& error) const;
 };

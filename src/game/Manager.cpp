@@ -1,6 +1,7 @@
 #include "game/Manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "audio/SoundManager.h"
 #include "board/Cells.h"
@@ -454,7 +455,9 @@ void Manager::SetUnique(Block* block) {
 }
 
 void Manager::SetScore(int points) {
-    score += points;
+    // A restored score near the limit stays at the limit instead of wrapping to a negative one.
+    score = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(score) + points, 0, std::numeric_limits<int>::max()));
     GamePlayUI* ui = GamePlayUI::instance.Get();
     if (ui) ui->SetScore(score);
     if (score <= bestScore) return;

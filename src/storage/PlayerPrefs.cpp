@@ -182,6 +182,24 @@ bool AsBool(const PlayerPrefs::Value& value) {
     return v && *v;
 }
 
+// Cipher text under another key decrypts, now and then, with valid padding: what comes out is
+// then noise, which is almost never UTF-8.
+bool IsUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t extra = c < 0x80             ? 0
+                             : (c & 0xE0) == 0xC0 ? 1
+                             : (c & 0xF0) == 0xE0 ? 2
+                             : (c & 0xF8) == 0xF0 ? 3
+                                                  : 9;
+        if (extra == 9 || (extra == 1 && c < 0xC2) || i + extra >= text.size()) return false;
+        for (size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 // --- Table -----------------------------------------------------------------------------------
@@ -240,27 +258,30 @@ void PlayerPrefs::Load() {
     wasEncrypted = false;
     securityModeEnabled = false;
 
-    std::error_code ec;
-    bool found = false;
+    keptFile.clear();
     std::string content;
-    if (std::filesystem::exists(secureFileName, ec)) {
+    eng::ReadStatus status = eng::ReadFileLimited(secureFileName, content);
+    bool found = false;
+    if (status != eng::ReadStatus::Missing) {
+        // An empty file is no store either: it must not hide the plain one.
         std::optional<std::string> plain;
-        if (eng::ReadFile(secureFileName, content)) plain = Decrypt(content);
+        if (status == eng::ReadStatus::Ok) plain = Decrypt(content);
         if (plain) {
             serializedInput = std::move(*plain);
             wasEncrypted = true;
             found = true;
         } else {
-            // A readable plain file is better than nothing; otherwise start empty.
-            eng::Log::Warning("PlayerPrefs: cannot read " + secureFileName +
-                              " as encrypted text, ignoring it");
+            MoveAside(secureFileName, status == eng::ReadStatus::Ok
+                                          ? "cannot be decrypted with this installation's key"
+                                          : eng::ReadStatusText(status));
         }
     }
-    if (!found && std::filesystem::exists(fileName, ec)) {
-        if (eng::ReadFile(fileName, content))
+    if (!found) {
+        status = eng::ReadFileLimited(fileName, content);
+        if (status == eng::ReadStatus::Ok)
             serializedInput = std::move(content);
-        else
-            eng::Log::Warning("PlayerPrefs: cannot read " + fileName);
+        else if (status != eng::ReadStatus::Missing)
+            MoveAside(fileName, eng::ReadStatusText(status));
     }
 
     // Some editors add a byte-order mark; it is not part of the first key.
@@ -322,6 +343,20 @@ std::optional<PlayerPrefs::Value> PlayerPrefs::GetTypeValue(const std::string& t
     return result;
 }
 
+// A store file that failed to load holds the player's scores and saved games: it is never
+// deleted, only renamed out of the way of the next flush.
+void PlayerPrefs::MoveAside(const std::string& path, const std::string& reason) {
+    const std::string aside = eng::MoveFileAside(path);
+    if (!aside.empty()) {
+        eng::Log::Warning("PlayerPrefs: " + path + " " + reason + "; kept as " + aside +
+                          ", starting without it");
+        return;
+    }
+    keptFile = path;
+    eng::Log::Warning("PlayerPrefs: " + path + " " + reason +
+                      "; it cannot be moved aside and is left in place");
+}
+
 // --- Writing ---------------------------------------------------------------------------------
 
 std::string PlayerPrefs::Serialize() {
@@ -351,27 +386,29 @@ void PlayerPrefs::Flush() {
         eng::Log::Warning("PlayerPrefs::Flush() opening file for writing failed: " + target);
         return;
     }
-    // Only after the new file is in place, so one form always survives.
-    if (std::remove(other.c_str()) != 0 && errno != ENOENT)
+    // Only after the new file is in place, so one form always survives; a file that failed to
+    // load and could not be moved aside stays.
+    if (other != keptFile && !eng::RemoveFileDurably(other))
         eng::Log::Warning("PlayerPrefs::Flush() cannot remove " + other);
     serializedOutput.clear();
 }
 
 std::string PlayerPrefs::Encrypt(const std::string& text) {
     EnsureLoaded();
-    if (text.empty()) return "";
+    // Even empty text gives one block: the padding.
     eng::Cipher::Bytes plain(text.begin(), text.end());
     return eng::Cipher::Base64Encode(eng::Cipher::DesCbcEncrypt(bytes, bytes, plain));
 }
 
 std::optional<std::string> PlayerPrefs::Decrypt(const std::string& text) {
     EnsureLoaded();
-    if (text.empty()) return std::string();
     std::optional<eng::Cipher::Bytes> cipher = eng::Cipher::Base64Decode(text);
     if (!cipher) return std::nullopt;
     std::optional<eng::Cipher::Bytes> plain = eng::Cipher::DesCbcDecrypt(bytes, bytes, *cipher);
     if (!plain) return std::nullopt;
-    return std::string(plain->begin(), plain->end());
+    std::string result(plain->begin(), plain->end());
+    if (!IsUtf8(result)) return std::nullopt;
+    return result;
 }
 
 std::string PlayerPrefs::EscapeNonSeperators(const std::string& inputToEscape,
@@ -530,6 +567,7 @@ void PlayerPrefs::Reset() {
     seperators.clear();
     fileName.clear();
     secureFileName.clear();
+    keptFile.clear();
     bytes.fill(0);
     wasEncrypted = false;
     securityModeEnabled = false;

@@ -58,7 +58,7 @@ public:
     static std::string Serialize();
     static void Deserialize();
     static std::string Encrypt(const std::string& text);
-    // Nothing when the text is not Base64 of cipher text under this installation's key.
+    // Nothing when the text is not Base64 of cipher text under this installation's key ("" is not).
     static std::optional<std::string> Decrypt(const std::string& text);
     // Nothing (and a log line) for an unknown type name or a value text it cannot read.
     static std::optional<Value> GetTypeValue(const std::string& typeName, const std::string& value);
@@ -92,6 +92,7 @@ private:
     static void EnsureLoaded();
     static void Load();
     static void Put(const std::string& key, Value value);
+    static void MoveAside(const std::string& path, const std::string& reason);
 
     static inline const std::string PARAMETERS_SEPERATOR = ";";
     static inline const std::string KEY_VALUE_SEPERATOR = ":";
@@ -104,6 +105,8 @@ private:
     static inline std::vector<std::string> seperators;
     static inline std::string fileName;
     static inline std::string secureFileName;
+    // A store file that failed to load and could not be renamed: Flush leaves it alone.
+    static inline std::string keptFile;
     static inline std::array<std::uint8_t, 8> bytes{};
     static inline bool wasEncrypted = false;
     static inline bool securityModeEnabled = false;

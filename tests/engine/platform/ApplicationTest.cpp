@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,11 +12,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/PreferenceStore.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDataDir.h"
+#include "support/TemporaryFiles.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -161,7 +165,7 @@ TEST_F(PlatformTest, AtomicWriteReplacesTheWholeFile) {
     std::string binary("x\0y\n\r\xff", 6);
     Write(path, binary);
     EXPECT_EQ(Read(path), binary);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_TRUE(TemporaryFilesNextTo(path).empty());
 
     EXPECT_FALSE(AtomicWriteFile(root + "/missing/file.txt", "text"));
     EXPECT_FALSE(fs::exists(root + "/missing"));
@@ -172,6 +176,39 @@ TEST_F(PlatformTest, AtomicWriteReplacesTheWholeFile) {
     EXPECT_EQ(out, "untouched");
 }
 
+TEST_F(PlatformTest, TwoProcessesReplacingOneFileNeverFailEachOther) {
+    const std::string path = root + "/shared.txt";
+    auto text = [](char who, int i) { return std::string(4096, who) + std::to_string(i); };
+    const int writes = 150;
+    pid_t child = ::fork();
+    if (child == 0) {
+        int failed = 0;
+        for (int i = 0; i < writes; ++i) failed += AtomicWriteFile(path, text('c', i)) ? 0 : 1;
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    int failed = 0;
+    for (int i = 0; i < writes; ++i) failed += AtomicWriteFile(path, text('p', i)) ? 0 : 1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's writes failed";
+    const std::string last = Read(path);
+    EXPECT_TRUE(last == text('p', writes - 1) || last == text('c', writes - 1));
+    EXPECT_TRUE(TemporaryFilesNextTo(path).empty());
+}
+
+TEST_F(PlatformTest, FilesBeyondTheLimitAreNotReadAndSaySo) {
+    const std::string path = root + "/big.txt";
+    Write(path, std::string(1000, 'x'));
+    std::string out = "untouched";
+    EXPECT_EQ(ReadFileLimited(path, out, 999), ReadStatus::TooLarge);
+    EXPECT_EQ(out, "untouched");
+    EXPECT_EQ(ReadFileLimited(path, out, 1000), ReadStatus::Ok);
+    EXPECT_EQ(out.size(), 1000u);
+    EXPECT_EQ(ReadFileLimited(root + "/absent.txt", out), ReadStatus::Missing);
+    EXPECT_NE(ReadStatusText(ReadStatus::TooLarge, 4u << 20).find("4096 KB"), std::string::npos);
+}
+
 TEST_F(PlatformTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     const std::string path = root + "/file.txt";
     Write(path, "old content");
@@ -180,7 +217,42 @@ TEST_F(PlatformTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         EXPECT_FALSE(AtomicWriteFile(path, std::string(4096, 'n')));
     }
     EXPECT_EQ(Read(path), "old content");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_TRUE(TemporaryFilesNextTo(path).empty());
+}
+
+TEST_F(PlatformTest, APreferencesFileTooLargeOrTooDeepIsSetAsideAndDefaultsServe) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"beyond the size limit", "{\"Name\": \"" + std::string(MAX_FILE_BYTES, 'a') + "\"}", true},
+        {"nested past any file of the game", std::string(100000, '['), false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dataDir);
+        Write(dataDir + "/engine-prefs.json", c.text);
+        PreferenceStore::Reset();
+        warnings.clear();
+        EXPECT_EQ(PreferenceStore::GetString("Name", "none"), "none") << c.what;
+        EXPECT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_EQ(fs::exists(dataDir + "/engine-prefs.json.unreadable"), c.keptAside) << c.what;
+    }
+}
+
+TEST_F(PlatformTest, SettingsFilesTooLargeOrTooDeepKeepTheDefaults) {
+    const std::string path = root + "/settings.json";
+    for (const std::string& text :
+         {"{\"store_url\": \"" + std::string(MAX_FILE_BYTES, 'a') + "\"}", std::string(100000, '{')}) {
+        Write(path, text);
+        Settings::Clear();
+        warnings.clear();
+        Settings::LoadFile(path);
+        EXPECT_EQ(Settings::Get("store_url", "default"), "default");
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+    Settings::Clear();
 }
 
 TEST_F(PlatformTest, PreferencesPersistOnlyWhenSaved) {

@@ -38,4 +38,34 @@ TEST(CommandLineTest, BadValuesKeepTheDefaultsAndSayWhy) {
     }
 }
 
+TEST(CommandLineTest, ASeedOutOfRangeIsNamedSo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"-1", "out of range"},
+        {"9223372036854775808", "out of range"},
+        {"99999999999999999999", "out of range"},
+        {"1e3", "not a whole number"},
+        {" 5", "not a whole number"},
+    };
+    for (const auto& [seed, says] : cases) {
+        CommandLine c = CommandLine::Parse({"--seed", seed});
+        EXPECT_FALSE(c.seedGiven) << seed;
+        ASSERT_EQ(c.warnings.size(), 1u) << seed;
+        EXPECT_NE(c.warnings[0].find(says), std::string::npos) << c.warnings[0];
+    }
+}
+
+TEST(CommandLineTest, AnEmptyOrMissingDataFolderIsAnError) {
+    const std::vector<std::vector<std::string>> cases = {{"--data-dir", ""},
+                                                         {"--cache-dir", ""},
+                                                         {"--data-dir"},
+                                                         {"--cache-dir"},
+                                                         {"--data-dir", "", "--seed", "3"}};
+    for (const auto& args : cases) {
+        CommandLine c = CommandLine::Parse(args);
+        EXPECT_EQ(c.errors.size(), 1u) << args[0];
+        EXPECT_TRUE(c.dataDir.empty() && c.cacheDir.empty() && c.script.empty()) << args[0];
+    }
+    EXPECT_TRUE(CommandLine::Parse({"--data-dir", "d", "--seed", "3"}).errors.empty());
+}
+
 }  // namespace

@@ -82,6 +82,8 @@ TEST(GameDataTest, RecordsThatWouldBreakTheBoardAreInvalid) {
         {"inside", {7, 7, 5, 5, 0, 0}, {30, 2, 5}, true},
         {"row off the board", {8, 0, 0, 1, 0, 0}, {0, 0, 0}, false},
         {"negative column", {0, -1, 0, 1, 0, 0}, {0, 0, 0}, false},
+        {"column just beyond the board", {0, 8, 0, 1, 0, 0}, {0, 0, 0}, false},
+        {"negative row", {-1, 0, 0, 1, 0, 0}, {0, 0, 0}, false},
         {"empty status", {0, 0, 0, 0, 0, 0}, {0, 0, 0}, false},
         {"unknown status", {0, 0, 0, 6, 0, 0}, {0, 0, 0}, false},
         {"jewel without sprite", {0, 0, 6, 1, 0, 0}, {0, 0, 0}, false},
@@ -94,6 +96,33 @@ TEST(GameDataTest, RecordsThatWouldBreakTheBoardAreInvalid) {
         d.blocks = {c.block};
         std::string error;
         EXPECT_EQ(d.Validate(8, 31, 6, error), c.valid) << c.what;
+    }
+}
+
+TEST(GameDataTest, RecordsThatWouldBreakTheGameAreInvalid) {
+    struct Case {
+        const char* what;
+        int score;
+        std::vector<GameData::CellData> cells;
+        std::vector<GameData::BlockData> blocks;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"a game to go on with", 40, {{0, 0, 1, 1, 0, 0}, {0, 1, 1, 1, 0, 0}}, {{0, 0, 1}, {1, 2, 1}}, true},
+        {"negative score", -1, {}, {{0, 0, 1}}, false},
+        {"no pieces and no points to end the game", 0, {}, {}, false},
+        {"no pieces, ended by its points", 40, {}, {}, true},
+        {"two pieces in one slot", 40, {}, {{0, 1, 1}, {1, 1, 1}}, false},
+        {"one cell listed twice", 40, {{3, 3, 1, 1, 0, 0}, {3, 3, 2, 1, 0, 0}}, {{0, 0, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        GameData d;
+        d.score = c.score;
+        d.cells = c.cells;
+        d.blocks = c.blocks;
+        std::string error;
+        EXPECT_EQ(d.Validate(8, 31, 6, error), c.valid) << c.what << ": " << error;
+        EXPECT_EQ(error.empty(), c.valid) << c.what;
     }
 }
 

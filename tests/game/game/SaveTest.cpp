@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -179,7 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"score": 5, "cells": [{"i": 0, "j": 0, "idSprite": 1, "status": 0}]})"},
         DamagedCase{"PieceOutsideTheCatalogue", R"({"score": 5, "blocks": [{"id": 99}]})"},
         DamagedCase{"SlotOutsideTheTray", R"({"score": 5, "blocks": [{"id": 0, "idPosInBot": 3}]})"},
-        DamagedCase{"JewelWithoutSprite", R"({"score": 5, "blocks": [{"id": 0, "idTypeJewel": 6}]})"}),
+        DamagedCase{"JewelWithoutSprite", R"({"score": 5, "blocks": [{"id": 0, "idTypeJewel": 6}]})"},
+        DamagedCase{
+            "ColumnJustBeyondTheBoard",
+            R"({"score": 5, "cells": [{"i": 0, "j": 8, "idSprite": 1, "status": 1}], "blocks": [{"id": 0}]})"},
+        DamagedCase{
+            "NegativeRow",
+            R"({"score": 5, "cells": [{"i": -1, "j": 0, "idSprite": 1, "status": 1}], "blocks": [{"id": 0}]})"},
+        DamagedCase{"NegativeScore", R"({"score": -5, "blocks": [{"id": 0}]})"},
+        DamagedCase{"NoPiecesAndNoPoints", R"({"score": 0, "cells": [], "blocks": []})"},
+        DamagedCase{"TwoPiecesInOneSlot",
+                    R"({"score": 5, "blocks": [{"id": 0, "idPosInBot": 1}, {"id": 1, "idPosInBot": 1}]})"},
+        DamagedCase{"OneCellListedTwice", R"({"score": 5, "blocks": [{"id": 0}], "cells": [
+            {"i": 2, "j": 3, "idSprite": 1, "status": 1}, {"i": 2, "j": 3, "idSprite": 2, "status": 1}]})"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SavedGame, OpeningWithoutARecordStoresTheEmptyOneOfItsType) {
@@ -219,6 +232,20 @@ TEST(SavedGame, ARecordWithPointsAndNoPiecesEndsTheGameRightAfterLoading) {
     EXPECT_TRUE(f.CaptionShown());
     EXPECT_FALSE(FlowFixture::HasStoredGame());
     EXPECT_EQ(FlowFixture::StoredBest(), 40);
+}
+
+TEST(SavedGame, AScoreRestoredNearTheLimitStopsThereInsteadOfWrapping) {
+    FlowFixture f;
+    GameData d;
+    d.score = std::numeric_limits<int>::max() - 3;
+    d.blocks = {{0, 0, 1}};
+    SavedGame::Write(Data::KEY_GAME_DATA, d);
+    f.Relaunch();
+    f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
+    ASSERT_EQ(f.manager().score, d.score);
+    f.manager().SetScore(72);
+    EXPECT_EQ(f.manager().score, std::numeric_limits<int>::max());
+    EXPECT_EQ(f.manager().bestScore, std::numeric_limits<int>::max());
 }
 
 TEST(SavedGame, ClosingTheWindowDuringTheOpeningKeepsTheStoredGame) {

@@ -9,6 +9,7 @@
 #include "screens/GameOver.h"
 #include "screens/HighScore.h"
 #include "screens/Share.h"
+#include "support/TemporaryFiles.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(ShareTest, TheScreenshotReplacesAnOlderOneAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(ReadPngHeader(Share::ImagePath()).png) << "taken at the end of the frame";
     host.Frame(FRAME);
     EXPECT_TRUE(ReadPngHeader(Share::ImagePath()).png);
-    EXPECT_FALSE(std::filesystem::exists(Share::ImagePath() + ".tmp"));
+    EXPECT_TRUE(TemporaryFilesNextTo(Share::ImagePath()).empty());
 }
 
 TEST_F(ShareTest, TheGameOverScreenSharesTheLinkWithoutAPicture) {

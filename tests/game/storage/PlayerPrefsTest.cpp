@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -14,12 +16,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Cipher.h"
 #include "engine/platform/FileIO.h"
 #include "storage/PlayerPrefs.h"
 #include "support/FileSizeLimit.h"
 #include "support/SettingScope.h"
 #include "support/TempDataDir.h"
+#include "support/TemporaryFiles.h"
 
 using Utilities::PlayerPrefs;
 namespace fs = std::filesystem;
@@ -67,6 +71,12 @@ protected:
         fs::last_write_time(path, old);
         return old;
     }
+    // Compares without the size limit of the game's reader, and without printing the text.
+    static bool Holds(const std::string& path, const std::string& text) {
+        std::ifstream in(path, std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return in.good() || in.eof() ? all == text : false;
+    }
     bool Logged(const std::string& part) const {
         for (const LogLine& line : logs)
             if (line.text.find(part) != std::string::npos) return true;
@@ -113,7 +123,7 @@ TEST_F(PlayerPrefsTest, FlushWritesOneLineOfEntriesInTheOrderKeysWereAdded) {
     EXPECT_EQ(ReadFile(plainPath),
               "c : 1 : System.Int32 ; a : -5 : System.Int32 ; b : True : System.Boolean ; "
               "l : -9000000000 : System.Int64 ; f : False : System.Boolean");
-    EXPECT_FALSE(fs::exists(plainPath + ".tmp"));
+    EXPECT_TRUE(TemporaryFilesNextTo(plainPath).empty());
 }
 
 TEST_F(PlayerPrefsTest, EscapingDoublesBackslashesAndMarksSeparators) {
@@ -436,7 +446,13 @@ TEST_F(PlayerPrefsTest, DamagedEntriesAreDroppedAndLoggedTheRestLoads) {
     }
 }
 
-TEST_F(PlayerPrefsTest, DamagedEncryptedFileIsIgnoredAndLogged) {
+TEST_F(PlayerPrefsTest, AnUnreadableStoreFileIsKeptAsideAndNeverDeleted) {
+    // An encrypted store under the key of another device identifier, as after "device-id" was lost.
+    PlayerPrefs::EnableEncryption(true);
+    PlayerPrefs::SetInt("BEST", 900);
+    PlayerPrefs::Flush();
+    const std::string otherKey = ReadFile(securePath);
+    Restart();
     struct Case {
         const char* name;
         std::string secure;
@@ -447,24 +463,57 @@ TEST_F(PlayerPrefsTest, DamagedEncryptedFileIsIgnoredAndLogged) {
         {"not Base64", "!!not Base64!!", std::nullopt, std::nullopt},
         {"Base64 of no cipher text", eng::Cipher::Base64Encode({1, 2, 3, 4, 5}), std::nullopt, std::nullopt},
         {"plain file beside it is read", "!!not Base64!!", "a : 1 : System.Int32", "1"},
+        {"another installation's key", otherKey, std::nullopt, std::nullopt},
+        {"an empty file does not hide the plain one", "", "a : 1 : System.Int32", "1"},
+        {"larger than the limit", std::string(eng::MAX_FILE_BYTES + 1, 'A'), "a : 1 : System.Int32", "1"},
     };
     for (const Case& c : cases) {
-        fs::remove(plainPath);
+        fs::remove_all(dataDir);
+        WriteFile(dataDir + "/device-id", c.name == std::string("another installation's key")
+                                              ? "ffffffff-0e5f-4a6b-8c7d-9e0f1a2b3c4d"
+                                              : kDeviceId);
+        eng::Application::SetDataPaths(dataDir, temp.cacheDir);  // forgets the identifier read before
         WriteFile(securePath, c.secure);
         if (c.plain) WriteFile(plainPath, *c.plain);
         Restart();
         logs.clear();
         EXPECT_EQ(PlayerPrefs::GetString("a"), c.a) << c.name;
         EXPECT_FALSE(PlayerPrefs::WasReadPlayerPrefsFileEncrypted()) << c.name;
-        EXPECT_TRUE(Logged("AdvancedPlayerPrefs.txt")) << c.name;
+        EXPECT_TRUE(Logged("AdvancedPlayerPrefs.txt.unreadable")) << c.name;
 
         PlayerPrefs::SetInt("b", 2);
         PlayerPrefs::Flush();
         EXPECT_FALSE(fs::exists(securePath)) << c.name;
+        EXPECT_TRUE(Holds(securePath + ".unreadable", c.secure))
+            << c.name << ": the damaged file is kept whole";
         Restart();
         EXPECT_EQ(PlayerPrefs::GetString("a"), c.a) << c.name;
         EXPECT_EQ(PlayerPrefs::GetInt("b"), 2) << c.name;
     }
+}
+
+TEST_F(PlayerPrefsTest, AStoreFileSetAsideTwiceKeepsBothCopies) {
+    for (const char* text : {"first damage", "second damage"}) {
+        WriteFile(securePath, text);
+        Restart();
+        PlayerPrefs::SetInt("b", 2);
+        PlayerPrefs::Flush();
+    }
+    EXPECT_EQ(ReadFile(securePath + ".unreadable"), "first damage");
+    EXPECT_EQ(ReadFile(securePath + ".unreadable-2"), "second damage");
+}
+
+TEST_F(PlayerPrefsTest, APlainStoreLargerThanTheLimitIsKeptAsideUnread) {
+    const std::string huge =
+        "a : 1 : System.Int32 ; big : " + std::string(eng::MAX_FILE_BYTES, 'x') + " : System.String";
+    WriteFile(plainPath, huge);
+    Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(Logged("is larger than"));
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::Flush();
+    EXPECT_TRUE(Holds(plainPath + ".unreadable", huge));
+    EXPECT_EQ(ReadFile(plainPath), "b : 2 : System.Int32");
 }
 
 // --- Encrypted form -----------------------------------------------------------------------------
@@ -498,9 +547,11 @@ TEST_F(PlayerPrefsTest, EncryptedStoreLoadsAndTheFirstChangeReplacesItWithThePla
     EXPECT_EQ(PlayerPrefs::GetInt("b"), 4);
 }
 
-TEST_F(PlayerPrefsTest, EmptyTextEncryptsAndDecryptsToEmptyText) {
-    EXPECT_EQ(PlayerPrefs::Encrypt(""), "");
-    EXPECT_EQ(PlayerPrefs::Decrypt(""), std::optional<std::string>(""));
+TEST_F(PlayerPrefsTest, EmptyTextEncryptsToOneBlockOfPaddingAndNoTextIsNoCipherText) {
+    const std::string empty = PlayerPrefs::Encrypt("");
+    EXPECT_EQ(eng::Cipher::Base64Decode(empty)->size(), 8u);
+    EXPECT_EQ(PlayerPrefs::Decrypt(empty), std::optional<std::string>(""));
+    EXPECT_EQ(PlayerPrefs::Decrypt(""), std::nullopt);
     EXPECT_EQ(PlayerPrefs::Decrypt("%%%"), std::nullopt);
 }
 
@@ -569,7 +620,7 @@ TEST_F(PlayerPrefsTest, FailedFlushKeepsTheOldFileWholeAndTriesAgainNextTime) {
             PlayerPrefs::Flush();
         }
         EXPECT_EQ(ReadFile(path), old) << c.name;
-        EXPECT_FALSE(fs::exists(plainPath + ".tmp")) << c.name;
+        EXPECT_TRUE(TemporaryFilesNextTo(plainPath).empty()) << c.name;
         EXPECT_FALSE(fs::exists(c.encrypted ? plainPath : securePath)) << c.name;
         ASSERT_EQ(logs.size(), 1u) << c.name;
         EXPECT_EQ(logs[0].text, "PlayerPrefs::Flush() opening file for writing failed: " + plainPath)
