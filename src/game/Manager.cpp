@@ -580,6 +580,7 @@ void Manager::SaveGameData() {
     GameData d = SnapshotGame();
     d.isSaveMe = isSaveMe;
     d.countTimeLeft = Data::idTypeGame == 9 ? CountdownLeft() : 0.0f;
+    SettleItemsForSave(d);
     SavedGame::Write(Data::KEY_GAME_DATA, d);
 }
 

@@ -163,6 +163,9 @@ public:
     // The item of a restored cell whose status is already on the board (saved games and
     // tutorial boards). A count out of range drops the item and leaves a plain jewel.
     void RestoreItem(const GameData::CellData& c);
+    // The record as the game will stand once the rockets in flight have landed and the
+    // jewels on their way have reached the clock.
+    static void SettleItemsForSave(GameData& d);
 
     // The tutorial (ManagerHelp.cpp). ReadFile adds board countHelp and its pieces to the
     // board and tray; a board whose file is missing or damaged counts as done.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "board/Cells.h"
@@ -12,11 +13,13 @@
 #include "engine/tween/Anim.h"
 #include "game/Manager.h"
 #include "items/Bomb.h"
+#include "items/FlightOutcome.h"
 #include "items/ItemLists.h"
 #include "items/PoolAddTime.h"
 #include "items/PoolsBomb.h"
 #include "items/PoolsRocket.h"
 #include "items/Rocket.h"
+#include "items/RocketFly.h"
 #include "items/TimeAdd.h"
 #include "items/TimeCount.h"
 
@@ -115,6 +118,50 @@ void Manager::RestoreItem(const GameData::CellData& c) {
         else
             cells->CreateAddTime(c.i, c.j, c.addTime);
     }
+}
+
+// ---- saving while items move ----
+
+namespace {
+
+std::vector<FlightPath> PendingFlights(const Cells& cells) {
+    std::vector<FlightPath> out;
+    PoolsRocket* pool = PoolsRocket::instance.Get();
+    if (!pool) return out;
+    for (const RocketFly* f : pool->Flights())
+        out.push_back({f->IRocket(), f->JRocket(), f->ZRocket(), f->NextIndex()});
+    // A rocket whose cell was cleared waits for the wave before it launches.
+    for (const Rocket* r : pool->Rockets()) {
+        const Cell* cell = cells.GetCell(r->IRocket(), r->JRocket());
+        if (cell && cell->status != 4)
+            for (const FlightPath& p : LaunchPaths(r->IRocket(), r->JRocket())) out.push_back(p);
+    }
+    return out;
+}
+
+int SecondsOnTheWay() {
+    int seconds = 0;
+    if (PoolAddTime* pool = PoolAddTime::instance.Get())
+        for (const TimeAdd* jewel : pool->Jewels())
+            if (jewel->IsLeaving()) seconds += jewel->Count();
+    return seconds;
+}
+
+}  // namespace
+
+void Manager::SettleItemsForSave(GameData& d) {
+    Cells* cells = Cells::instance.Get();
+    if (!cells) return;
+    std::vector<FlightPath> flights = PendingFlights(*cells);
+    if (!flights.empty()) {
+        const int n = static_cast<int>(cells->cells.size());
+        std::vector<std::vector<int>> status(n, std::vector<int>(n, 0));
+        for (const GameData::CellData& c : d.cells) status[c.i][c.j] = c.status;
+        SettleFlights(status, std::move(flights));
+        std::erase_if(d.cells, [&](const GameData::CellData& c) { return status[c.i][c.j] == 0; });
+    }
+    if (Data::idTypeGame == 9)
+        d.countTimeLeft = std::min(d.countTimeLeft + static_cast<float>(SecondsOnTheWay()), TIME_GAME);
 }
 
 // ---- the clock ----

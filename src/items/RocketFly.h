@@ -35,6 +35,8 @@ public:
     // 0 up, 1 left, 2 down, 3 right.
     int ZRocket() const { return zRocket_; }
     bool IsVertical() const { return zRocket_ == 0 || zRocket_ == 2; }
+    // The first index this flight has not cleared yet.
+    int NextIndex() const { return PPre + Step(); }
 
     void Awake() override;
     void Update() override;

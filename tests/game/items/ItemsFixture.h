@@ -21,7 +21,11 @@ class ItemsFixture : public BoardFixture {
 public:
     static constexpr int SINGLE = 28;
 
-    explicit ItemsFixture(int gameType = 8, uint64_t seed = 1) : BoardFixture(gameType, seed) { Open(); }
+    // The one-time tips of the bomb and timed boards count as seen: they would pause play.
+    explicit ItemsFixture(int gameType = 8, uint64_t seed = 1) : BoardFixture(gameType, seed) {
+        Data::isTipBoomb = Data::isTipTime = true;
+        Open();
+    }
 
     PoolsRocket& rockets() const { return *PoolsRocket::instance; }
     PoolsBomb& bombs() const { return *PoolsBomb::instance; }
@@ -48,6 +52,17 @@ public:
             out.insert({k, c});
         }
         return out;
+    }
+    // A bomb with `count` on a filled cell, as a saved game restores it.
+    Bomb* PlaceBomb(int i, int j, int count) {
+        Fill(i, j, 1, 3);
+        board().CreateBomb(i, j, count);
+        return bombs().Bombs().back();
+    }
+    TimeAdd* PlaceJewel(int i, int j, int seconds) {
+        Fill(i, j, 1);
+        board().CreateAddTime(i, j, seconds);
+        return jewels().Jewels().back();
     }
     void PlaceRocket(int i, int j) {
         Fill(i, j, 1);
