@@ -1,81 +1,96 @@
-// Update cost of one frame while a rocket chain flies over a full 10 × 10 board: the real
-// GamePlay scene, headless, with every effect a clearing makes (bursts, overlays, masks).
-// Goal: under 1 ms of update per frame.
+// Frame cost while a rocket chain flies over a full 10 x 10 board: the real board scene,
+// headless, with every effect a clearing makes (bursts, overlays, masks) and the flights'
+// trails, drawn by the software renderer. Twelve rockets lie each on the cross of the one
+// before, so launching the first sets off all of them; every frame of the chain is timed,
+// update (World::Step) and render apart. Goal: under 1 ms of update per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "board/Cells.h"
-#include "config/Data.h"
-#include "engine/core/World.h"
-#include "engine/host/HeadlessHost.h"
-#include "game/Manager.h"
+#include "GameBench.h"
+#include "engine/render/Renderer.h"
 #include "items/PoolsRocket.h"
-#include "scenes/GamePlayScene.h"
-#include "storage/PlayerPrefs.h"
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
-// Each rocket lies on the cross of the one before: launching the first sets off all of them.
 const std::vector<std::pair<int, int>> CHAIN = {{5, 5}, {5, 1}, {1, 1}, {1, 8}, {8, 8}, {8, 3},
                                                 {3, 3}, {3, 6}, {6, 6}, {6, 0}, {0, 0}, {0, 9}};
 
-void OpenBoard(eng::HeadlessHost& host) {
-    Utilities::PlayerPrefs::Reset();
-    Data::ResetForTests();
-    Data::idTypeGame = 10;
-    RegisterGamePlayScene();
-    host.LoadScene("GamePlay");
-    host.RunFor(Manager::FirstStepDelay() + 1.0f, FRAME);
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void FillWithChain(Cells& cells) {
-    for (int i = 0; i < Data::MATRIX_N; ++i)
-        for (int j = 0; j < Data::MATRIX_N; ++j) cells.SetActiveCell(true, (i + j) % 6, 1, i, j);
-    for (auto [i, j] : CHAIN) cells.CreateRocket(i, j);
-}
+struct Figures {
+    double update = 0, render = 0, worstUpdate = 0, worstRender = 0;
+    long frames = 0, chains = 0;
+};
 
-void BM_RocketChainFrame(benchmark::State& state) {
-    eng::HeadlessHost host(7);
-    OpenBoard(host);
-    Cells& cells = *Cells::instance;
-    PoolsRocket& rockets = *PoolsRocket::instance;
-    std::vector<double> all;
-    for (auto _ : state) {
-        FillWithChain(cells);
-        host.RunFor(0.6f, FRAME);  // the rockets have grown in
-        cells.EatCells(CHAIN[0].first, CHAIN[0].second);
-        double total = 0;
-        int n = 0;
-        while (!rockets.Flights().empty()) {
-            const auto start = std::chrono::steady_clock::now();
-            host.Frame(FRAME);
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            total += s;
-            all.push_back(s);
-            ++n;
-        }
-        state.SetIterationTime(n > 0 ? total / n : 0);
-        host.RunFor(1.6f, FRAME);  // the bursts of the last cells fade
+class RocketChain {
+public:
+    RocketChain(int w, int h) : g(w, h), renderer(eng::Renderer::Headless(w, h)) {}
+
+    void Prepare() {
+        g.Board([](int, int) { return true; });
+        for (auto [i, j] : CHAIN) g.cells().CreateRocket(i, j);
+        for (int k = 0; k < 40; ++k) Frame();  // the rockets grow in
     }
-    std::sort(all.begin(), all.end());
-    const auto at = [&](double q) {
-        return all.empty() ? 0 : all[static_cast<size_t>(q * (all.size() - 1))] * 1000;
-    };
-    state.counters["frames_per_chain"] =
-        static_cast<double>(all.size()) / static_cast<double>(state.iterations());
-    state.counters["p95_frame_ms"] = at(0.95);
-    state.counters["p99_frame_ms"] = at(0.99);
-    state.counters["worst_frame_ms"] = at(1.0);
-    state.counters["rockets_left"] = static_cast<double>(rockets.Rockets().size());
+
+    void Measure(Figures& f) {
+        using Clock = std::chrono::steady_clock;
+        g.cells().EatCells(CHAIN[0].first, CHAIN[0].second);
+        PoolsRocket& pool = *PoolsRocket::instance;
+        for (int k = 0; !pool.Flights().empty(); ++k) {
+            const auto t0 = Clock::now();
+            g.host.Frame(GameBench::FRAME);
+            const auto t1 = Clock::now();
+            renderer->Render();
+            const auto t2 = Clock::now();
+            f.update += Ms(t1 - t0);
+            f.render += Ms(t2 - t1);
+            f.worstUpdate = std::max(f.worstUpdate, Ms(t1 - t0));
+            f.worstRender = std::max(f.worstRender, Ms(t2 - t1));
+            ++f.frames;
+            if (const char* dir = std::getenv("MW_BENCH_SHOTS"); dir && f.chains == 0 && k % 20 == 0)
+                renderer->SavePNG(std::string(dir) + "/rockets_" + std::to_string(k) + ".png");
+        }
+        ++f.chains;
+        for (int k = 0; k < 120; ++k) Frame();  // the last bursts fade
+    }
+
+private:
+    void Frame() {
+        g.host.Frame(GameBench::FRAME);
+        renderer->Render();
+    }
+
+    GameBench g;
+    std::unique_ptr<eng::Renderer> renderer;
+};
+
+void BM_RocketChain(benchmark::State& state) {
+    RocketChain chain(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Figures f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        chain.Prepare();
+        state.ResumeTiming();
+        chain.Measure(f);
+    }
+    const double frames = static_cast<double>(std::max(1L, f.frames));
+    state.counters["update_ms"] = f.update / frames;
+    state.counters["render_ms"] = f.render / frames;
+    state.counters["worst_update_ms"] = f.worstUpdate;
+    state.counters["worst_render_ms"] = f.worstRender;
+    state.counters["frames_per_chain"] = frames / static_cast<double>(std::max(1L, f.chains));
 }
 
-// Reported time: the mean update time of one frame of the chain.
-BENCHMARK(BM_RocketChainFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RocketChain)->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -166,6 +166,9 @@ public:
     // The record as the game will stand once the rockets in flight have landed and the
     // jewels on their way have reached the clock.
     static void SettleItemsForSave(GameData& d);
+    // The tutorial boards play without the clock; the timed game that follows them gets its
+    // full 120 seconds.
+    void StartClockAfterHelp();
 
     // The tutorial (ManagerHelp.cpp). ReadFile adds board countHelp and its pieces to the
     // board and tray; a board whose file is missing or damaged counts as done.

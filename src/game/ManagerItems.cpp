@@ -174,6 +174,10 @@ float Manager::SavedSeconds(float seconds) {
     return kept;
 }
 
+void Manager::StartClockAfterHelp() {
+    if (Data::idTypeGame == 9) StartCountdown(TIME_GAME);
+}
+
 void Manager::StartCountdown(float seconds) {
     if (TimeCount* clock = TimeCount::instance.Get()) clock->SetActive(true, seconds);
 }

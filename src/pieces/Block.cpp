@@ -263,6 +263,7 @@ void Block::FinishDrop(Manager* manager) {
     }).SetOwner(manager->Life());
     if (Data::countHelp == 4) {
         manager->SetGuilHand(false);
+        manager->StartClockAfterHelp();
         Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, Data::countHelp);
         Utilities::PlayerPrefs::Flush();
     }

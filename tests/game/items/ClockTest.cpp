@@ -183,4 +183,15 @@ TEST(Clock, ABonusLandingWithinTheLastSecondKeepsTheGameGoing) {
     EXPECT_FALSE(f.manager().spriteEnd->gameObject()->activeSelf());
 }
 
+TEST(Clock, TheTimedGameAfterTheLastTutorialBoardStartsWithAFullClock) {
+    ItemsFixture f(TIMED_BOARD);
+    f.clock().SetActive(false, 0);
+    Data::countHelp = 3;
+    f.DropSingle(4, 4);
+    EXPECT_EQ(Data::countHelp, 4);
+    EXPECT_TRUE(f.clock().frame->activeSelf());
+    EXPECT_TRUE(f.clock().IsRunning());
+    EXPECT_FLOAT_EQ(f.clock().countTimeLeft, 120);
+}
+
 }  // namespace
