@@ -28,6 +28,9 @@ void PoolsRocket::Awake() {
 void PoolsRocket::Start() {
     pooledObjects.clear();
     rocketFlyObjects.clear();
+    // A new board scene has no flights: a flag left by flights of a scene that was left
+    // mid-chain would hold back every game-over test and bomb countdown of this one.
+    Data::isHaveRocketFly = false;
 }
 
 Rocket* PoolsRocket::GetRocket() {

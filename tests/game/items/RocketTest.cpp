@@ -124,4 +124,15 @@ TEST(Rockets, TheEndOfAGameRemovesWaitingRocketsWithoutLaunchingThem) {
     EXPECT_EQ(f.Count("RocketsFlight"), 0);
 }
 
+TEST(Rockets, ABoardLeftMidChainDoesNotHoldBackTheNextBoardsTests) {
+    ItemsFixture f;
+    f.FillRow(0, {0});
+    f.PlaceRocket(0, 5);
+    f.DropSingle(0, 0);
+    ASSERT_TRUE(Data::isHaveRocketFly);
+    f.host.LoadScene("GamePlay");
+    f.host.Frame();
+    EXPECT_FALSE(Data::isHaveRocketFly);
+}
+
 }  // namespace
