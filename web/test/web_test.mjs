@@ -24,6 +24,9 @@ const HEIGHT = 960;
 const CHANNEL_TOLERANCE = 48;
 const MAX_DIFFERING_SHARE = 0.03;
 const PAGE_TIMEOUT_MS = 30000;
+// Both runs play as a player who has done the tutorial, so the 8 x 8 board is a free game.
+const RETURNING_PLAYER = fs.readFileSync(path.join(here, 'returning_player.prefs'));
+const SIZE_BUDGET_BYTES = 6 * 1024 * 1024;
 
 function options() {
   const args = process.argv.slice(2);
@@ -48,6 +51,8 @@ function check(ok, what) {
 // The desktop build's headless run of the script: its dumps by label, its screenshots in dir.
 function desktopRun(binary, script, dir) {
   const dump = path.join(dir, 'desktop.json');
+  fs.mkdirSync(path.join(dir, 'desktop-data'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'desktop-data', 'PlayerPrefs.txt'), RETURNING_PLAYER);
   const r = spawnSync(binary, ['--headless', '--seed', String(SEED), '--size', `${WIDTH}x${HEIGHT}`,
     '--data-dir', path.join(dir, 'desktop-data'), '--cache-dir', path.join(dir, 'desktop-cache'),
     '--script', script, '--dump', dump], {
@@ -122,6 +127,23 @@ function filledCells(s) {
   return s.board.cells.flat().filter((c) => c[0] !== 0).length;
 }
 
+// A phone-like page: twice the pixels per CSS pixel and a touch screen. The canvas keeps
+// the device's pixels and a tap on the 8 x 8 button opens the board.
+async function highDensityTouch(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: WIDTH / 2, height: HEIGHT / 2, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  await load(page, url);
+  const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(canvas[0] === WIDTH && canvas[1] === HEIGHT, `the canvas has the device's pixels (${canvas.join(' x ')})`);
+  const tap = JSON.parse(fs.readFileSync(path.join(here, 'play.json'), 'utf8')).events.find((e) => e.touch === 'began');
+  await untilGameTime(page, tap.t);
+  await page.touchscreen.tap(tap.x / 2, (HEIGHT - tap.y) / 2);
+  const opened = await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._mirrowen_state_json())).scene === 'GamePlay',
+    { timeout: 10000, polling: 50 }).then(() => true, () => false);
+  check(opened, 'a tap on a touch screen opens the board');
+  await page.close();
+}
+
 async function main() {
   const o = options();
   fs.mkdirSync(o.out, { recursive: true });
@@ -143,6 +165,18 @@ async function main() {
     await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
     const url = `${server.url}/index.html?seed=${SEED}`;
     const loaded = await load(page, url);
+    check(loaded.transferBytes < SIZE_BUDGET_BYTES, `the page transfers under 6 MiB (${(loaded.transferBytes / 1024).toFixed(0)} KiB)`);
+    // The same data folder as the desktop run's: nothing but the settings.
+    await page.evaluate((prefs) => {
+      for (const name of FS.readdir('/data')) if (name !== '.' && name !== '..') FS.unlink('/data/' + name);
+      FS.writeFile('/data/PlayerPrefs.txt', prefs);
+      // The game on this page syncs no more: what it writes while unloading must not come back.
+      Module.mwSyncing = true;
+      Module.mwSynced = false;
+      FS.syncfs(false, () => { Module.mwSynced = true; });
+    }, RETURNING_PLAYER.toString('utf8'));
+    await waitFor(page, () => Module.mwSynced, 'the returning player\'s settings to be stored');
+    await load(page, url);
 
     const web = {};
     const frames = {};
@@ -177,6 +211,9 @@ async function main() {
       document.dispatchEvent(new Event('visibilitychange'));
     });
     await waitFor(page, (n) => (Module.mwSyncs || 0) > n && !Module.mwSyncing, 'the data folder to be synced', syncs);
+    const hiddenAt = await page.evaluate(() => Module._mirrowen_unscaled_time());
+    await new Promise((r) => setTimeout(r, 300));
+    check(await page.evaluate((t) => Module._mirrowen_unscaled_time() === t, hiddenAt), 'a hidden page pauses the game');
     const reloaded = await load(page, url);
     const menuTap = script.events.find((e) => e.touch === 'began');
     await untilGameTime(page, menuTap.t);
@@ -191,6 +228,8 @@ async function main() {
     check(JSON.stringify(restored.board.cells) === JSON.stringify(web.dropped.board.cells) && restored.score === web.dropped.score,
       `a reload restores the game in progress (score ${restored.score})`);
     await page.screenshot({ path: path.join(o.out, 'web-restored.png'), clip: { x: 0, y: 0, width: WIDTH, height: HEIGHT } });
+
+    await highDensityTouch(browser, url);
 
     const drag = frames.drag || { count: 0, totalMs: 0, maxMs: 0 };
     console.log(`first frame ${loaded.firstFrameMs.toFixed(0)} ms after navigation (reload ${reloaded.firstFrameMs.toFixed(0)} ms), ` +
