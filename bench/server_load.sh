@@ -14,10 +14,10 @@ STORES=("$@")
 [ ${#STORES[@]} -eq 0 ] && STORES=(sqlite redis)
 
 bash tools/deps.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMIRROWEN_TESTS=OFF -DMIRROWEN_BENCH=ON > /dev/null
-cmake --build build-bench -j6 --target mirrowen-leaderboard server_loadgen > /dev/null
-SERVER=build-bench/server/mirrowen-leaderboard
-LOADGEN=build-bench/server/server_loadgen
+cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release -DMIRROWEN_TESTS=OFF -DMIRROWEN_BENCH=ON > /dev/null
+cmake --build build-rel -j6 --target mirrowen-leaderboard server_loadgen > /dev/null
+SERVER=build-rel/server/mirrowen-leaderboard
+LOADGEN=build-rel/server/server_loadgen
 
 work=$(mktemp -d)
 pids=()
