@@ -30,6 +30,9 @@ trap cleanup EXIT
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
+# CPU seconds (user + system) a process has used so far.
+cpu_seconds() { awk -v tck="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / tck }' "/proc/$1/stat"; }
+
 wait_for_file() {
   for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
   echo "timed out waiting for $1" >&2; return 1
@@ -48,14 +51,24 @@ for store in "${STORES[@]}"; do
     args+=(--db "$dir/leaderboard.sqlite")
   fi
   "$SERVER" "${args[@]}" > "$dir/stdout" 2> "$dir/server.log" &
-  pids+=($!)
+  server_pid=$!
+  pids+=($server_pid)
+  store_pid=$server_pid
+  [ "$store" = redis ] && store_pid=${pids[-2]}
   wait_for_file "$dir/port"
   port=$(cat "$dir/port")
   echo "== $store: $PLAYERS players, $RATE req/s for $SECONDS_RUN s over $CONNECTIONS connections"
   timeout 300 "$LOADGEN" --port "$port" --fill --players "$PLAYERS" --connections "$CONNECTIONS"
   # Unmeasured: opens the connections and brings the ranks and names into memory.
   timeout 60 "$LOADGEN" --port "$port" --players "$PLAYERS" --rate 0 --seconds 2 --connections "$CONNECTIONS" > /dev/null
+  cpu0=$(cpu_seconds "$server_pid"); scpu0=$(cpu_seconds "$store_pid")
   timeout $((SECONDS_RUN + 60)) "$LOADGEN" --port "$port" --players "$PLAYERS" --rate "$RATE" \
     --seconds "$SECONDS_RUN" --connections "$CONNECTIONS"
+  cpu1=$(cpu_seconds "$server_pid"); scpu1=$(cpu_seconds "$store_pid")
+  # CPU per request does not depend on how busy the machine is, unlike the latencies.
+  awk -v a="$cpu0" -v b="$cpu1" -v c="$scpu0" -v d="$scpu1" -v n="$((RATE * SECONDS_RUN))" -v s="$store" \
+    'BEGIN { printf "cpu per request: server %.0f us", (b - a) * 1e6 / n;
+             if (s == "redis") printf ", redis-server %.0f us", (d - c) * 1e6 / n; printf "\n" }'
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
   timeout 60 "$LOADGEN" --port "$port" --players "$PLAYERS" --rate 0 --seconds 5 --connections "$CONNECTIONS"
 done

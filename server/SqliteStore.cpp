@@ -23,7 +23,6 @@ INSERT OR IGNORE INTO counters(name, value) VALUES('arrival', 0);
 )sql";
 
 const char* const SELECT_PLAYER = "SELECT name, avt FROM players WHERE board = ?1 AND ime = ?2";
-const char* const SELECT_OWN = "SELECT score, seq FROM scores WHERE board = ?1 AND period = ?2 AND ime = ?3";
 const char* const UPSERT_PLAYER = R"sql(
 INSERT INTO players(board, ime, name, avt) VALUES(?1, ?2, COALESCE(?3, ?5), COALESCE(?4, 0))
 ON CONFLICT(board, ime) DO UPDATE SET name = COALESCE(?3, players.name), avt = COALESCE(?4, players.avt)
@@ -110,9 +109,14 @@ bool SqliteStore::NeedsWrite(SqliteConnection& db, const Submission& s) {
         return true;
     }
     if (!s.hasScore || s.score <= 0) return false;
+    // A hint only: Write's upsert decides again inside its transaction.
+    bool higher = false;
     for (const Period& period : s.periods) {
-        std::optional<Value> own = db.QueryOne(SELECT_OWN, {s.board, period.key, s.ime});
-        if (!own || AsInt(*own) < s.score) return true;
+        WithIndex(db, s.board, period.key, [&](const RankIndex& index) {
+            std::optional<RankIndex::Place> own = index.Find(s.ime);
+            higher = higher || !own || own->score < s.score;
+        });
+        if (higher) return true;
     }
     return false;
 }
@@ -120,7 +124,8 @@ bool SqliteStore::NeedsWrite(SqliteConnection& db, const Submission& s) {
 void SqliteStore::Write(SqliteConnection& db, const Submission& s) {
     std::lock_guard lock(writeMutex_);
     Transaction tx(db, "BEGIN IMMEDIATE");
-    Value avt = s.hasAvt ? Value(int64_t{s.avt}) : Value(nullptr);
+    Value avt = nullptr;
+    if (s.hasAvt) avt = int64_t{s.avt};
     NameCache::Entry named;
     db.Query(UPSERT_PLAYER, {s.board, s.ime, OptionalText(s.playerName), avt, std::string(DEFAULT_NAME)},
              [&](const Row& row) {

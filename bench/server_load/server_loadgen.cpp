@@ -95,7 +95,9 @@ Result RunConnection(const Options& o, int c, Clock::time_point start, Clock::ti
         if (Clock::now() >= end + std::chrono::seconds(5)) break;
         bool write = k % 100 < o.writePercent;
         long long player = (k * 7919 + 13) % o.players;
-        long long score = ScoreOf(player) + (k % 3);  // now and then a better score
+        // A three-tab read carries the player's best as it stands (as the game does); a sent
+        // score is often a new best.
+        long long score = write ? ScoreOf(player) + 1 + k % 5 : ScoreOf(player);
         if (!Send(client, Target(o, write, player, score))) ++result.errors;
         result.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
         if (o.rate <= 0 && Clock::now() >= end) break;

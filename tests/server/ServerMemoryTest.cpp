@@ -32,7 +32,7 @@ TEST(RateLimiterTest, AFullTableForgetsIdleClientsAndRefusesNewOnesWhileAllAreBu
     RateLimiter limiter(1);
     RateLimiter::TimePoint t0{};
     for (size_t i = 0; i < RateLimiter::MAX_CLIENTS; ++i) ASSERT_TRUE(limiter.Allow(std::to_string(i), t0));
-    EXPECT_FALSE(limiter.Allow("newcomer", t0));  // every known client is mid-minute
+    EXPECT_FALSE(limiter.Allow("newcomer", t0));               // every known client is mid-minute
     EXPECT_TRUE(limiter.Allow("newcomer", t0 + seconds(61)));  // the idle ones were forgotten
     EXPECT_TRUE(limiter.Allow("0", t0 + seconds(61)));
 }
@@ -70,7 +70,7 @@ TEST(RankIndexTest, PlacesAndPagesFollowScoreThenArrival) {
 TEST(NameCacheTest, AReaderNeverPutsBackANameOlderThanAWritersOne) {
     NameCache cache;
     uint64_t before = cache.Generation();
-    cache.Put("b\nann", {"Anna", 1});        // a writer commits while a reader is in the file
+    cache.Put("b\nann", {"Anna", 1});          // a writer commits while a reader is in the file
     cache.Fill("b\nann", {"Ann", 0}, before);  // the reader found the old name
     EXPECT_EQ(cache.Get("b\nann")->name, "Anna");
     cache.Fill("b\nbob", {"Bob", 2}, before);
