@@ -174,9 +174,9 @@ void HouseAdsView::RefreshVideo(const AdsSession& session) {
 
 Vector2 HouseAdsView::CloseButtonScreenPoint() const {
     const float s = canvas_->ScaleFactor();
-    const Vector2 size = canvas_->CanvasSize();
+    const LocalRect column = canvas_->ColumnRect();
     const float inset = CLOSE_MARGIN + CLOSE_SIZE / 2;
-    return {(size.x - inset) * s, (size.y - inset) * s};
+    return {(column.x1 - inset) * s, (column.y1 - inset) * s};
 }
 
 }  // namespace eng

@@ -38,6 +38,18 @@ Vector2 Canvas::CanvasSize() const {
     return CanvasSize(Screen::width, Screen::height);
 }
 
+LocalRect Canvas::ColumnRect(int w, int h) const {
+    const Vector2 size = CanvasSize(w, h);
+    if (!playColumn || referenceResolution.y <= 0) return {0, 0, size.x, size.y};
+    const float column = std::min(size.x, size.y * referenceResolution.x / referenceResolution.y);
+    const float x0 = (size.x - column) / 2;
+    return {x0, 0, x0 + column, size.y};
+}
+
+LocalRect Canvas::ColumnRect() const {
+    return ColumnRect(Screen::width, Screen::height);
+}
+
 Vector2 Canvas::ScreenToCanvasPoint(Vector2 screen) const {
     float s = ScaleFactor();
     return {screen.x / s, screen.y / s};

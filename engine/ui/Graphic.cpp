@@ -100,7 +100,7 @@ void Image::Emit(std::vector<DrawItem>& out, const UIPlacement& p) const {
     if (drawable && type == Type::Simple && preserveAspect) {
         float aspect = pw / ph;
         float w = r.width(), h = r.height();
-        if (w / h > aspect)
+        if ((w / h > aspect) != envelope)
             w = h * aspect;
         else
             h = w / aspect;

@@ -61,6 +61,9 @@ public:
 
     Type type = Type::Simple;
     bool preserveAspect = false;
+    // With preserveAspect: the sprite covers the rectangle (its overflow is cut by the
+    // screen) instead of fitting inside it. A background that fills any window shape.
+    bool envelope = false;
     Border border;
     bool fillCenter = true;
     FillMethod fillMethod = FillMethod::Horizontal;

@@ -50,10 +50,7 @@ Vector2 RectTransform::Size() const {
         chain.push_back(t);
     }
     LocalRect r;
-    if (canvas) {
-        Vector2 s = canvas->CanvasSize();
-        r = {0, 0, s.x, s.y};
-    }
+    if (canvas) r = canvas->ColumnRect();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         LocalRect child;
         Affine2D m;

@@ -64,6 +64,7 @@ struct Walker {
     std::vector<DrawItem>* out = nullptr;
     std::vector<Hit>* hits = nullptr;
     LocalRect rootRect;
+    LocalRect columnRect;
     Affine2D rootM;
     std::unordered_map<const Graphic*, UIPlacement> placed;
 
@@ -71,10 +72,11 @@ struct Walker {
         float s = c->ScaleFactor(W, H);
         Vector2 size = c->CanvasSize(W, H);
         rootRect = {0, 0, size.x, size.y};
+        columnRect = c->ColumnRect(W, H);
         rootM = Affine2D{s, 0, 0, -s, 0, static_cast<float>(H)};
         UIPlacement p;
         p.m = rootM;
-        p.rect = rootRect;
+        p.rect = columnRect;
         p.targetW = W;
         p.targetH = H;
         Node(c->gameObject(), p);

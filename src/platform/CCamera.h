@@ -8,17 +8,17 @@
 // Sizes the orthographic camera of its object to the screen. Design sizes are in design
 // pixels, 200 per world unit (so minWidth / 200 is a half-width in world units).
 //
-// The defaults fit the boards (cells up to x = +-3.02, y = -2.23 .. 3.80 with the top bar
-// above them) and the tray row (y about -4.6, pieces 1.5 tall): at least 11.6 world units
-// of height and 7.2 of width are always visible. Tall phones keep the 7.2-wide view and
-// grow in height; squarer and wide windows keep 11.6 of height and grow in width.
+// The defaults are one play column of 7.2 x 13.4 world units, kept whole on every screen
+// shape: it holds the boards (cells up to x = +-3.02, y = -2.23 .. 3.80), the top bar (up to
+// y = 6.6) and the tray row (y about -4.6, pieces 1.5 tall). Taller screens grow the view in
+// height, wider ones in width; whatever lies beside the column is background.
 class CCamera : public eng::Component {
 public:
     bool landscape = false;
     float minWidth = 720;
-    float minHeight = 1160;
-    float maxWidth = 800;
-    float maxHeight = 1160;
+    float minHeight = 1340;
+    float maxWidth = 720;
+    float maxHeight = 1340;
     float virtualWidth = 0;
     float virtualHeight = 0;
     int screenWidth = 0;

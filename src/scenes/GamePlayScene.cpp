@@ -1,5 +1,7 @@
 #include "scenes/GamePlayScene.h"
 
+#include <algorithm>
+
 #include "audio/AudioObjects.h"
 #include "config/Data.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +28,8 @@ namespace {
 constexpr float CAMERA_SIZE = 6.6f;
 constexpr float CAMERA_Z = -10.0f;
 constexpr float BACKGROUND_Z = 50.0f;
+// A little more than the view, so that no edge shows while a resize is under way.
+constexpr float BACKGROUND_MARGIN = 1.02f;
 // Where the board container rests; the board under it cancels this so that its own world
 // transform stays the identity that the drag mapping needs.
 constexpr eng::Vector3 BOARD_REST = {0, Manager::BOARD_REST_Y, 0};
@@ -43,6 +47,16 @@ void PrepareNewGame() {
     Data::isGameOver = false;
 }
 
+// Sizes the background to cover what the camera shows, keeping its proportions.
+void CoverView(eng::SpriteRenderer& sprite, const eng::Camera& camera) {
+    const float aspect = sprite.sprite() && sprite.sprite()->pixelHeight > 0
+                             ? sprite.sprite()->pixelWidth / sprite.sprite()->pixelHeight
+                             : 9.0f / 16;
+    const float viewH = 2 * camera.orthographicSize, viewW = viewH * camera.Aspect();
+    const float h = std::max(viewH, viewW / aspect) * BACKGROUND_MARGIN;
+    sprite.size = {h * aspect, h};
+}
+
 eng::Camera* MakeCamera() {
     eng::GameObject* go = eng::World::Create("Main Camera");
     go->transform()->SetPosition({0, 0, CAMERA_Z});
@@ -52,12 +66,17 @@ eng::Camera* MakeCamera() {
     return camera;
 }
 
-void MakeBackground() {
+void MakeBackground(eng::Camera& camera) {
     eng::GameObject* go = eng::World::Create("Background");
     go->transform()->SetPosition({0, 0, BACKGROUND_Z});
     auto* sprite = go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("background"));
-    // Covers what the fitted camera shows from a 3:4 window to a tall phone.
-    sprite->size = {9.6f, 9.6f * 16 / 9};
+    CoverView(*sprite, camera);
+    CCamera* fitter = camera.gameObject()->GetComponent<CCamera>();
+    if (!fitter) return;
+    fitter->onScreenSizeChanged.push_back(
+        [background = sprite->WeakSelf<eng::SpriteRenderer>(), view = camera.WeakSelf<eng::Camera>()] {
+            if (background && view) CoverView(*background.Get(), *view.Get());
+        });
 }
 
 eng::Transform* MakeBoard() {
@@ -107,7 +126,7 @@ void BuildGamePlayScene() {
     PieceCatalogue::Register();
     CreatePlatformObjects();
     eng::Camera* camera = MakeCamera();
-    MakeBackground();
+    MakeBackground(*camera);
     CreateAudioObjects();
     eng::Transform* board = MakeBoard();
     const EffectObjects effects = BuildEffects();

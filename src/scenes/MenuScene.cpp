@@ -45,10 +45,11 @@ eng::RectTransform* Resting(eng::RectTransform* rt) {
 
 void MakeBackground() {
     eng::Transform* canvas = UIKit::Canvas("BackgroundCanvas", BACKGROUND_CANVAS_ORDER);
-    UIKit::Stretched("Background", canvas)
-        ->gameObject()
-        ->AddComponent<eng::Image>(UIKit::Sprite("background"))
-        ->raycastTarget = false;
+    eng::GameObject* go = UIKit::Stretched("Background", canvas)->gameObject();
+    go->AddComponent<eng::FullScreenRect>();
+    auto* image = go->AddComponent<eng::Image>(UIKit::Sprite("background"));
+    image->raycastTarget = false;
+    image->preserveAspect = image->envelope = true;
 }
 
 // A game-type tile: the choice itself gives the press its sound, so no press feedback.

@@ -49,19 +49,21 @@ float VisibleWidth(const CCamera& c) {
 
 TEST(CCameraTest, TheDefaultDesignKeepsBoardTrayAndBarWholeOnPhonesTabletsAndWideWindows) {
     const FitCase cases[] = {
-        {"portrait window 540 x 960", 540, 960, 6.4f, 720, 1280},
+        {"portrait window 540 x 960", 540, 960, 6.7f, 753.75f, 1340},
         {"tall phone 1125 x 2436", 1125, 2436, 7.7952f, 720, 1559.04f},
-        {"tablet 1536 x 2048", 1536, 2048, 5.8f, 870, 1160},
-        {"landscape window 1920 x 1080", 1920, 1080, 5.8f, 2062.22f, 1160},
+        {"tablet 1536 x 2048", 1536, 2048, 6.7f, 1005, 1340},
+        {"square window 1080 x 1050", 1080, 1050, 6.7f, 1378.29f, 1340},
+        {"landscape window 1920 x 1080", 1920, 1080, 6.7f, 2382.22f, 1340},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         eng::HeadlessHost host(1, c.w, c.h);
         CCamera* cc = MakeCamera();
         ExpectFit(*cc, c);
-        // Board cells reach x = +-3.02 (+ half a cell), the tray's pieces y = -5.35, the bar y = 5.5.
+        // Board cells reach x = +-3.02 (+ half a cell), the tray's pieces y = -5.35, the top
+        // bar's edge y = 6.6.
         EXPECT_GE(VisibleWidth(*cc) / 2, 3.55f);
-        EXPECT_GE(cc->cam->orthographicSize, 5.75f);
+        EXPECT_GE(cc->cam->orthographicSize, 6.6f);
     }
 }
 
@@ -115,7 +117,7 @@ TEST(CCameraTest, AResizedScreenIsRefittedOnTheNextFrameAndSubscribersHear) {
     host.Frame();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(cc->screenWidth, 1536);
-    EXPECT_NEAR(cc->cam->orthographicSize, 5.8f, 1e-4);
+    EXPECT_NEAR(cc->cam->orthographicSize, 6.7f, 1e-4);
 }
 
 struct NotchCase {
