@@ -20,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/InstallLayout.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Services.h"
 #include "game/CommandLine.h"
@@ -31,7 +32,7 @@
 namespace {
 
 void ApplySettings(const CommandLine& cl) {
-    if (!cl.assetsDir.empty()) eng::Resources::SetRoot(cl.assetsDir);
+    eng::Resources::SetRoot(cl.assetsDir.empty() ? eng::InstallLayout::AssetsDir() : cl.assetsDir);
     eng::Settings::LoadFile(eng::Resources::Root() + "/settings.json");
     for (auto& [key, value] : cl.settings) eng::Settings::Set(key, value);
     if (!cl.dataDir.empty() || !cl.cacheDir.empty()) {
@@ -121,6 +122,9 @@ int RunDesktop(const CommandLine& cl) {
     eng::HostOptions options;
     options.width = cl.width;
     options.height = cl.height;
+    options.sizeGiven = cl.sizeGiven;
+    options.fullscreen = cl.fullscreen;
+    options.iconFile = eng::Resources::Root() + "/mirrowen.svg";
     options.showFps = cl.showFps;
     options.renderer = eng::RendererChoice::FromSettings();
     options.developerKeys = true;
@@ -153,6 +157,10 @@ int main(int argc, char** argv) {
     if (!cl.errors.empty()) return 2;
     if (cl.help) {
         std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "mirrowen " MIRROWEN_VERSION "\n";
         return 0;
     }
     ApplySettings(cl);

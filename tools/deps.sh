@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core openssl
   libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server
   emscripten node-acorn dpkg-dev chromium
+  xvfb xdotool x11-utils libx11-dev desktop-file-utils appstream
 )
 # npm for the web test's browser driver, unless a node installation brings its own.
 command -v npm >/dev/null || packages+=(npm)

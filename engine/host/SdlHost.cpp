@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/DesktopWindow.h"
 #include "engine/host/SdlEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -39,6 +40,26 @@ void SleepSeconds(double s) {
     if (s > 0.0002) std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
 
+bool CloseRequestPending() {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    SDL_Event events[16];
+    const int n = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    return false;
+}
+
+// Sleeps for `s` seconds in short slices, ending early when a close request arrives, so that
+// an idle frame never holds a close back.
+void WaitUnlessClosing(double s) {
+    const double until = Now() + s;
+    for (double left = s; left > 0.0002; left = until - Now()) {
+        if (CloseRequestPending()) return;
+        SleepSeconds(std::min(left, 0.002));
+    }
+}
+
 }  // namespace
 
 int RunWindow(const HostOptions& o) {
@@ -51,23 +72,12 @@ int RunWindow(const HostOptions& o) {
         Log::Error(std::string("host: cannot start video: ") + SDL_GetError());
         return 1;
     }
-    int w = std::max(64, o.width), h = std::max(64, o.height);
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 92 / 100) {
-        float f = static_cast<float>(usable.h) * 0.92f / static_cast<float>(h);
-        w = static_cast<int>(static_cast<float>(w) * f);
-        h = static_cast<int>(static_cast<float>(h) * f);
-    }
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                          h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        Log::Error(std::string("host: cannot open a window: ") + SDL_GetError());
-        return 1;
-    }
-    SDL_SetWindowMinimumSize(window, 180, 240);
+    DesktopWindow desktop;
+    if (!desktop.Open(o)) return 1;
+    SDL_Window* window = desktop.sdl();
     std::unique_ptr<Renderer> renderer = Renderer::ForWindow(window, o.vsync, o.renderer);
     if (!renderer) {
-        SDL_DestroyWindow(window);
+        desktop.Close();
         return 1;
     }
     Renderer::SetCurrent(renderer.get());
@@ -107,6 +117,7 @@ int RunWindow(const HostOptions& o) {
         bool closing = false, force = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (desktop.Handle(e)) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     closing = true;
@@ -182,6 +193,7 @@ int RunWindow(const HostOptions& o) {
             }
         }
         if (closing || g_quitRequested) {
+            Log::Info(closing ? "host: close requested" : "host: quitting");
             setPaused(true);
             break;
         }
@@ -222,9 +234,9 @@ int RunWindow(const HostOptions& o) {
         const bool vsyncPaces =
             presented && vsyncOn && refresh > 0 && std::abs(refresh - Screen::targetFrameRate) <= 3;
         if (vsyncPaces)
-            SleepSeconds(frameStart + period * 0.85 - now);  // guards against a present that does not block
+            WaitUnlessClosing(frameStart + period * 0.85 - now);  // guards against a present that does not block
         else
-            SleepSeconds(deadline - now);
+            WaitUnlessClosing(deadline - now);
     }
 
     Log::Info("host: drew " + std::to_string(framesDrawn) + " of " + std::to_string(framesStepped) +
@@ -232,7 +244,7 @@ int RunWindow(const HostOptions& o) {
     SDL_StopTextInput();
     Renderer::SetCurrent(nullptr);
     renderer.reset();
-    SDL_DestroyWindow(window);
+    desktop.Close();
     return 0;
 }
 #endif

@@ -11,6 +11,13 @@ struct HostOptions {
     // Window size in screen points; a window too tall for the display shrinks to fit.
     int width = 540;
     int height = 960;
+    // The size was asked for (command line): it wins over the remembered one.
+    bool sizeGiven = false;
+    bool fullscreen = false;
+    // Size, position and fullscreen state come back from the preference store.
+    bool rememberWindow = true;
+    // A PNG or SVG for the window's icon; empty for none.
+    std::string iconFile;
     bool vsync = true;
     // Which SDL renderer draws the window (see RendererChoice).
     RendererMode renderer = RendererMode::Auto;
@@ -29,8 +36,9 @@ struct HostOptions {
     float maxFrameSeconds = 0.1f;
 };
 
-// The desktop loop: a resizable, high-DPI portrait window; mouse as touch 0, keys, text
-// input, pause on minimise and before closing; World::Step every frame at
+// The desktop loop: a resizable, high-DPI portrait window (see DesktopWindow); mouse as
+// touch 0, keys, text input, pause on minimise and before closing; a close request ends the
+// loop in the frame that sees it, and waits between frames wake for it; World::Step every frame at
 // Screen::targetFrameRate, drawing and presenting only frames in which something visible
 // changed. Returns the process exit code.
 int RunWindow(const HostOptions& options);

@@ -48,7 +48,8 @@ const char* CommandLine::Usage() {
            "  --type N            game type to open directly: 8, 9, 10 or 11\n"
            "  --scene NAME        first scene (Menu or GamePlay)\n"
            "  --seed N            seed of the random source (replays a game)\n"
-           "  --size WxH          window size in pixels (default 540x960)\n"
+           "  --size WxH          window size in pixels (default: the last one, else 540x960)\n"
+           "  --fullscreen        start fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --fps               show the frame-rate overlay\n"
            "  --data-dir DIR      where saved games and settings are kept\n"
            "  --cache-dir DIR     where temporary files go\n"
@@ -60,7 +61,9 @@ const char* CommandLine::Usage() {
            "  --seconds S         headless without a script: run S seconds\n"
            "  --dump FILE         headless: write the state as JSON\n"
            "  --screenshot FILE   headless: save a PNG of the last frame\n"
-           "  --gallery FILE      render every sprite into one PNG and exit\n";
+           "  --gallery FILE      render every sprite into one PNG and exit\n"
+           "  --version           print the version and exit\n"
+           "  --help              print this help and exit\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -87,6 +90,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.showFps = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else if (a == "--fullscreen") {
+            c.fullscreen = true;
         } else if (a == "--seed") {
             std::string v = value(i, a);
             const Whole w = ParseWhole(v, 0, INT64_MAX, n);
@@ -108,7 +115,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 c.warnings.push_back("--type " + v + " is not 8, 9, 10 or 11; using 10");
         } else if (a == "--size") {
             std::string v = value(i, a);
-            if (!ParseSize(v, c.width, c.height) && !v.empty())
+            c.sizeGiven = ParseSize(v, c.width, c.height);
+            if (!c.sizeGiven && !v.empty())
                 c.warnings.push_back("--size " + v + " is not WIDTHxHEIGHT; using 540x960");
         } else if (a == "--seconds") {
             std::string v = value(i, a);

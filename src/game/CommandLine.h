@@ -16,6 +16,9 @@ struct CommandLine {
     bool typeGiven = false;  // --type opens the board directly
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;  // --size wins over the remembered window size
+    bool fullscreen = false;
+    bool version = false;
     std::string scene;
     std::string script;
     std::string dump;
