@@ -33,6 +33,7 @@ namespace {
 
 void ApplySettings(const CommandLine& cl) {
     eng::Resources::SetRoot(cl.assetsDir.empty() ? eng::InstallLayout::AssetsDir() : cl.assetsDir);
+    eng::Log::Info("assets: " + eng::Resources::Root());
     eng::Settings::LoadFile(eng::Resources::Root() + "/settings.json");
     for (auto& [key, value] : cl.settings) eng::Settings::Set(key, value);
     if (!cl.dataDir.empty() || !cl.cacheDir.empty()) {

@@ -73,7 +73,13 @@ struct State {
     std::vector<std::string> opened;
     std::string clipboard;
     bool quit = false;
-    std::vector<pid_t> children;
+    struct Child {
+        pid_t pid;
+        std::string url;
+    };
+    std::vector<Child> children;
+    std::vector<std::string> failed;
+    std::string opener = "xdg-open";
 };
 
 State& S() {
@@ -92,17 +98,22 @@ bool HasDisplay() {
 }
 
 #ifndef __EMSCRIPTEN__
-// Openers exit quickly once the browser has the URL; collect them without blocking.
+// Openers exit quickly once the browser has the URL; collect them without blocking. One that
+// exits with a failure (no browser, no handler for the scheme) counts as a link not opened.
 void ReapChildren() {
     auto& kids = S().children;
     for (size_t i = 0; i < kids.size();) {
         int status = 0;
-        pid_t r = waitpid(kids[i], &status, WNOHANG);
+        pid_t r = waitpid(kids[i].pid, &status, WNOHANG);
         if (r == 0) {
             ++i;
-        } else {
-            kids.erase(kids.begin() + static_cast<long>(i));
+            continue;
         }
+        if (r > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            Log::Warning("the opener could not open " + kids[i].url);
+            S().failed.push_back(kids[i].url);
+        }
+        kids.erase(kids.begin() + static_cast<long>(i));
     }
 }
 #endif
@@ -148,16 +159,17 @@ bool Services::OpenURL(const std::string& url) {
     return true;
 #else
     ReapChildren();
-    std::string program = "xdg-open";
+    std::string program = S().opener;
     std::string arg = url;
     char* argv[] = {program.data(), arg.data(), nullptr};
     pid_t pid = 0;
     int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (err != 0) {
-        Log::Warning(std::string("could not start xdg-open: ") + std::strerror(err));
+        Log::Warning("could not start " + program + ": " + std::strerror(err));
+        S().failed.push_back(url);
         return false;
     }
-    S().children.push_back(pid);
+    S().children.push_back({pid, url});
     S().opened.push_back(url);
     return true;
 #endif
@@ -172,6 +184,19 @@ bool Services::ShareInBrowser(const std::string& title, const std::string& text,
     (void)title, (void)text, (void)imagePath;
     return false;
 #endif
+}
+
+std::vector<std::string> Services::TakeFailedUrls() {
+#ifndef __EMSCRIPTEN__
+    ReapChildren();
+#endif
+    std::vector<std::string> out;
+    out.swap(S().failed);
+    return out;
+}
+
+void Services::SetOpener(const std::string& program) {
+    S().opener = program.empty() ? "xdg-open" : program;
 }
 
 void Services::SetHeadless(bool headless) {
@@ -220,6 +245,8 @@ void Services::ResetForTests() {
     S().opened.clear();
     S().clipboard.clear();
     S().quit = false;
+    S().failed.clear();
+    S().opener = "xdg-open";
 }
 
 }  // namespace eng

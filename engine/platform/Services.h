@@ -13,6 +13,11 @@ public:
     // recorded. Returns whether the URL was accepted.
     static bool OpenURL(const std::string& url);
     static bool IsOpenableUrl(const std::string& url);
+    // The URLs whose opener could not be started or ended in failure since the last call
+    // (polled once per frame by whoever tells the player); openers still running are not.
+    static std::vector<std::string> TakeFailedUrls();
+    // The program that opens URLs (tests); empty restores xdg-open.
+    static void SetOpener(const std::string& program);
 
     // The web build's share: the browser's share sheet with the text and the PNG at imagePath
     // (none when empty), or a download of the picture and the text on the clipboard where the

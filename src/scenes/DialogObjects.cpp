@@ -27,6 +27,10 @@ namespace {
 constexpr int DIALOG_CANVAS_ORDER = 100;
 // Over everything, the fade included: the notice outlives scene changes.
 constexpr int NOTICE_CANVAS_ORDER = 2000;
+// From the top of the column: under the in-game bar and the menu's title, above the board
+// and every dialog's header.
+constexpr eng::Vector2 NOTICE_POS = {0, -122};
+constexpr eng::Vector2 NOTICE_SIZE = {600, 72};
 constexpr int STARS = 8;
 constexpr float STAR_RING = 235;
 
@@ -286,9 +290,12 @@ void CreateShareObject() {
     if (Share::instance || !eng::World::FindObjectsOfType<Share>().empty()) return;
     eng::Transform* canvas = UIKit::Canvas("Share", NOTICE_CANVAS_ORDER);
     auto* share = canvas->gameObject()->AddComponent<Share>();
-    eng::Image* strip = UIKit::Picture("Notice", canvas, "", {0, 190}, {660, 120}, {0.5f, 0});
+    // Just below the top bar, where no screen has a button.
+    eng::Image* strip = UIKit::Picture("Notice", canvas, "", NOTICE_POS, NOTICE_SIZE, {0.5f, 1});
     strip->SetColor({0.05f, 0.02f, 0.15f, Share::NOTICE_ALPHA});
-    eng::Text* text = UIKit::Label("Text", strip->transform(), "", 26, {0, 0}, {620, 110});
+    strip->raycastTarget = false;
+    eng::Text* text =
+        UIKit::Label("Text", strip->transform(), "", 30, {0, 0}, {NOTICE_SIZE.x - 40, NOTICE_SIZE.y - 10});
     text->wrap = true;
     share->noticeRoot = strip->gameObject();
     share->noticeBack = strip;

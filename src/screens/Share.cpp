@@ -1,6 +1,8 @@
 #include "screens/Share.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "config/Data.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Services.h"
+#include "engine/platform/UserDirs.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 
@@ -27,6 +30,32 @@ std::string Share::ShareText() {
     return SUBJECT + "\n" + Data::LINK_SHARE();
 }
 
+std::string Share::PicturePathFor(const std::string& folder, const std::string& stamp) {
+    if (folder.empty()) return "";
+    const std::filesystem::path dir(folder);
+    std::error_code ec;
+    for (int n = 1; n < 100; ++n) {
+        const std::string suffix = n == 1 ? "" : " (" + std::to_string(n) + ")";
+        const std::filesystem::path p = dir / (SUBJECT + " " + stamp + suffix + ".png");
+        if (!std::filesystem::exists(p, ec)) return p.string();
+    }
+    return "";
+}
+
+namespace {
+
+// The wall clock's local time, for the picture's name only.
+std::string LocalStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
+    return text;
+}
+
+}  // namespace
+
 void Share::ShareClick(bool isShareImage) {
     StartCoroutine(TakeSSAndShare(isShareImage));
 }
@@ -34,7 +63,7 @@ void Share::ShareClick(bool isShareImage) {
 eng::Routine Share::TakeSSAndShare(bool isShareImage) {
     // The picture is of the frame the player saw when pressing.
     co_await eng::EndOfFrame{};
-    OpenSheet(isShareImage && WriteScreenshot());
+    OpenSheet(isShareImage);
 }
 
 bool Share::WriteScreenshot() {
@@ -54,14 +83,37 @@ bool Share::WriteScreenshot() {
     return true;
 }
 
+// A copy of the cache's picture for the player to keep.
+bool Share::KeepInPictures() {
+    const std::string folder = eng::UserDirs::Pictures();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    const std::string target = PicturePathFor(folder, LocalStamp());
+    if (target.empty() || ec) {
+        eng::Log::Warning("share: no pictures folder to keep the screenshot in" +
+                          (ec ? ": " + ec.message() : ""));
+        return false;
+    }
+    std::filesystem::copy_file(ImagePath(), target, ec);
+    if (ec) {
+        eng::Log::Warning("share: cannot write " + target + ": " + ec.message());
+        return false;
+    }
+    eng::Log::Info("share: screenshot saved to " + target);
+    return true;
+}
+
 // The browser's share sheet in the web build; on the desktop the text goes on the clipboard and
-// the picture is left in the cache.
+// the picture into the pictures folder.
 void Share::OpenSheet(bool withImage) {
-    if (eng::Services::ShareInBrowser(SUBJECT, ShareText(), withImage ? ImagePath() : "")) return;
+    const bool written = withImage && WriteScreenshot();
+    if (eng::Services::ShareInBrowser(SUBJECT, ShareText(), written ? ImagePath() : "")) return;
     eng::Services::SetClipboardText(ShareText());
-    std::string text = "Link copied to the clipboard";
-    if (withImage) text += "\nScreenshot saved: " + ImagePath();
-    ShowNotice(text);
+    if (!withImage) {
+        ShowNotice(COPIED_TEXT);
+        return;
+    }
+    ShowNotice(written && KeepInPictures() ? SAVED_TEXT : NOT_SAVED_TEXT);
 }
 
 namespace {
@@ -82,6 +134,7 @@ void Share::ShowNotice(const std::string& text) {
 }
 
 void Share::Update() {
+    if (!eng::Services::TakeFailedUrls().empty()) ShowNotice(LINK_FAILED_TEXT);
     if (!noticeRoot || !noticeRoot->activeSelf()) return;
     const double shown = eng::Time::unscaledTime - noticeShownAt_;
     if (shown >= NOTICE_SECONDS + NOTICE_FADE_SECONDS) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/UserDirs.h"
 
 // A private folder holding the application's data and cache directories while the object
 // lives; afterwards the default directories are back and the folder is gone. `root` stays
@@ -18,9 +19,12 @@ public:
         dataDir = root + "/data";
         cacheDir = root + "/cache";
         eng::Application::SetDataPaths(dataDir, cacheDir);
+        // A test never fills the player's own pictures folder.
+        eng::UserDirs::SetPicturesPath(root + "/Pictures");
     }
     ~TempDataDir() {
         eng::Application::SetDataPaths("", "");
+        eng::UserDirs::SetPicturesPath("");
         std::error_code ec;
         if (!root.empty()) std::filesystem::remove_all(root, ec);
     }

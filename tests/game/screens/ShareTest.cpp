@@ -1,13 +1,21 @@
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/input/Screen.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/UserDirs.h"
+#include "engine/ui/Selectable.h"
 #include "game/screens/ScreensFixture.h"
 #include "screens/GameOver.h"
 #include "screens/HighScore.h"
+#include "screens/Setting.h"
 #include "screens/Share.h"
 #include "support/TemporaryFiles.h"
 
@@ -38,7 +46,16 @@ PngHeader ReadPngHeader(const std::string& path) {
 
 class ShareTest : public ScreensFixture {};
 
-TEST_F(ShareTest, SharingFromTheCelebrationSavesAScreenshotOfTheWindowsSize) {
+// The pictures kept in the player's pictures folder.
+std::vector<std::filesystem::path> Pictures() {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(eng::UserDirs::Pictures(), ec))
+        out.push_back(e.path());
+    return out;
+}
+
+TEST_F(ShareTest, SharingFromTheCelebrationKeepsADatedScreenshotOfTheWindowsSizeInPictures) {
     struct Case {
         int width, height;
     };
@@ -46,23 +63,165 @@ TEST_F(ShareTest, SharingFromTheCelebrationSavesAScreenshotOfTheWindowsSize) {
     GameOver::instance->SetActive(true, false);
     HighScore::instance->SetActive(true);
     Run(4.5f);
+    size_t kept = 0;
     for (Case c : {Case{540, 960}, Case{320, 568}, Case{600, 800}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         eng::Screen::SetSize(c.width, c.height);
         host.Frame(FRAME);
         eng::Services::SetClipboardText("");
-        std::filesystem::remove(Share::ImagePath());
         Tap(HighScore::instance->buttonShare);
         host.Frame(FRAME);
-        const PngHeader h = ReadPngHeader(Share::ImagePath());
-        ASSERT_TRUE(h.png) << Share::ImagePath();
+        const std::vector<std::filesystem::path> pictures = Pictures();
+        ASSERT_EQ(pictures.size(), ++kept) << "one more picture, none replaced";
+        std::filesystem::path newest;
+        for (const auto& p : pictures)
+            if (newest.empty() ||
+                std::filesystem::last_write_time(p) >= std::filesystem::last_write_time(newest))
+                newest = p;
+        EXPECT_TRUE(
+            std::regex_match(newest.filename().string(),
+                             std::regex(R"(Mirrowen \d{4}-\d\d-\d\d \d\d-\d\d-\d\d( \(\d+\))?\.png)")))
+            << newest;
+        const PngHeader h = ReadPngHeader(newest.string());
+        ASSERT_TRUE(h.png) << newest;
         EXPECT_EQ(h.width, uint32_t(c.width));
         EXPECT_EQ(h.height, uint32_t(c.height));
         EXPECT_EQ(h.colourType, 2) << "24-bit RGB";
         EXPECT_EQ(h.bitDepth, 8);
         EXPECT_EQ(eng::Services::GetClipboardText(), "Mirrowen\n" + Data::LINK_SHARE());
-        EXPECT_NE(Share::instance->notice->text().find(Share::ImagePath()), std::string::npos)
-            << "the notice names the file: " << Share::instance->notice->text();
+        EXPECT_EQ(Share::instance->notice->text(), "Screenshot saved to Pictures");
+    }
+}
+
+TEST_F(ShareTest, APicturesFolderThatCannotBeWrittenIsReportedAndNothingElseBreaks) {
+    OpenGame(8);
+    const std::string blocked = temp.root + "/not-a-folder";
+    std::ofstream(blocked) << "a file where the folder should be";
+    eng::UserDirs::SetPicturesPath(blocked);
+    Share::instance->ShareClick(true);
+    host.Frame(FRAME);
+    EXPECT_EQ(Share::instance->notice->text(), "Couldn't save the screenshot");
+    EXPECT_EQ(eng::Services::GetClipboardText(), "Mirrowen\n" + Data::LINK_SHARE());
+    eng::UserDirs::SetPicturesPath(temp.root + "/Pictures");
+}
+
+// Whether a press at this pixel would reach a button (the hit object or one above it).
+bool IsButtonAt(eng::Vector2 at) {
+    for (eng::GameObject* go = eng::UI::RaycastAt(at); go;
+         go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr)
+        if (go->GetComponent<eng::Button>()) return true;
+    return false;
+}
+
+TEST_F(ShareTest, TheNoticeCoversNoButtonOfTheScreenItWasSharedFrom) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<void()> share;
+    };
+    const Case cases[] = {
+        {"the menu", [this] { OpenMenu(); }, [] { Share::instance->ShareClick(false); }},
+        {"the game-over screen",
+         [this] {
+             OpenGame(8);
+             GameOver::instance->SetActive(true, false);
+             Run(1.5f);
+         },
+         [] { GameOver::instance->ShareButton(); }},
+        {"the celebration",
+         [this] {
+             OpenGame(8);
+             GameOver::instance->SetActive(true, false);
+             HighScore::instance->SetActive(true);
+             Run(4.5f);
+         },
+         [] { Share::instance->ShareClick(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        std::vector<eng::Vector2> buttonPixels;
+        for (int y = 2; y < eng::Screen::height; y += 8)
+            for (int x = 2; x < eng::Screen::width; x += 8)
+                if (IsButtonAt({float(x), float(y)})) buttonPixels.push_back({float(x), float(y)});
+        ASSERT_FALSE(buttonPixels.empty());
+        c.share();
+        host.Frame(FRAME);
+        ASSERT_TRUE(Share::instance->noticeRoot->activeSelf());
+        Share::instance->noticeBack->raycastTarget = true;  // to find where it lies
+        int covered = 0;
+        for (eng::Vector2 p : buttonPixels) covered += !IsButtonAt(p);
+        Share::instance->noticeBack->raycastTarget = false;
+        EXPECT_EQ(covered, 0) << "button pixels under the notice";
+    }
+}
+
+TEST_F(ShareTest, AStoreOrPolicyLinkThatNoBrowserOpensSaysSo) {
+    struct Case {
+        const char* what;
+        const char* opener;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"the opener fails", "false", true},
+        {"no opener at all", "/nonexistent/mirrowen-opener", true},
+        {"the opener succeeds", "true", false},
+    };
+    OpenMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Share::instance->noticeRoot->SetActive(false);
+        eng::Services::SetHeadless(false);
+        eng::Services::SetOpener(c.opener);
+        Setting::instance->Policy();
+        // The opener is a real process: wait for it (bounded), frame by frame.
+        for (int frame = 0; frame < 600 && !Share::instance->noticeRoot->activeSelf(); ++frame) {
+            host.Frame(FRAME);
+            if (!c.notice && frame > 30) break;
+            if (frame % 10 == 9) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(Share::instance->noticeRoot->activeSelf(), c.notice);
+        if (c.notice) {
+            EXPECT_EQ(Share::instance->notice->text(), "Couldn't open the link");
+        }
+    }
+    eng::Services::SetOpener("");
+    eng::Services::SetHeadless(true);
+}
+
+TEST(SharePictureNameTest, ATakenNameGetsTheNextNumber) {
+    TempDataDir temp("share-names");
+    const std::string stamp = "2026-12-25 10-00-00";
+    EXPECT_EQ(Share::PicturePathFor("", stamp), "") << "no folder, no picture";
+    const std::string first = Share::PicturePathFor(temp.root, stamp);
+    EXPECT_EQ(first, temp.root + "/Mirrowen 2026-12-25 10-00-00.png");
+    std::ofstream(first) << "x";
+    const std::string second = Share::PicturePathFor(temp.root, stamp);
+    EXPECT_EQ(second, temp.root + "/Mirrowen 2026-12-25 10-00-00 (2).png");
+    std::ofstream(second) << "x";
+    EXPECT_EQ(Share::PicturePathFor(temp.root, stamp), temp.root + "/Mirrowen 2026-12-25 10-00-00 (3).png");
+}
+
+TEST(UserDirsTest, ThePicturesFolderComesFromTheUserDirsFileWhenItIsSound) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"under home", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ann/Bilder"},
+        {"absolute", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"/data/pics\"\n", "/data/pics"},
+        {"home itself means none", "XDG_PICTURES_DIR=\"$HOME/\"\n", ""},
+        {"relative", "XDG_PICTURES_DIR=\"pics\"\n", ""},
+        {"unquoted", "XDG_PICTURES_DIR=$HOME/Pictures\n", ""},
+        {"other variables only", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
+        {"a commented line", "# XDG_PICTURES_DIR=\"/x\"\n", ""},
+        {"$HOMEWORK is not $HOME", "XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", ""},
+        {"embedded quote", "XDG_PICTURES_DIR=\"/a\"b\"\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(eng::UserDirs::PicturesFrom(c.text, "/home/ann"), c.expected);
     }
 }
 

@@ -1,0 +1,63 @@
+# Installing like a Debian program: the executable in bin/, the assets in share/mirrowen/
+# (found from the executable's location), the desktop entry, the icon in the hicolor theme
+# as SVG and PNG sizes, the AppStream metainfo and a manual page made from --help. CPack
+# builds a .deb whose dependencies dpkg-shlibdeps computes from the binaries.
+include(GNUInstallDirs)
+
+set(MIRROWEN_APP_ID org.mirrowen.Mirrowen)
+set(MIRROWEN_ICON_SIZES 16 24 32 48 64 128 256 512)
+set(MIRROWEN_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(MIRROWEN_MAN_PAGE ${CMAKE_BINARY_DIR}/mirrowen.6)
+
+add_executable(icon_raster tools/icon_raster.cpp)
+target_compile_options(icon_raster PRIVATE ${MIRROWEN_WARNINGS})
+target_link_libraries(icon_raster PRIVATE PkgConfig::SDL2)
+
+set(icon_pngs)
+foreach(size ${MIRROWEN_ICON_SIZES})
+  list(APPEND icon_pngs ${MIRROWEN_ICON_DIR}/${size}x${size}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${icon_pngs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MIRROWEN_ICON_DIR}
+  COMMAND icon_raster ${CMAKE_SOURCE_DIR}/assets/mirrowen.svg ${MIRROWEN_ICON_DIR} ${MIRROWEN_ICON_SIZES}
+  DEPENDS icon_raster ${CMAKE_SOURCE_DIR}/assets/mirrowen.svg
+  COMMENT "Rendering the icon's PNG sizes")
+add_custom_command(
+  OUTPUT ${MIRROWEN_MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+          bash ${CMAKE_SOURCE_DIR}/packaging/manpage.sh $<TARGET_FILE:mirrowen> ${MIRROWEN_MAN_PAGE}
+  DEPENDS mirrowen ${CMAKE_SOURCE_DIR}/packaging/manpage.sh
+  COMMENT "Writing the manual page from --help")
+add_custom_target(desktop_files ALL DEPENDS ${icon_pngs} ${MIRROWEN_MAN_PAGE})
+
+install(TARGETS mirrowen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/mirrowen
+        PATTERN MANIFEST.txt EXCLUDE)
+install(FILES packaging/${MIRROWEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/${MIRROWEN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES assets/mirrowen.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${MIRROWEN_APP_ID}.svg)
+foreach(size ${MIRROWEN_ICON_SIZES})
+  install(FILES ${MIRROWEN_ICON_DIR}/${size}x${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${MIRROWEN_APP_ID}.png)
+endforeach()
+install(FILES ${MIRROWEN_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME mirrowen)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "block-placement puzzle with jewel pieces")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Drag jewel pieces from a tray of three onto the board; every row and column you\n"
+    "complete clears and scores. Four boards, rockets, countdown bombs and a timed board.")
+set(CPACK_PACKAGE_CONTACT "Mirrowen developers <dev@mirrowen.invalid>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Text is drawn with the system's DejaVu fonts; links open through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+include(CPack)
