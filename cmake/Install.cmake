@@ -3,6 +3,9 @@
 # as SVG and PNG sizes, the AppStream metainfo and a manual page made from --help. CPack
 # builds a .deb whose dependencies dpkg-shlibdeps computes from the binaries.
 include(GNUInstallDirs)
+# Installing and packaging take what is built and never start a build themselves (the
+# package command builds first; the install test must not rebuild under running tests).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(MIRROWEN_APP_ID org.mirrowen.Mirrowen)
 set(MIRROWEN_ICON_SIZES 16 24 32 48 64 128 256 512)

@@ -37,6 +37,24 @@ void ScaleTo(eng::RectTransform* rt, float to, float seconds, float delay, Ease 
     eng::Anim::Scale(T(rt), to, seconds).SetDelay(delay).SetEase(ease);
 }
 
+// The two lower tiles grow in one place and then open out sideways: their captions, of
+// different widths, would be drawn over each other until then, so they show once the tiles
+// stand apart.
+constexpr float LOWER_CAPTIONS_SHOW_AT = 1.5f;
+constexpr float LOWER_CAPTIONS_FADE = 0.25f;
+
+void RevealCaptionLater(eng::RectTransform* tile) {
+    eng::Transform* t = tile ? tile->transform()->Find("Caption") : nullptr;
+    eng::Text* caption = t ? t->gameObject()->GetComponent<eng::Text>() : nullptr;
+    if (!caption) return;
+    eng::Color shown = caption->color();
+    shown.a = 1;
+    eng::Color hidden = shown;
+    hidden.a = 0;
+    caption->SetColor(hidden);
+    UITween::Color(caption, shown, LOWER_CAPTIONS_FADE).SetDelay(LOWER_CAPTIONS_SHOW_AT);
+}
+
 }  // namespace
 
 void Menu::Awake() {
@@ -70,6 +88,8 @@ void Menu::EffectIn() {
         ScaleTo(button1010, 1, 0.8f, 0.5f, Ease::OutBack);
         ScaleTo(buttonBomb, 1, 0.8f, 0.7f, Ease::OutBack);
         UITween::AnchorPosX(buttonBomb, -155, 0.6f).SetDelay(0.9f);
+        RevealCaptionLater(buttonBomb);
+        RevealCaptionLater(buttonRotate);
     } else if (button88) {
         button88->anchoredPosition = {0, 290};
     }

@@ -49,8 +49,9 @@ if [ -n "$deb" ]; then
   for lib in libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf libcurl fonts-dejavu-core; do
     echo "$depends" | grep -q "$lib" || fail "the package does not depend on $lib: $depends"
   done
-  dpkg-deb --contents "$deb" | grep -q './usr/bin/mirrowen$' || fail "the package lacks usr/bin/mirrowen"
-  dpkg-deb --contents "$deb" | grep -q "./usr/share/applications/$id.desktop" || fail "the package lacks the menu entry"
+  dpkg-deb --contents "$deb" >"$work/contents.txt"
+  grep -q './usr/bin/mirrowen$' "$work/contents.txt" || fail "the package lacks usr/bin/mirrowen"
+  grep -q "./usr/share/applications/$id.desktop" "$work/contents.txt" || fail "the package lacks the menu entry"
 else
   fail "cpack wrote no .deb"
 fi
