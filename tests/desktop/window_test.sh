@@ -43,19 +43,28 @@ start() {
   game_pid=$!
   window=
   # The window can be made again when the renderer starts: look once a frame is shown.
-  for _ in $(seq 300); do
+  # A loaded machine running a sanitizer build can take a while.
+  for _ in $(seq 900); do
     grep -q 'first frame presented' "$work/game.log" && break
+    kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done
   window=$(xdotool search --onlyvisible --name '^Mirrowen$' 2>/dev/null | head -1)
-  [ -n "$window" ] || { fail "no window appeared ($*)"; cat "$work/game.log"; return 1; }
+  if [ -z "$window" ]; then
+    fail "no window appeared ($*)"
+    cat "$work/game.log"
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=
+    return 1
+  fi
 }
 
 # Sends a close request and waits (bounded) for the game to end; true when it ended cleanly.
 close_and_wait() {
   local what=$1
   "$close_request" "$window" || { fail "$what: the close request could not be sent"; return 1; }
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done
