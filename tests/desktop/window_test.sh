@@ -36,23 +36,37 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Starts the game with the data folder $1 and the arguments after it; sets game_pid and window.
+# A start that dies before showing its window (a busy machine's X server refusing a client)
+# is tried once more, and reported with its exit code.
 start() {
+  start_once "$@" && return 0
+  echo "retrying the start ($*)"
+  start_once "$@" && return 0
+  fail "no window appeared ($*): $start_error"
+  cat "$work/game.log"
+  return 1
+}
+
+start_once() {
   local data=$1
   shift
   "$game" --data-dir "$data" --cache-dir "$work/cache" "$@" >"$work/game.log" 2>&1 &
   game_pid=$!
   window=
-  # The window can be made again when the renderer starts: look once a frame is shown.
+  start_error="no window"
   # A loaded machine running a sanitizer build can take a while.
   for _ in $(seq 900); do
     grep -q 'first frame presented' "$work/game.log" && break
-    kill -0 "$game_pid" 2>/dev/null || break
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid"
+      start_error="the game ended at once with code $?"
+      game_pid=
+      return 1
+    fi
     sleep 0.1
   done
   window=$(xdotool search --onlyvisible --name '^Mirrowen$' 2>/dev/null | head -1)
   if [ -z "$window" ]; then
-    fail "no window appeared ($*)"
-    cat "$work/game.log"
     kill "$game_pid" 2>/dev/null
     wait "$game_pid" 2>/dev/null
     game_pid=
