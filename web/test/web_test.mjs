@@ -107,6 +107,15 @@ async function play(page, events, onEvent) {
   }
 }
 
+// What the browser reports when the tab goes to the background or comes back.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 function readPng(file) {
   return PNG.sync.read(fs.readFileSync(file));
 }
@@ -203,17 +212,20 @@ async function main() {
       }
     }
 
-    // Hidden, as when the player switches away: the game saves and the data reaches IndexedDB.
+    // Hidden, as when the player switches away: the game pauses and saves, and the data
+    // reaches IndexedDB; shown again, it goes on.
+    const gameTime = () => page.evaluate(() => Module._mirrowen_unscaled_time());
+    const pause = () => new Promise((r) => setTimeout(r, 300));
+    await setHidden(page, true);
+    const hiddenAt = await gameTime();
+    await pause();
+    check((await gameTime()) === hiddenAt, 'a hidden page pauses the game');
+    await setHidden(page, false);
+    await pause();
+    check((await gameTime()) > hiddenAt, 'the page shown again resumes it');
     const syncs = await page.evaluate(() => Module.mwSyncs || 0);
-    await page.evaluate(() => {
-      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
+    await setHidden(page, true);
     await waitFor(page, (n) => (Module.mwSyncs || 0) > n && !Module.mwSyncing, 'the data folder to be synced', syncs);
-    const hiddenAt = await page.evaluate(() => Module._mirrowen_unscaled_time());
-    await new Promise((r) => setTimeout(r, 300));
-    check(await page.evaluate((t) => Module._mirrowen_unscaled_time() === t, hiddenAt), 'a hidden page pauses the game');
     const reloaded = await load(page, url);
     const menuTap = script.events.find((e) => e.touch === 'began');
     await untilGameTime(page, menuTap.t);
