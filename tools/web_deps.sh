@@ -7,6 +7,7 @@
 # A library is rebuilt only when its source version or its recipe below changes.
 set -euo pipefail
 
+here="$(cd "$(dirname "$0")" && pwd)"
 root="${MIRROWEN_WEB_DEPS:-/var/cache/mirrowen-web}"
 jobs="${MIRROWEN_JOBS:-6}"
 prefix="$root/prefix"
@@ -22,6 +23,10 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 command -v emcc >/dev/null || {
   echo "emcc not found: run bash tools/deps.sh" >&2
   exit 1
+}
+
+emcc_version() {
+  emcc --version | head -1 | grep -o '[0-9][0-9.]*' | tail -1
 }
 
 # apt-get source needs a deb-src line for the archive the binaries come from.
@@ -113,7 +118,11 @@ build_nettle() {
 }
 
 build_libsdl2() {
-  emcmake cmake "$1" "${cmake_common[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  local checks=()
+  if [[ "$1" == */libsdl2-2.26.5+dfsg-1 && "$(emcc_version)" == 3.1.6 ]]; then
+    checks=(-C "$here/web_sdl2_checks.cmake")
+  fi
+  emcmake cmake "$1" "${checks[@]}" "${cmake_common[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
   emmake make -j"$jobs" install
 }
@@ -164,7 +173,7 @@ wait "$img"
 wait "$mix"
 
 {
-  echo "# source package versions built for wasm with emcc $(emcc --version | head -1 | grep -o '[0-9][0-9.]*' | tail -1)"
+  echo "# source package versions built for wasm with emcc $(emcc_version)"
   for p in zlib freetype nettle libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer; do
     echo "$p $(src_version "$p")"
   done
