@@ -29,10 +29,15 @@ enum class BannerPosition { Top, Bottom };
 // The full-window ad (or the rewarded video) being shown.
 enum class ShownAd { None, Interstitial, RewardedVideo };
 
-// One house ad: a headline and a line under it.
+// One house ad: a headline and a line under it, and what it promotes (a tag of the
+// application's own: an ad never promotes what the player is using, see
+// HouseAds::SetCurrentPromotion). `demoBoardSize` > 0 lets a rewarded video play a short
+// self-playing game on a board of that size.
 struct AdCreative {
     std::string headline;
     std::string body;
+    std::string promotes;
+    int demoBoardSize = 0;
 };
 
 }  // namespace eng

@@ -10,7 +10,7 @@ constexpr int ERROR_NO_FILL = 509;
 constexpr int ERROR_SHOW = 520;
 
 const AdCreative& Placeholder() {
-    static const AdCreative creative{"Advertisement", ""};
+    static const AdCreative creative{"Advertisement", "", "", 0};
     return creative;
 }
 
@@ -66,11 +66,39 @@ void AdsSession::CompleteLoads() {
     if (Due(videoLoad_)) CompleteVideoLoad();
 }
 
+// The next creative in turn that does not promote what the player is using.
 const AdCreative& AdsSession::NextCreative() {
-    if (creatives_.empty()) return Placeholder();
-    const AdCreative& c = creatives_[nextCreative_ % creatives_.size()];
-    ++nextCreative_;
-    return c;
+    for (size_t tried = 0; tried < creatives_.size(); ++tried) {
+        const AdCreative& c = creatives_[nextCreative_ % creatives_.size()];
+        ++nextCreative_;
+        if (c.promotes.empty() || c.promotes != currentPromotion_) return c;
+    }
+    return Placeholder();
+}
+
+void AdsSession::SetCurrentPromotion(const std::string& promotes) {
+    currentPromotion_ = promotes;
+    if (bannerLoaded_ && !promotes.empty() && bannerCreative_.promotes == promotes) {
+        bannerCreative_ = NextCreative();
+        Queue([this] { events_.bannerLoaded.Invoke(); });
+    }
+}
+
+bool AdsSession::WithinCap() const {
+    return videoClosedOnce_ && config_.interstitialCapSeconds > 0 &&
+           clock_ + 1e-9 < lastVideoClosedAt_ + config_.interstitialCapSeconds;
+}
+
+// Interstitials space themselves out through their loads (LoadInterstitial); a rewarded
+// video holds the next interstitial back just as long.
+void AdsSession::VideoClosed() {
+    videoClosedOnce_ = true;
+    lastVideoClosedAt_ = clock_;
+}
+
+double AdsSession::CloseSecondsLeft() const {
+    if (shown_ != ShownAd::Interstitial) return 0;
+    return std::max(0.0, config_.closeDelaySeconds - ShownSeconds());
 }
 
 void AdsSession::LoadBanner() {
@@ -132,6 +160,7 @@ void AdsSession::ShowInterstitial() {
     }
     interstitialReady_ = false;
     shown_ = ShownAd::Interstitial;
+    shownAt_ = clock_;
     shownCreative_ = NextCreative();
     Queue([this] { events_.interstitialOpened.Invoke(); });
     Queue([this] { events_.interstitialShowSucceeded.Invoke(); });
@@ -155,6 +184,7 @@ void AdsSession::ShowRewardedVideo(const std::string& placement) {
     }
     videoAvailable_ = false;
     shown_ = ShownAd::RewardedVideo;
+    shownAt_ = clock_;
     shownCreative_ = NextCreative();
     videoElapsed_ = 0;
     videoPlacement_ = AdPlacement{placement, "Reward", 1};
@@ -176,6 +206,7 @@ double AdsSession::VideoSecondsLeft() const {
 
 void AdsSession::EndVideo(bool rewarded) {
     shown_ = ShownAd::None;
+    VideoClosed();
     if (rewarded) {
         AdPlacement placement = videoPlacement_;
         Queue([this] { events_.videoEnded.Invoke(); });

@@ -13,8 +13,12 @@ struct AdsConfig {
     bool enabled = true;
     // How long a load takes, like a network round trip.
     double loadSeconds = 1.0;
-    // Shortest time between two interstitials reported ready (a frequency cap); 0: none.
+    // Shortest time between two full-window ads (a frequency cap); 0: none. Interstitials are
+    // reported ready at most once per cap, and not within it after a rewarded video closed.
+    // A rewarded video, which the player asks for, is never held back.
     double interstitialCapSeconds = 180;
+    // How long an interstitial stays on before its close button works (shown as a count).
+    double closeDelaySeconds = 5;
     // Length of a rewarded video.
     double videoSeconds = 5;
 };
@@ -54,7 +58,7 @@ public:
     void ClickBanner();
 
     void LoadInterstitial();
-    bool IsInterstitialReady() const { return interstitialReady_ && shown_ == ShownAd::None; }
+    bool IsInterstitialReady() const { return interstitialReady_ && shown_ == ShownAd::None && !WithinCap(); }
     void ShowInterstitial();
 
     bool IsRewardedVideoAvailable() const { return videoAvailable_ && shown_ == ShownAd::None; }
@@ -65,6 +69,13 @@ public:
 
     ShownAd Shown() const { return shown_; }
     const AdCreative& ShownCreative() const { return shownCreative_; }
+    // Seconds the ad on screen has been up.
+    double ShownSeconds() const { return shown_ == ShownAd::None ? 0 : clock_ - shownAt_; }
+    // Seconds until the overlay's close button works: the interstitial's count; 0 otherwise.
+    double CloseSecondsLeft() const;
+    // What the application is showing (a tag of AdCreative::promotes): no ad shown from now
+    // on promotes it, and a banner that does is replaced.
+    void SetCurrentPromotion(const std::string& promotes);
     // The close button: a video closed before its end grants nothing.
     void CloseShownAd();
     void ClickShownAd();
@@ -88,6 +99,8 @@ private:
     void ScheduleVideoLoad();
     void EndVideo(bool rewarded);
     const AdCreative& NextCreative();
+    bool WithinCap() const;
+    void VideoClosed();
 
     AdsConfig config_;
     bool enabled_;
@@ -118,6 +131,10 @@ private:
 
     ShownAd shown_ = ShownAd::None;
     AdCreative shownCreative_;
+    double shownAt_ = 0;
+    bool videoClosedOnce_ = false;
+    double lastVideoClosedAt_ = 0;
+    std::string currentPromotion_;
 };
 
 }  // namespace eng

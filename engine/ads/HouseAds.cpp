@@ -23,12 +23,15 @@ constexpr float BANNER_SHARE = 0.07f;
 constexpr int BANNER_MIN_PIXELS = 32;
 constexpr int DEFAULT_INTERSTITIAL_MINUTES = 3;
 constexpr int DEFAULT_VIDEO_SECONDS = 5;
+constexpr int DEFAULT_CLOSE_SECONDS = 5;
+constexpr int MAX_CLOSE_SECONDS = 30;
 
 struct State {
     // Shared so that a pump in progress keeps its session alive if a listener starts another.
     std::shared_ptr<AdsSession> session;
     Weak<HouseAdsDriver> driver;
     std::vector<AdCreative> creatives;
+    std::string currentPromotion;
     std::optional<bool> drawing;
 };
 
@@ -47,6 +50,8 @@ AdsConfig ReadConfig() {
     config.interstitialCapSeconds =
         60.0 * std::max(0, Settings::GetInt("interstitial_minutes", DEFAULT_INTERSTITIAL_MINUTES));
     config.videoSeconds = std::max(1, Settings::GetInt("rewarded_video_seconds", DEFAULT_VIDEO_SECONDS));
+    config.closeDelaySeconds = std::clamp(
+        Settings::GetInt("interstitial_close_seconds", DEFAULT_CLOSE_SECONDS), 0, MAX_CLOSE_SECONDS);
     return config;
 }
 
@@ -68,6 +73,7 @@ void HouseAds::Init(const std::string& appKey, const std::vector<std::string>& a
     }
     S().session = std::make_shared<AdsSession>(
         config, adUnits, [](bool paused) { World::SendApplicationPause(paused); }, S().creatives);
+    S().session->SetCurrentPromotion(S().currentPromotion);
     EnsureDriver();
     Log::Info(config.enabled ? "house ads: started" : "house ads: off");
 }
@@ -85,6 +91,11 @@ AdEvents& HouseAds::Events() {
 
 void HouseAds::SetCreatives(std::vector<AdCreative> creatives) {
     S().creatives = std::move(creatives);
+}
+
+void HouseAds::SetCurrentPromotion(const std::string& promotes) {
+    S().currentPromotion = promotes;
+    if (AdsSession* s = Live()) s->SetCurrentPromotion(promotes);
 }
 
 void HouseAds::ShouldTrackNetworkState(bool) {}

@@ -18,8 +18,10 @@ class AdsSession;
 // application gets World::SendApplicationPause(true), then (false) when it closes.
 //
 // Settings: "ads_enabled" (default true; off, nothing ever loads), "interstitial_minutes"
-// (default 3: an interstitial is reported ready at most once per that many minutes),
-// "rewarded_video_seconds" (default 5).
+// (default 3: an interstitial is reported ready at most once per that many minutes, and not
+// within that many minutes of the close of any full-window ad, rewarded videos included),
+// "rewarded_video_seconds" (default 5), "interstitial_close_seconds" (default 5: how long an
+// interstitial counts down before it can be closed).
 //
 // Every call before Init, or after the world that held the session was reset, does nothing
 // and every query answers false.
@@ -33,6 +35,8 @@ public:
 
     // What the ads promote; kept across sessions. Without any, a plain placeholder shows.
     static void SetCreatives(std::vector<AdCreative> creatives);
+    // What the player is using now (AdCreative::promotes): no ad promotes it.
+    static void SetCurrentPromotion(const std::string& promotes);
     // House ads need no network; accepted for the mediation-style start sequence.
     static void ShouldTrackNetworkState(bool track);
     // The application's pause notice, forwarded by the application.

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ads/AdDemoBoard.h"
 #include "engine/ads/AdsSession.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Fonts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -19,9 +21,19 @@ namespace {
 // Above every canvas of the application.
 constexpr int SORTING_ORDER = 30000;
 constexpr float CLOSE_SIZE = 88;
-constexpr float CLOSE_MARGIN = 28;
+constexpr float CLOSE_MARGIN = 16;
+const char* const CLOSE_MARK = "\u00d7";
 const Vector2 CARD_SIZE{600, 640};
+const Vector2 CARD_POS{0, 40};
+constexpr float HEADLINE_SIZE = 56;
+constexpr float HEADLINE_WIDTH = 540;
 const Vector2 BAR_SIZE{520, 26};
+// The video's card: its line moves up to make room for the moving board below it.
+const Vector2 VIDEO_BODY_POS{0, 10};
+const Vector2 VIDEO_BODY_SIZE{520, 100};
+const Vector2 DEMO_POS{0, -160};
+constexpr float DEMO_SIDE = 250;
+constexpr int DEMO_DEFAULT_SIZE = 8;
 
 const Color BANNER_COLOR = Color::FromBytes(24, 30, 52, 255);
 const Color CARD_COLOR = Color::FromBytes(36, 44, 78, 255);
@@ -63,11 +75,22 @@ void Show(GameObject* go, bool visible) {
 }
 
 void Fill(HouseAdsView::Panel& panel, const AdCreative& creative) {
+    if (panel.headline->text() != creative.headline && panel.headlineSize > 0)
+        panel.headline->fontSize =
+            HouseAdsView::FittingSize(creative.headline, panel.headlineSize, panel.headlineWidth);
     panel.headline->SetText(creative.headline);
     panel.body->SetText(creative.body);
 }
 
 }  // namespace
+
+float HouseAdsView::FittingSize(const std::string& text, float size, float width) {
+    if (text.empty() || size <= 0) return size;
+    // Text widths grow with the font size, so one measure at the full size tells the fit.
+    const Vector2 measured = Fonts::Measure(TextKey{text, static_cast<int>(size), true});
+    if (measured.x <= width || measured.x <= 0) return size;
+    return std::max(8.0f, std::floor(size * width / measured.x));
+}
 
 void HouseAdsView::Awake() {
     GameObject* go = UI::CreateObject("HouseAdsCanvas", transform());
@@ -96,24 +119,41 @@ HouseAdsView::Panel HouseAdsView::BuildPanel(const char* name, Color shade) {
     UI::RectOf(panel.root)->Stretch();
     UI::CreateShade(panel.root->transform(), shade);
     GameObject* card = UI::CreateObject("Card", panel.root->transform());
-    Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, CARD_SIZE);
+    Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, CARD_POS, CARD_SIZE);
     card->AddComponent<Image>()->SetColor(CARD_COLOR);
     card->AddComponent<Button>()->onClick.AddListener([] { HouseAds::ClickShownAd(); });
     AddText(card->transform(), "Tag", 24, {-240, 290}, {80, 36}, Color::White())->SetText("Ad");
-    panel.headline = AddText(card->transform(), "Headline", 56, {0, 120}, {540, 160}, HEADLINE_COLOR);
+    panel.headline = AddText(card->transform(), "Headline", HEADLINE_SIZE, {0, 120}, {HEADLINE_WIDTH, 160},
+                             HEADLINE_COLOR);
+    panel.headline->wrap = false;
+    panel.headlineSize = HEADLINE_SIZE;
+    panel.headlineWidth = HEADLINE_WIDTH;
     panel.body = AddText(card->transform(), "Body", 34, {0, -60}, {520, 180}, Color::White());
-    AddCloseButton(panel.root);
+    panel.closeMark = AddCloseButton(card);
     return panel;
 }
 
-void HouseAdsView::AddCloseButton(GameObject* parent) {
-    GameObject* go = UI::CreateObject("Close", parent->transform());
+// The close button works once the ad's count has run out; until then it shows the count.
+Text* HouseAdsView::AddCloseButton(GameObject* card) {
+    GameObject* go = UI::CreateObject("Close", card->transform());
     Place(go, {1, 1}, {1, 1}, {1, 1}, {-CLOSE_MARGIN, -CLOSE_MARGIN}, {CLOSE_SIZE, CLOSE_SIZE});
     go->AddComponent<Image>()->SetColor(CLOSE_COLOR);
-    go->AddComponent<Button>()->onClick.AddListener([] { HouseAds::CloseShownAd(); });
+    go->AddComponent<Button>()->onClick.AddListener([] {
+        const AdsSession* s = HouseAds::Session();
+        if (s && s->CloseSecondsLeft() <= 0) HouseAds::CloseShownAd();
+    });
     GameObject* mark = UI::CreateObject("Mark", go->transform());
     UI::RectOf(mark)->Stretch();
-    mark->AddComponent<Text>("\u00d7", CLOSE_SIZE * 0.7f);
+    return mark->AddComponent<Text>(CLOSE_MARK, CLOSE_SIZE * 0.7f);
+}
+
+void HouseAdsView::RefreshClose(Panel& panel, const AdsSession& session) {
+    const double left = session.CloseSecondsLeft();
+    const std::string mark = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : CLOSE_MARK;
+    if (panel.closeMark->text() != mark) {
+        panel.closeMark->fontSize = CLOSE_SIZE * (left > 0 ? 0.5f : 0.7f);
+        panel.closeMark->SetText(mark);
+    }
 }
 
 void HouseAdsView::BuildInterstitial() {
@@ -122,6 +162,13 @@ void HouseAdsView::BuildInterstitial() {
 
 void HouseAdsView::BuildVideo() {
     video_ = BuildPanel("RewardedVideo", Color::Black());
+    Place(video_.body->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, VIDEO_BODY_POS,
+          VIDEO_BODY_SIZE);
+    video_.body->fontSize = 30;
+    Transform* card = video_.root->transform()->Find("Card");
+    GameObject* demo = UI::CreateObject("Demo", card ? card : video_.root->transform());
+    Place(demo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, DEMO_POS, {DEMO_SIDE, DEMO_SIDE});
+    demo_ = demo->AddComponent<AdDemoBoard>();
     GameObject* back = UI::CreateObject("Progress", video_.root->transform());
     Place(back, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -CARD_SIZE.y / 2 - 20}, BAR_SIZE);
     back->AddComponent<Image>()->SetColor(BAR_BACK_COLOR);
@@ -144,7 +191,10 @@ void HouseAdsView::Clear() {
 void HouseAdsView::Refresh(const AdsSession& session) {
     RefreshBanner(session);
     const bool interstitial = session.Shown() == ShownAd::Interstitial;
-    if (interstitial) Fill(interstitial_, session.ShownCreative());
+    if (interstitial) {
+        Fill(interstitial_, session.ShownCreative());
+        RefreshClose(interstitial_, session);
+    }
     Show(interstitial_.root, interstitial);
     RefreshVideo(session);
 }
@@ -165,6 +215,11 @@ void HouseAdsView::RefreshVideo(const AdsSession& session) {
     const bool playing = session.Shown() == ShownAd::RewardedVideo;
     if (playing) {
         Fill(video_, session.ShownCreative());
+        RefreshClose(video_, session);
+        const int n = session.ShownCreative().demoBoardSize > 0 ? session.ShownCreative().demoBoardSize
+                                                                : DEMO_DEFAULT_SIZE;
+        if (demo_->size() != n) demo_->Build(n, DEMO_SIDE);
+        demo_->Show(session.ShownSeconds());
         progressFill_->SetFillAmount(session.VideoProgress());
         const int left = static_cast<int>(std::ceil(session.VideoSecondsLeft()));
         countdown_->SetText("Reward in " + std::to_string(left) + " s");
@@ -176,7 +231,9 @@ Vector2 HouseAdsView::CloseButtonScreenPoint() const {
     const float s = canvas_->ScaleFactor();
     const LocalRect column = canvas_->ColumnRect();
     const float inset = CLOSE_MARGIN + CLOSE_SIZE / 2;
-    return {(column.x1 - inset) * s, (column.y1 - inset) * s};
+    const float cardRight = (column.x0 + column.x1) / 2 + CARD_POS.x + CARD_SIZE.x / 2;
+    const float cardTop = (column.y0 + column.y1) / 2 + CARD_POS.y + CARD_SIZE.y / 2;
+    return {(cardRight - inset) * s, (cardTop - inset) * s};
 }
 
 }  // namespace eng

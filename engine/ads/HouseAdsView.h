@@ -4,16 +4,21 @@
 
 namespace eng {
 
+class AdDemoBoard;
 class AdsSession;
 class Canvas;
 class GameObject;
 class Image;
 class Text;
 
-// The house ads on screen: a strip at the bottom for the banner, a full-window card for the
-// interstitial and a full-window player with a progress bar for the rewarded video. Each
-// full-window overlay has a close button at the top right and takes every touch under it.
-// It animates nothing through the value-animation library, which an ad on screen pauses.
+// The house ads on screen, inside the application's play column: a strip at the bottom for
+// the banner, a full-window card for the interstitial and a full-window player with a
+// progress bar for the rewarded video, whose card plays a small self-playing game of the
+// board it promotes. Each full-window overlay takes every touch under it
+// and has a close button at the top right of its card, clear of the application's own
+// controls at the window's edges; the interstitial's counts down its seconds first.
+// Headlines shrink to fit their line. It animates nothing through the value-animation
+// library, which an ad on screen pauses.
 class HouseAdsView : public Component {
 public:
     void Awake() override;
@@ -27,14 +32,20 @@ public:
         GameObject* root = nullptr;
         Text* headline = nullptr;
         Text* body = nullptr;
+        Text* closeMark = nullptr;
+        float headlineSize = 0;
+        float headlineWidth = 0;
     };
+    // The font size at which `text` fits `width` canvas units on one line, at most `size`.
+    static float FittingSize(const std::string& text, float size, float width);
 
 private:
     void BuildBanner();
     void BuildInterstitial();
     void BuildVideo();
     Panel BuildPanel(const char* name, Color shade);
-    void AddCloseButton(GameObject* parent);
+    Text* AddCloseButton(GameObject* card);
+    void RefreshClose(Panel& panel, const AdsSession& session);
     void RefreshBanner(const AdsSession& session);
     void RefreshVideo(const AdsSession& session);
 
@@ -42,6 +53,7 @@ private:
     Panel banner_;
     Panel interstitial_;
     Panel video_;
+    AdDemoBoard* demo_ = nullptr;
     Image* progressFill_ = nullptr;
     Text* countdown_ = nullptr;
 };

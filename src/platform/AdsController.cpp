@@ -12,14 +12,21 @@
 
 namespace {
 
-// The house ads promote the game's other game types.
+// The house ads promote the game's other game types, each tagged with the type it promotes
+// (never the one being played) and the board size of its self-playing preview. Board sizes
+// keep their no-break spaces so that "10 × 10" never breaks over two lines.
 std::vector<eng::AdCreative> Promotions() {
     return {
-        {"Try the bomb board", "Clear the bombs before their count runs out."},
-        {"Beat the clock", "120 seconds on the clock. Clear lines to win more time."},
-        {"Go big on 10 \u00d7 10", "More room, longer lines, bigger scores."},
-        {"Back to the classic 8 \u00d7 8", "Just you, the board and three pieces."},
+        {"Try the bomb board", "Clear the bombs before their count runs out.", "11", 8},
+        {"Beat the clock", "120 seconds on the clock. Clear lines to win more time.", "9", 8},
+        {"Go big on 10\u00a0\u00d7\u00a010", "More room, longer lines, bigger scores.", "10", 10},
+        {"Back to the classic 8\u00a0\u00d7\u00a08", "Just you, the board and three pieces.", "8", 8},
     };
+}
+
+// Whatever ad shows next promotes another board than the one being played.
+void PromoteOtherBoards() {
+    eng::HouseAds::SetCurrentPromotion(std::to_string(Data::idTypeGame));
 }
 
 // A listener that does nothing once the controller is gone.
@@ -93,6 +100,7 @@ void AdsController::RequestReward() {
 }
 
 void AdsController::ShowBanner() {
+    PromoteOtherBoards();
     eng::HouseAds::DisplayBanner();
 }
 
@@ -105,6 +113,7 @@ bool AdsController::IsLoadedInterstitial() {
 }
 
 void AdsController::ShowInterstitial() {
+    PromoteOtherBoards();
     eng::HouseAds::ShowInterstitial();
 }
 
@@ -117,6 +126,7 @@ void AdsController::ShowReward() {
     Data::isFinishVideoReward = false;
     Data::isViewVideo = true;
     eng::Anim::PauseAll();
+    PromoteOtherBoards();
     eng::HouseAds::ShowRewardedVideo();
 }
 

@@ -27,6 +27,9 @@ namespace {
 constexpr int DIALOG_CANVAS_ORDER = 100;
 // Over everything, the fade included: the notice outlives scene changes.
 constexpr int NOTICE_CANVAS_ORDER = 2000;
+// The celebration opens over the game-over panel: a nearly opaque shade makes it a screen of
+// its own instead of a layer whose title sits on "GAME OVER" and whose numbers show through.
+constexpr float CELEBRATION_SHADE = 0.95f;
 // From the top of the column: under the in-game bar and the menu's title, above the board
 // and every dialog's header.
 constexpr eng::Vector2 NOTICE_POS = {0, -122};
@@ -148,7 +151,7 @@ eng::GameObject* Resting(eng::GameObject* go) {
 void BuildHighScore(eng::Transform* canvas) {
     eng::Transform* root = DialogRoot("HighScore", canvas);
     auto* screen = root->gameObject()->AddComponent<HighScore>();
-    eng::Image* shade = UIKit::Shade(root, 0.8f);
+    eng::Image* shade = UIKit::Shade(root, CELEBRATION_SHADE);
     eng::RectTransform* frame = UIKit::Stretched("Frame", root);
     eng::Transform* f = frame->transform();
     screen->blackImage = shade;

@@ -20,7 +20,7 @@ struct Recorded {
 
     explicit Recorded(AdsConfig config = {}, std::vector<std::string> units = ALL_UNITS)
         : session(config, units, [this](bool p) { log.push_back(p ? "pause" : "resume"); },
-                  {{"One", "first"}, {"Two", "second"}}) {
+                  {{"One", "first", "", 0}, {"Two", "second", "", 0}}) {
         auto& e = session.events();
         e.bannerLoaded.AddListener([this] { log.push_back("bannerLoaded"); });
         e.bannerLoadFailed.AddListener([this](const eng::AdError&) { log.push_back("bannerLoadFailed"); });
@@ -304,6 +304,70 @@ TEST(AdsSession, RetiredSessionDeliversNothingMore) {
     r.session.ShowRewardedVideo();
     r.Run(0);
     EXPECT_EQ(r.Take(), std::vector<std::string>{"videoAvailable"});
+}
+
+TEST(AdsSession, OneFrequencyCapCoversInterstitialsAndRewardedVideos) {
+    AdsConfig config;
+    config.interstitialCapSeconds = 60;
+    Recorded r(config);
+    r.Run(1.0);
+    ASSERT_TRUE(r.session.IsRewardedVideoAvailable());
+    r.session.ShowRewardedVideo();
+    r.Run(5.0);  // watched to its end
+    ASSERT_EQ(r.session.Shown(), eng::ShownAd::None);
+    r.session.LoadInterstitial();
+    r.Run(1.0);
+    EXPECT_FALSE(r.session.IsInterstitialReady()) << "a minute after the video is too soon";
+    r.Run(58.9);
+    EXPECT_FALSE(r.session.IsInterstitialReady());
+    r.Run(0.2);
+    EXPECT_TRUE(r.session.IsInterstitialReady()) << "a minute after the video's close";
+    r.session.ShowInterstitial();
+    r.Run(6.0);
+    r.session.CloseShownAd();
+    r.Run(1.0);
+    EXPECT_TRUE(r.session.IsRewardedVideoAvailable()) << "a video the player asks for is never held back";
+}
+
+TEST(AdsSession, TheInterstitialCountsItsSecondsBeforeItsCloseButtonWorks) {
+    AdsConfig config;
+    config.closeDelaySeconds = 5;
+    Recorded r(config);
+    r.session.LoadInterstitial();
+    r.Run(1.0);
+    r.session.ShowInterstitial();
+    EXPECT_DOUBLE_EQ(r.session.CloseSecondsLeft(), 5);
+    r.Run(3.5);
+    EXPECT_DOUBLE_EQ(r.session.CloseSecondsLeft(), 1.5);
+    r.Run(2.0);
+    EXPECT_DOUBLE_EQ(r.session.CloseSecondsLeft(), 0);
+}
+
+TEST(AdsSession, NoAdPromotesWhatThePlayerIsUsing) {
+    AdsConfig config;
+    config.interstitialCapSeconds = 0;
+    AdsSession session(
+        config, ALL_UNITS, nullptr,
+        {{"Bombs", "", "11", 8}, {"Clock", "", "9", 8}, {"Big", "", "10", 10}, {"Classic", "", "8", 8}});
+    session.SetCurrentPromotion("11");
+    session.LoadBanner();
+    session.Advance(1.0);
+    EXPECT_NE(session.BannerCreative().promotes, "11");
+    for (int k = 0; k < 8; ++k) {
+        session.LoadInterstitial();
+        session.Advance(1.0);
+        session.ShowInterstitial();
+        EXPECT_NE(session.ShownCreative().promotes, "11") << "interstitial " << k;
+        session.CloseShownAd();
+        session.Advance(5.0);
+        session.ShowRewardedVideo();
+        EXPECT_NE(session.ShownCreative().promotes, "11") << "video " << k;
+        session.CloseShownAd();
+    }
+    const std::string before = session.BannerCreative().promotes;
+    session.SetCurrentPromotion(before);
+    EXPECT_NE(session.BannerCreative().promotes, before) << "a banner for the board now played is replaced";
+    session.DeliverEvents();
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "engine/ads/HouseAds.h"
+#include "engine/ads/HouseAdsView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/render/Fonts.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 
@@ -115,16 +118,35 @@ TEST_F(HouseAdsTest, VideoOverlayTakesTouchesAndItsCloseButtonSkipsTheReward) {
     EXPECT_FALSE(Visible("RewardedVideo"));
 }
 
-TEST_F(HouseAdsTest, InterstitialCardClosesByItsButton) {
+// The close button shows its count and works once the count has run out.
+TEST_F(HouseAdsTest, InterstitialCardCountsDownAndThenClosesByItsButton) {
     HouseAds::SetDrawing(true);
     HouseAds::LoadInterstitial();
     host.RunFor(1.1f);
     HouseAds::ShowInterstitial();
     host.RunFor(0.1f);
     ASSERT_TRUE(Visible("Interstitial"));
+    const Text* mark =
+        World::Find("Interstitial")->transform()->Find("Card/Close/Mark")->gameObject()->GetComponent<Text>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->text(), "5");
+    Tap(*HouseAds::CloseButtonScreenPoint());
+    EXPECT_EQ(HouseAds::Shown(), ShownAd::Interstitial) << "a press during the count does nothing";
+    host.RunFor(2.5f);
+    EXPECT_EQ(mark->text(), "3");
+    host.RunFor(2.5f);
+    EXPECT_EQ(mark->text(), "\u00d7");
     Tap(*HouseAds::CloseButtonScreenPoint());
     EXPECT_EQ(HouseAds::Shown(), ShownAd::None);
     EXPECT_FALSE(Visible("Interstitial"));
+}
+
+TEST_F(HouseAdsTest, AHeadlineShrinksToFitItsLineAndAShortOneKeepsItsSize) {
+    EXPECT_FLOAT_EQ(HouseAdsView::FittingSize("Short", 56, 540), 56);
+    const std::string longLine = "A headline far too long for the card it sits on";
+    const float size = HouseAdsView::FittingSize(longLine, 56, 540);
+    EXPECT_LT(size, 56);
+    EXPECT_LE(Fonts::Measure(TextKey{longLine, static_cast<int>(size), true}).x, 540);
 }
 
 TEST_F(HouseAdsTest, BannerIsAStripOfItsHeightAtTheBottom) {
