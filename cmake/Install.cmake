@@ -51,9 +51,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirrowen)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "block-placement puzzle with jewel pieces")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Drag jewel pieces from a tray of three onto the board; every row and column you\n"
-    "complete clears and scores. Four boards, rockets, countdown bombs and a timed board.")
+set(CPACK_PACKAGE_DESCRIPTION "Drag jewel pieces from a tray of three onto the board; every row and column you \
+complete clears and scores. Four boards, rockets, countdown bombs and a timed board.")
 set(CPACK_PACKAGE_CONTACT "Mirrowen developers <dev@mirrowen.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

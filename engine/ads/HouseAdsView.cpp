@@ -31,7 +31,7 @@ const Vector2 BAR_SIZE{520, 26};
 // The video's card: its line moves up to make room for the moving board below it.
 const Vector2 VIDEO_BODY_POS{0, 10};
 const Vector2 VIDEO_BODY_SIZE{520, 100};
-const Vector2 DEMO_POS{0, -160};
+const Vector2 DEMO_POS{0, -175};
 constexpr float DEMO_SIDE = 250;
 constexpr int DEMO_DEFAULT_SIZE = 8;
 
