@@ -1443,6 +1443,19 @@ def make_extras():
     svg.save()
 
 
+def make_leaderboard_art():
+    # Eight jewel-coloured dots fading round a ring; the screen turns it while it waits.
+    svg = SVG("spinner", 120, 120, "ui", "waiting ring of the leaderboard")
+    colours = ["#ffd866", "#ffb84a", "#ff7a5a", "#e84aa8", "#a86aff", "#5a8cff", "#4ad0e8", "#6ae88a"]
+    for k, colour in enumerate(colours):
+        a = 2 * math.pi * k / len(colours)
+        x, y = 60 + 42 * math.sin(a), 60 - 42 * math.cos(a)
+        r = 13 - k
+        svg.add(circle(x, y + 2, r, fill="#000000", opacity=0.25))
+        svg.add(circle(x, y, r, fill=colour, stroke="#1e1446", stroke_width=2, opacity=1 - 0.09 * k))
+    svg.save()
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for i in range(6):
@@ -1461,6 +1474,7 @@ def main():
     make_type_tiles()
     make_tips()
     make_extras()
+    make_leaderboard_art()
     with open(os.path.join(OUT, "MANIFEST.txt"), "w") as f:
         f.write("# name  size(px)  space  description   (world: 100 px per world unit; ui: 720x1280 canvas px)\n")
         for name, w, h, kind, desc in sorted(MANIFEST):

@@ -7,11 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Screen.h"
+#include "engine/net/Http.h"
 
 namespace eng {
 
 HeadlessHost::HeadlessHost(uint64_t seed, int width, int height) {
     World::Reset();
+    Http::CancelAll();
     Time::Reset();
     Input::Clear();
     Random::InitState(seed);
@@ -20,16 +22,22 @@ HeadlessHost::HeadlessHost(uint64_t seed, int width, int height) {
 
 HeadlessHost::~HeadlessHost() {
     World::Reset();
+    Http::CancelAll();
     Input::Clear();
 }
 
-void HeadlessHost::LoadScene(const std::string& name) { World::LoadSceneNow(name); }
+void HeadlessHost::LoadScene(const std::string& name) {
+    World::LoadSceneNow(name);
+}
 
 void HeadlessHost::Frame(float seconds) {
     Input::SetFrameInput(std::move(touches_), std::move(keys_), std::move(typed_));
     touches_.clear();
     keys_.clear();
     typed_.clear();
+    Input::SetPointer(pointer_, scroll_);
+    scroll_ = 0;
+    Http::Poll();
     World::Step(seconds);
     Input::Clear();
 }
@@ -47,7 +55,14 @@ void HeadlessHost::QueueTouchWorld(TouchPhase phase, Vector3 worldPos, int finge
     QueueTouch(phase, WorldToScreen(worldPos), finger);
 }
 
-void HeadlessHost::QueueKey(KeyCode key) { keys_.push_back(key); }
+void HeadlessHost::QueueScroll(Vector2 screenPos, float amount) {
+    pointer_ = screenPos;
+    scroll_ += amount;
+}
+
+void HeadlessHost::QueueKey(KeyCode key) {
+    keys_.push_back(key);
+}
 
 void HeadlessHost::QueueText(const std::u32string& text) {
     for (char32_t c : text) typed_.push_back(c);

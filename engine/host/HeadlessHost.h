@@ -23,6 +23,8 @@ public:
     void QueueTouch(TouchPhase phase, Vector2 screenPos, int finger = 0);
     // A touch at a world point, converted through the main camera.
     void QueueTouchWorld(TouchPhase phase, Vector3 worldPos, int finger = 0);
+    // The mouse at a screen point with its wheel turned by `amount` (positive: upwards).
+    void QueueScroll(Vector2 screenPos, float amount);
     void QueueKey(KeyCode key);
     void QueueText(const std::u32string& text);
 
@@ -32,6 +34,8 @@ private:
     std::vector<Touch> touches_;
     std::vector<KeyCode> keys_;
     std::vector<char32_t> typed_;
+    Vector2 pointer_;
+    float scroll_ = 0;
 };
 
 }  // namespace eng

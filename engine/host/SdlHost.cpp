@@ -13,6 +13,7 @@
 #include "engine/host/SdlEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/net/Http.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/MouseTouch.h"
 
@@ -98,6 +99,8 @@ int RunWindow(const HostOptions& o) {
     if (fpsVisible && o.setFpsOverlay) o.setFpsOverlay(true);
 
     MouseTouch mouse;
+    Vector2 pointer;
+    float wheel = 0;
     bool paused = false;
     auto setPaused = [&](bool p) {
         if (paused == p) return;
@@ -169,7 +172,11 @@ int RunWindow(const HostOptions& o) {
                         mouse.Press(ToScreen(window, *renderer, e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
-                    mouse.Move(ToScreen(window, *renderer, e.motion.x, e.motion.y));
+                    pointer = ToScreen(window, *renderer, e.motion.x, e.motion.y);
+                    mouse.Move(pointer);
+                    break;
+                case SDL_MOUSEWHEEL:
+                    wheel += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT)
@@ -205,6 +212,9 @@ int RunWindow(const HostOptions& o) {
         dt = std::clamp(dt, 0.0, static_cast<double>(o.maxFrameSeconds));
 
         Input::SetFrameInput(mouse.NextFrame(), keys, typed);
+        Input::SetPointer(pointer, wheel);
+        wheel = 0;
+        Http::Poll();
         World::Step(static_cast<float>(dt));
         ++framesStepped;
         bool presented = false;

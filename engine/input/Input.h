@@ -24,8 +24,42 @@ enum class KeyCode {
     F2,
     F3,
     F12,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
 };
 
 // The input of the current frame, filled by the host before the frame's step.
@@ -35,17 +69,24 @@ public:
     static Touch GetTouch(int index) { return touches_.at(index); }
     static bool GetKeyDown(KeyCode key);
     static const std::vector<char32_t>& TypedText() { return typed_; }
+    // Where the mouse is, pressed or not, and how far its wheel turned this frame (positive:
+    // away from the player, i.e. towards the top of a list).
+    static Vector2 mousePosition() { return mousePosition_; }
+    static float mouseScrollDelta() { return scroll_; }
+    static void SetPointer(Vector2 position, float scroll);
 
     static void SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysDown,
                               std::vector<char32_t> typed = {});
     static void Clear();
     // True when the frame had any input at all (the renderer redraws then).
-    static bool HadInput() { return !touches_.empty() || !keys_.empty() || !typed_.empty(); }
+    static bool HadInput() { return !touches_.empty() || !keys_.empty() || !typed_.empty() || scroll_ != 0; }
 
 private:
     static std::vector<Touch> touches_;
     static std::vector<KeyCode> keys_;
     static std::vector<char32_t> typed_;
+    static Vector2 mousePosition_;
+    static float scroll_;
 };
 
 }  // namespace eng

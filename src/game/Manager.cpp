@@ -30,6 +30,8 @@
 #include "items/PoolAddTime.h"
 #include "items/PoolsBomb.h"
 #include "items/PoolsRocket.h"
+#include "leaderboard/DataServer.h"
+#include "leaderboard/LeaderBoard.h"
 #include "pieces/Block.h"
 #include "platform/AdsController.h"
 #include "screens/GameOver.h"
@@ -195,8 +197,13 @@ void Manager::EscapeDialog(int idPopup) {
         case 11:
             if (TipController* tip = TipController::instance.Get()) tip->SetActive(false);
             break;
+        case 3:
+            if (LeaderBoard* board = LeaderBoard::instance.Get()) board->Hide();
+            break;
+        case 4:
+            if (LeaderBoard* board = LeaderBoard::instance.Get()) board->SetActiveNoti(false, "");
+            break;
         default:
-            // The leaderboard hooks in here: 3 hides it, 4 hides its notice.
             break;
     }
 }
@@ -776,6 +783,8 @@ void Manager::OpenTip() {
     if (TipController* tip = TipController::instance.Get()) tip->SetActive(true);
 }
 
-// The leaderboard hooks in here: DataServer::Request(4, false) reports the stored best.
-void Manager::ReportBestScore() {}
+void Manager::ReportBestScore() {
+    if (DataServer* server = DataServer::instance.Get())
+        server->Request(DataServer::ACTION_SEND_SCORE, false);
+}
 

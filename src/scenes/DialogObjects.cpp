@@ -11,6 +11,7 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "scenes/LeaderBoardObjects.h"
 #include "scenes/UIKit.h"
 #include "screens/GameOver.h"
 #include "screens/GamePlayUI.h"
@@ -25,6 +26,8 @@ namespace {
 
 // Over the board and the bar, under the scene fade and the ads.
 constexpr int DIALOG_CANVAS_ORDER = 100;
+// Over the dialogs that open it (game over, settings).
+constexpr int LEADERBOARD_CANVAS_ORDER = 150;
 // Over everything, the fade included: the notice outlives scene changes.
 constexpr int NOTICE_CANVAS_ORDER = 2000;
 // The celebration opens over the game-over panel: a nearly opaque shade makes it a screen of
@@ -47,10 +50,6 @@ void Call(eng::Weak<T>& instance, void (T::*op)()) {
 template <class T>
 std::function<void()> On(void (T::*op)()) {
     return [op] { Call(T::instance, op); };
-}
-
-void Hide(eng::Component* c) {
-    c->gameObject()->SetActive(false);
 }
 
 // A dialog's component sits on an object that stays active, so that it is awake (and is
@@ -93,11 +92,10 @@ void BuildGameOver(eng::Transform* canvas) {
     screen->buttonResume = UIKit::TextButton("ButtonResume", p, "button_green", "PLAY AGAIN", {0, -235},
                                              {420, 110}, On(&GameOver::ReSetButton), "icon_restart");
     screen->buttonResume->transform()->SetLocalScale(eng::Vector3::Uniform(0));
-    UIKit::IconButton("ButtonHome", p, "icon_home", {-150, -355}, 96, On(&GameOver::HomeButton));
-    UIKit::IconButton("ButtonRate", p, "icon_rate", {0, -355}, 96, On(&GameOver::RateButton));
-    UIKit::IconButton("ButtonShare", p, "icon_share", {150, -355}, 96, On(&GameOver::ShareButton));
-    // Hidden until there is a leaderboard to open.
-    Hide(UIKit::IconButton("ButtonRank", p, "icon_leaderboard", {0, -355}, 96, On(&GameOver::RankButton)));
+    UIKit::IconButton("ButtonHome", p, "icon_home", {-195, -355}, 96, On(&GameOver::HomeButton));
+    UIKit::IconButton("ButtonRate", p, "icon_rate", {-65, -355}, 96, On(&GameOver::RateButton));
+    UIKit::IconButton("ButtonShare", p, "icon_share", {65, -355}, 96, On(&GameOver::ShareButton));
+    UIKit::IconButton("ButtonRank", p, "icon_leaderboard", {195, -355}, 96, On(&GameOver::RankButton));
 
     screen->frame = frame->gameObject();
     frame->gameObject()->SetActive(false);
@@ -282,11 +280,10 @@ void BuildSettingDialog(eng::Transform* canvas, bool inGame) {
                           On(&Setting::HomeButton), "icon_home");
     }
     y -= 120;
-    UIKit::IconButton("ButtonRate", p, "icon_rate", {-130, y}, 92, On(&Setting::RateButton));
-    UIKit::IconButton("ButtonPolicy", p, "icon_policy", {0, y}, 92, On(&Setting::Policy));
-    UIKit::IconButton("ButtonExit", p, "icon_exit", {130, y}, 92, On(&Setting::ExitButton));
-    // Hidden until there is a leaderboard to open.
-    Hide(UIKit::IconButton("ButtonRank", p, "icon_leaderboard", {0, y}, 92, On(&Setting::RankButton)));
+    UIKit::IconButton("ButtonRank", p, "icon_leaderboard", {-180, y}, 92, On(&Setting::RankButton));
+    UIKit::IconButton("ButtonRate", p, "icon_rate", {-60, y}, 92, On(&Setting::RateButton));
+    UIKit::IconButton("ButtonPolicy", p, "icon_policy", {60, y}, 92, On(&Setting::Policy));
+    UIKit::IconButton("ButtonExit", p, "icon_exit", {180, y}, 92, On(&Setting::ExitButton));
 }
 
 void CreateShareObject() {
@@ -314,5 +311,6 @@ void BuildGamePlayDialogs() {
     BuildSaveMe(canvas);
     BuildTip(canvas);
     BuildRate(canvas);
+    BuildLeaderBoard(LEADERBOARD_CANVAS_ORDER);
     HookSettingButton();
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UI.h"
 #include "scenes/DialogObjects.h"
+#include "scenes/LeaderBoardObjects.h"
 #include "scenes/PlatformObjects.h"
 #include "scenes/UIKit.h"
 #include "screens/Menu.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int BACKGROUND_CANVAS_ORDER = -10;
 constexpr int DIALOG_CANVAS_ORDER = 10;
+// Over the settings dialog, which opens it.
+constexpr int LEADERBOARD_CANVAS_ORDER = 20;
 constexpr int FADE_CANVAS_ORDER = 1000;
 
 // Layout on the 720 × 1280 canvas. Where each piece starts is where its entrance begins.
@@ -101,13 +104,11 @@ void MakeBottom(Menu* menu, eng::Transform* canvas) {
     const float y = 0;  // about the bar's centre
     menu->buttonRank = Resting(UIKit::IconButton("ButtonRank", b, "icon_leaderboard", {-240, y}, ROUND_BUTTON,
                                                  MenuCall(&Menu::LeaderBoardClick)));
-    // Hidden until there is a leaderboard to open; the other three share the bar.
-    menu->buttonRank->gameObject()->SetActive(false);
     menu->buttonRate = Resting(
-        UIKit::IconButton("ButtonRate", b, "icon_rate", {-200, y}, ROUND_BUTTON, MenuCall(&Menu::RateClick)));
-    menu->buttonShare = Resting(
-        UIKit::IconButton("ButtonShare", b, "icon_share", {0, y}, ROUND_BUTTON, MenuCall(&Menu::ShareClick)));
-    menu->buttonSetting = Resting(UIKit::IconButton("ButtonSetting", b, "icon_settings", {200, y},
+        UIKit::IconButton("ButtonRate", b, "icon_rate", {-80, y}, ROUND_BUTTON, MenuCall(&Menu::RateClick)));
+    menu->buttonShare = Resting(UIKit::IconButton("ButtonShare", b, "icon_share", {80, y}, ROUND_BUTTON,
+                                                  MenuCall(&Menu::ShareClick)));
+    menu->buttonSetting = Resting(UIKit::IconButton("ButtonSetting", b, "icon_settings", {240, y},
                                                     ROUND_BUTTON, MenuCall(&Menu::SettingClick)));
 }
 
@@ -129,6 +130,7 @@ void BuildMenuScene() {
     MakeModes(menu, canvas);
     MakeBottom(menu, canvas);
     BuildSettingDialog(UIKit::Canvas("DialogCanvas", DIALOG_CANVAS_ORDER), false);
+    BuildLeaderBoard(LEADERBOARD_CANVAS_ORDER);
     menu->blackIn = MakeFade();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Manager.h"
+#include "leaderboard/DataServer.h"
 #include "screens/DialogPop.h"
 #include "screens/HighScore.h"
 #include "screens/SceneFade.h"
@@ -155,5 +156,5 @@ void GameOver::ShareButton() {
 }
 
 void GameOver::RankButton() {
-    // Seam: DataServer::Request(2, true) opens the leaderboard once its client exists.
+    if (DataServer* server = DataServer::instance.Get()) server->Request(DataServer::ACTION_THREE_TAB, true);
 }

@@ -12,6 +12,8 @@
 #include "engine/tween/Anim.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "leaderboard/DataServer.h"
+#include "leaderboard/LeaderBoard.h"
 #include "platform/AdsController.h"
 #include "screens/AppQuit.h"
 #include "screens/SceneFade.h"
@@ -71,7 +73,8 @@ void Menu::Start() {
     if (AdsController* ads = AdsController::instance.Get()) ads->HideBanner();
     eng::Screen::targetFrameRate = 60;
     Data::IS_CLICKED = false;
-    // Seam: DataServer::Request(4, false) reports the stored best score once the client exists.
+    if (DataServer* server = DataServer::instance.Get())
+        server->Request(DataServer::ACTION_SEND_SCORE, false);
 }
 
 void Menu::EffectIn() {
@@ -140,10 +143,10 @@ void Menu::HandleEscape() {
             if (Setting* setting = Setting::instance.Get()) setting->ResumeButton();
             break;
         case 3:
-            // Seam: LeaderBoard::Hide() once the leaderboard screen exists.
+            if (LeaderBoard* board = LeaderBoard::instance.Get()) board->Hide();
             break;
         case 4:
-            // Seam: LeaderBoard::SetActiveNoti(false, "") once the leaderboard screen exists.
+            if (LeaderBoard* board = LeaderBoard::instance.Get()) board->SetActiveNoti(false, "");
             break;
         case 5:
         case 6:
@@ -172,7 +175,7 @@ void Menu::RateClick() {
 }
 
 void Menu::LeaderBoardClick() {
-    // Seam: DataServer::Request(2, true) opens the leaderboard once its client exists.
+    if (DataServer* server = DataServer::instance.Get()) server->Request(DataServer::ACTION_THREE_TAB, true);
 }
 
 void Menu::ShareClick() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/Manager.h"
 #include "items/TimeCount.h"
+#include "leaderboard/DataServer.h"
 #include "screens/AppQuit.h"
 #include "screens/DialogPop.h"
 #include "screens/SceneFade.h"
@@ -86,7 +87,7 @@ void Setting::ResumeButton() {
 }
 
 void Setting::RankButton() {
-    // Seam: DataServer::Request(2, true) opens the leaderboard once its client exists.
+    if (DataServer* server = DataServer::instance.Get()) server->Request(DataServer::ACTION_THREE_TAB, true);
 }
 
 void Setting::HomeButton() {

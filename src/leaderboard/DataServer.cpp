@@ -1,0 +1,195 @@
+#include "leaderboard/DataServer.h"
+
+#include <memory>
+#include <optional>
+
+#include "config/Data.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+#include "engine/net/Http.h"
+#include "engine/net/Network.h"
+#include "engine/net/Url.h"
+#include "engine/platform/Application.h"
+#include "game/Manager.h"
+#include "leaderboard/LeaderBoard.h"
+#include "leaderboard/LeaderBoardDataSource.h"
+#include "leaderboard/LeaderBoardListView.h"
+#include "storage/PlayerPrefs.h"
+
+namespace {
+
+constexpr double MIN_TIME_LIMIT = 0.1;
+constexpr double MAX_TIME_LIMIT = 120;
+
+bool IsPageRequest(int idAction) {
+    return idAction == DataServer::ACTION_THREE_TAB || idAction == DataServer::ACTION_MORE_RANK;
+}
+
+int StoredBest(const std::string& key) {
+    return Utilities::PlayerPrefs::GetInt(key);
+}
+
+}  // namespace
+
+std::string DataServer::PathOf(int idAction) {
+    if (idAction == ACTION_THREE_TAB) return "get_send_score_three_tab";
+    if (idAction == ACTION_MORE_RANK) return "get_more_rank";
+    return "send_score";
+}
+
+std::string DataServer::BuildUrl(const UrlParams& p) {
+    using eng::Url;
+    return p.domain + p.path + "?ime=" + Url::EscapeQueryValue(p.ime) +
+           "&name_game=" + Url::EscapeQueryValue(p.nameGame) + "&mode_game=" + Data::GAME_MODE +
+           "&score=" + std::to_string(p.score) + "&player_name=" + Url::EscapeQueryValue(p.playerName) +
+           "&avt=0&take=" + std::to_string(Data::TAKE_RANK) + "&page=" + std::to_string(p.page) +
+           "&type=" + std::to_string(p.type) + "&around=" + std::to_string(AROUND);
+}
+
+double DataServer::TimeLimit() {
+    const std::string raw = eng::Settings::Get("leaderboard_timeout_seconds", "");
+    if (raw.empty()) return DEFAULT_TIME_LIMIT;
+    char* end = nullptr;
+    const double v = std::strtod(raw.c_str(), &end);
+    if (end == raw.c_str() || *end != '\0' || !(v >= MIN_TIME_LIMIT && v <= MAX_TIME_LIMIT)) {
+        eng::Log::Warning("leaderboard_timeout_seconds: \"" + raw +
+                          "\" is not a number of seconds from 0.1 to 120; using 10");
+        return DEFAULT_TIME_LIMIT;
+    }
+    return v;
+}
+
+void DataServer::Awake() {
+    if (eng::ClaimInstance(instance, this)) eng::World::DontDestroyOnLoad(gameObject());
+}
+
+void DataServer::Request(int idAction, bool isLoad) {
+    if (idAction == ACTION_THREE_TAB && isLoad)
+        if (LeaderBoard* board = LeaderBoard::instance.Get()) board->Show();
+    StartCoroutine(SendGETRequest(idAction));
+}
+
+DataServer::UrlParams DataServer::CurrentParams(int idAction) const {
+    UrlParams p;
+    p.domain = Data::DOMAIN();
+    p.path = PathOf(idAction);
+    p.ime = eng::Application::DeviceUniqueIdentifier();
+    p.nameGame = Data::NAME_GAME;
+    p.playerName = Data::namePlayer;
+    p.score = StoredBest(Data::KEY_BEST_SCORE);
+    p.type = Data::TYPE_RANK;
+    p.page = Data::listPageMore.at(Data::RankTab());
+    return p;
+}
+
+eng::Routine DataServer::SendGETRequest(int idAction) {
+    UrlParams params = CurrentParams(idAction);
+    const std::string keyBest = Data::KEY_BEST_SCORE;
+    Data::CHILD_ROOT = params.path;
+    const bool isSend = !IsPageRequest(idAction);
+    if (isSend) {
+        SendState& state = sends_[params.nameGame];
+        if (state.underWay) {
+            state.again = true;
+            co_return;
+        }
+        state.underWay = true;
+    }
+    for (;;) {
+        auto reply = std::make_shared<std::optional<eng::HttpResponse>>();
+        const eng::HttpRequest request{BuildUrl(params), TimeLimit(), LeaderBoardDatas::MAX_REPLY_BYTES};
+        eng::Http::Get(request, [reply](const eng::HttpResponse& r) { *reply = r; });
+        while (!*reply) co_await eng::NextFrame{};
+        if (!isSend) {
+            HandleResult(**reply, idAction);
+            co_return;
+        }
+        // A send's reply and failure are both ignored; a score asked for meanwhile goes now,
+        // read afresh so that it is the newest.
+        SendState& state = sends_[params.nameGame];
+        if (!state.again) {
+            state.underWay = false;
+            co_return;
+        }
+        state.again = false;
+        params.score = StoredBest(keyBest);
+        params.playerName = Data::namePlayer;
+    }
+}
+
+void DataServer::HandleResult(const eng::HttpResponse& response, int idAction) {
+    if (!response.Succeeded()) {
+        eng::Log::Info(
+            "leaderboard: " + PathOf(idAction) + " failed: " +
+            (response.error.empty() ? "status " + std::to_string(response.status) : response.error));
+        RequestFailed(idAction);
+        return;
+    }
+    RequestSuccess(response.body, idAction);
+}
+
+void DataServer::RequestFailed(int idAction) {
+    LeaderBoard* board = LeaderBoard::instance.Get();
+    if (board) board->SetActiveLoading(false);
+    if (idAction == ACTION_MORE_RANK)
+        if (LeaderBoardListView* list = LeaderBoardListView::Get()) list->OnDataSourceLoadMoreFailed();
+    if (board) board->SetActiveNoti(true, eng::Network::IsReachable() ? NOTI_MAINTENANCE : NOTI_NO_NETWORK);
+}
+
+void DataServer::RequestSuccess(const std::string& body, int idAction) {
+    text = body;
+    const size_t tab = Data::RankTab();
+    std::vector<LeaderBoardDatas::Player> morePlayers;
+    if (idAction == ACTION_THREE_TAB) {
+        std::optional<LeaderBoardDatas::Data> data = LeaderBoardDatas::ParseData(body);
+        if (!data) {
+            eng::Log::Warning("leaderboard: a reply without the three tabs was not read");
+            RequestFailed(idAction);
+            return;
+        }
+        Data::listRanks = {data->ranks.rankday, data->ranks.rankweek, data->ranks.rankall};
+    } else if (idAction == ACTION_MORE_RANK) {
+        std::optional<LeaderBoardDatas::DataMore> more = LeaderBoardDatas::ParseDataMore(body);
+        if (!more) {
+            eng::Log::Warning("leaderboard: a reply without a page of players was not read");
+            RequestFailed(idAction);
+            return;
+        }
+        morePlayers = std::move(more->players);
+        if (auto& rank = Data::listRanks[tab])
+            rank->players.insert(rank->players.end(), morePlayers.begin(), morePlayers.end());
+    } else {
+        return;
+    }
+    RaiseBestScore();
+    if (idAction == ACTION_THREE_TAB) {
+        LeaderBoard* board = LeaderBoard::instance.Get();
+        if (board && Data::listRanks[tab]) {
+            if (Data::IS_CLICKED)
+                board->RefeshAgainData(*Data::listRanks[tab]);
+            else
+                board->SetData(*Data::listRanks[tab]);
+        }
+        return;
+    }
+    if (LeaderBoardDataSource* source = LeaderBoardDataSource::Get())
+        source->DoLoadMoreDataSource(morePlayers);
+}
+
+void DataServer::RaiseBestScore() {
+    const auto& rank = Data::listRanks[Data::RankTab()];
+    if (!rank) return;
+    const int s = rank->score;
+    if (StoredBest(Data::KEY_BEST_SCORE) >= s) return;
+    if (Manager* manager = Manager::instance.Get()) manager->SynchronizedBestScore(s);
+    Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, s);
+    Utilities::PlayerPrefs::Flush();
+}
+
+int DataServer::SendsUnderWay() const {
+    int n = 0;
+    for (const auto& [name, state] : sends_) n += state.underWay ? 1 : 0;
+    return n;
+}

@@ -1,0 +1,221 @@
+#include "leaderboard/LeaderBoard.h"
+
+#include "audio/SoundManager.h"
+#include "config/Data.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Time.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "leaderboard/DataServer.h"
+#include "leaderboard/HiScore.h"
+#include "leaderboard/LeaderBoardDataSource.h"
+#include "leaderboard/LeaderBoardListView.h"
+#include "platform/AdsController.h"
+#include "screens/DialogPop.h"
+
+namespace {
+
+// The leaderboard's own dialog numbers.
+constexpr int POPUP_BOARD = 3;
+constexpr int POPUP_NOTICE = 4;
+
+void SetShown(eng::GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+void SetShown(eng::Component* c, bool shown) {
+    if (c) c->gameObject()->SetActive(shown);
+}
+
+void SetShade(eng::Image* shade, bool on) {
+    if (shade) shade->enabled = on;
+}
+
+eng::Transform* PopTarget(eng::Component* c) {
+    return c ? c->transform() : nullptr;
+}
+
+size_t CodePoints(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+void LeaderBoard::Awake() {
+    eng::ClaimInstance(instance, this);
+}
+
+void LeaderBoard::Update() {
+    if (loadingObject && loadingObject->activeInHierarchy()) {
+        eng::Transform* t = loadingObject->transform();
+        const float turn = -360 * LOADING_TURNS_PER_SECOND * eng::Time::unscaledDeltaTime;
+        t->SetLocalEulerAngles(t->localEulerAngles() + eng::Vector3{0, 0, turn});
+    }
+}
+
+void LeaderBoard::Show() {
+    SetShown(topUI, true);
+    SetShown(botUI, true);
+    if (Data::countView < INTERSTITIAL_EVERY - 1) {
+        ++Data::countView;
+    } else {
+        if (AdsController* ads = AdsController::instance.Get()) ads->ShowInterstitial();
+        Data::countView = 0;
+    }
+    SetActiveRename();
+    ButtonTabView(0);
+    if (title) {
+        const int entry = std::clamp(Data::idTypeGame - 8, 0, static_cast<int>(titleSprites.size()) - 1);
+        title->SetSprite(titleSprites[static_cast<size_t>(entry)]);
+        title->SetNativeSize();
+    }
+    SetShade(imageShadow, true);
+    SetShown(loadingObject, true);
+    // Opened again over itself (a new name): closing still goes back to what was open before.
+    if (Data::idPopup != POPUP_BOARD && Data::idPopup != POPUP_NOTICE) idPopupPre = Data::idPopup;
+    Data::idPopup = POPUP_BOARD;
+}
+
+void LeaderBoard::ButtonTabView(int id) {
+    for (size_t k = 0; k < imgTabObjects.size(); ++k) {
+        if (imgTabObjects[k]) imgTabObjects[k]->transform()->SetLocalPosition({0, 0, 0});
+        if (imgTabButton[k]) {
+            imgTabButton[k]->SetSprite(tabSprites[1]);
+            imgTabButton[k]->SetNativeSize();
+        }
+    }
+    Data::TYPE_RANK = std::clamp(id, 0, 2);
+    const size_t tab = Data::RankTab();
+    if (imgTabObjects[tab]) imgTabObjects[tab]->transform()->SetLocalPosition({0, TAB_RAISE, 0});
+    if (imgTabButton[tab]) {
+        imgTabButton[tab]->SetSprite(tabSprites[0]);
+        imgTabButton[tab]->SetNativeSize();
+    }
+}
+
+void LeaderBoard::ButtonTabClick(int id) {
+    SoundManager::PlaySound("btn", TAB_VOLUME);
+    ButtonTabView(id);
+    if (const auto& rank = Data::listRanks[Data::RankTab()]) RefeshData(*rank);
+}
+
+void LeaderBoard::FillPlayerRow(const LeaderBoardDatas::Rank& rank) {
+    if (playerHiScores) {
+        playerHiScores->setStt(rank.position);
+        playerHiScores->setName(eng::PreferenceStore::GetString(Data::KEY_NAME_PLAYER, Data::namePlayer));
+        playerHiScores->setScore(rank.score);
+        playerHiScores->setAvt(rank.avt);
+        SetShown(playerHiScores, true);
+    }
+    if (LeaderBoardDataSource* source = LeaderBoardDataSource::Get())
+        source->DoRefreshDataSource(rank.players);
+}
+
+void LeaderBoard::ShowFrame(bool endsEffect) {
+    SetShown(Frame, true);
+    if (endsEffect)
+        DialogPop::Play(PopTarget(Frame), [] { Data::isPlayEffect = false; });
+    else
+        DialogPop::Play(PopTarget(Frame));
+    SetShown(loadingObject, false);
+    SetShown(noti, false);
+}
+
+void LeaderBoard::SetData(const LeaderBoardDatas::Rank& rank) {
+    ShowFrame(false);
+    FillPlayerRow(rank);
+    if (LeaderBoardListView* list = LeaderBoardListView::Get()) list->CreateRows();
+}
+
+void LeaderBoard::RefeshAgainData(const LeaderBoardDatas::Rank& rank) {
+    ShowFrame(true);
+    FillPlayerRow(rank);
+    if (LeaderBoardListView* list = LeaderBoardListView::Get()) list->RefeshList();
+}
+
+void LeaderBoard::RefeshData(const LeaderBoardDatas::Rank& rank) {
+    FillPlayerRow(rank);
+    if (LeaderBoardListView* list = LeaderBoardListView::Get()) list->RefeshList();
+}
+
+void LeaderBoard::Hide() {
+    ResetData();
+    eng::Weak<LeaderBoard> self = WeakSelf<LeaderBoard>();
+    DialogPop::Play(PopTarget(Frame), [self] {
+        LeaderBoard* b = self.Get();
+        if (!b) return;
+        SetShade(b->imageShadow, false);
+        SetShown(b->Frame, false);
+        SetShown(b->loadingObject, false);
+        SetShown(b->noti, false);
+        Data::idPopup = b->idPopupPre;
+        SetShown(b->topUI, false);
+        SetShown(b->botUI, false);
+    });
+}
+
+void LeaderBoard::ResetData() {
+    Data::IS_CLICKED = true;
+    Data::listRanks = {};
+    Data::listLoadMore = {true, true, true};
+    Data::listPageMore = {0, 0, 0};
+    // A page asked for before the reset no longer holds the load-more row.
+    if (LeaderBoardListView* list = LeaderBoardListView::Get())
+        list->mLoadingTipStatus = LeaderBoardListView::LoadingTipStatus::Idle;
+}
+
+void LeaderBoard::SetActiveRename() {
+    if (!inputField) return;
+    inputField->SetText(Data::namePlayer);
+    SetShown(inputField, true);
+}
+
+void LeaderBoard::OKRename() {
+    if (!inputField) return;
+    const std::string name = inputField->text();
+    if (CodePoints(name) < MIN_NAME_LENGTH) {
+        inputField->SetText(Data::namePlayer);
+        return;
+    }
+    Data::namePlayer = name;
+    eng::PreferenceStore::SetString(Data::KEY_NAME_PLAYER, name);
+    eng::PreferenceStore::Save();
+    ResetData();
+    if (DataServer* server = DataServer::instance.Get()) server->Request(DataServer::ACTION_THREE_TAB, true);
+}
+
+void LeaderBoard::SetActiveNoti(bool isActive, const std::string& text) {
+    if (!isActive) {
+        HideNoti();
+        return;
+    }
+    SetShown(noti, true);
+    if (notiText) notiText->SetText(text);
+    SetShade(imageShadow, true);
+    DialogPop::Play(PopTarget(noti));
+    Data::idPopup = POPUP_NOTICE;
+}
+
+void LeaderBoard::SetVisibleNoti() {
+    HideNoti();
+}
+
+void LeaderBoard::HideNoti() {
+    eng::Weak<LeaderBoard> self = WeakSelf<LeaderBoard>();
+    DialogPop::Play(PopTarget(noti), [self] {
+        LeaderBoard* b = self.Get();
+        if (!b) return;
+        SetShown(b->noti, false);
+        SetShade(b->imageShadow, false);
+    });
+    Data::idPopup = idPopupPre;
+}
+
+void LeaderBoard::SetActiveLoading(bool isActive) {
+    SetShown(loadingObject, isActive);
+}

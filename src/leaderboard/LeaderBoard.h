@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Weak.h"
+#include "leaderboard/LeaderBoardDatas.h"
+
+namespace eng {
+class GameObject;
+class Image;
+class InputField;
+class RectTransform;
+class Text;
+struct Sprite;
+}  // namespace eng
+class HiScore;
+
+// The leaderboard screen: three tabs (today, this week, all time), the player's own row,
+// the list of the best players with paging, renaming and the notice of a failed request.
+// One per scene; opened by DataServer::Request(2, true).
+class LeaderBoard : public eng::Component {
+public:
+    static inline eng::Weak<LeaderBoard> instance;
+    static constexpr int INTERSTITIAL_EVERY = 7;
+    static constexpr float TAB_RAISE = 10;
+    static constexpr float TAB_VOLUME = 0.6f;
+    static constexpr int MIN_NAME_LENGTH = 2;
+    static constexpr int MAX_NAME_LENGTH = 20;
+    static constexpr float LOADING_TURNS_PER_SECOND = 1;
+
+    HiScore* playerHiScores = nullptr;
+    eng::RectTransform* Frame = nullptr;
+    eng::RectTransform* noti = nullptr;
+    eng::GameObject* loadingObject = nullptr;
+    eng::Image* imageShadow = nullptr;
+    eng::InputField* inputField = nullptr;
+    int idPopupPre = 0;
+    eng::Text* notiText = nullptr;
+    eng::Image* title = nullptr;
+    std::array<const eng::Sprite*, 2> tabSprites{};
+    std::array<const eng::Sprite*, 4> titleSprites{};
+    std::array<eng::RectTransform*, 3> imgTabObjects{};
+    std::array<eng::Image*, 3> imgTabButton{};
+    eng::GameObject* topUI = nullptr;
+    eng::GameObject* botUI = nullptr;
+
+    void Awake() override;
+    void Update() override;
+
+    void Show();
+    void SetData(const LeaderBoardDatas::Rank& rank);
+    void RefeshAgainData(const LeaderBoardDatas::Rank& rank);
+    void RefeshData(const LeaderBoardDatas::Rank& rank);
+    void ButtonTabView(int id);
+    void ButtonTabClick(int id);
+    void Hide();
+    void ResetData();
+    void SetActiveRename();
+    void OKRename();
+    void SetActiveNoti(bool isActive, const std::string& text);
+    void SetVisibleNoti();
+    void SetActiveLoading(bool isActive);
+
+private:
+    void FillPlayerRow(const LeaderBoardDatas::Rank& rank);
+    void ShowFrame(bool endsEffect);
+    void HideNoti();
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+struct LeaderBoardItemData;
+
+// The view of one player row: its number (or the icon of rows 1 to 3), name and score.
+class LeaderBoardItem : public eng::Component {
+public:
+    static constexpr eng::Color GOLD = eng::Color::FromBytes(244, 201, 0, 255);
+    static constexpr eng::Color WHITE = eng::Color::FromBytes(255, 255, 255, 255);
+
+    eng::Text* mSTT = nullptr;
+    eng::Text* mNameText = nullptr;
+    eng::Text* mScore = nullptr;
+    eng::Image* mIcon = nullptr;
+    int mItemDataIndex = -1;
+
+    void Init();
+    void SetItemData(const LeaderBoardItemData& itemData, int itemIndex);
+};
