@@ -184,10 +184,14 @@ void RecyclingListView::Layout() {
         shown_[index] = item;
         Place(item, index);
     }
-    // Slots past a new end lose their views.
+    // Slots past a new end lose their views, and the list may now be too short for the position.
     for (auto it = shown_.lower_bound(endSlot_); it != shown_.end();) {
         Recycle(it->second);
         it = shown_.erase(it);
+    }
+    if (scroll_ > MaxScrollPosition()) {
+        scroll_ = MaxScrollPosition();
+        Layout();
     }
 }
 

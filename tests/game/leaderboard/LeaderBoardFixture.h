@@ -1,0 +1,99 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/CurlHttpBackend.h"
+#include "engine/net/Http.h"
+#include "engine/net/Network.h"
+#include "engine/platform/Application.h"
+#include "game/screens/ScreensFixture.h"
+#include "leaderboard/DataServer.h"
+#include "leaderboard/LeaderBoard.h"
+#include "leaderboard/LeaderBoardDataSource.h"
+#include "leaderboard/LeaderBoardListView.h"
+#include "support/LeaderboardServerProcess.h"
+#include "support/SettingScope.h"
+
+// Requests go over the network as usual; their URLs are noted on the way out.
+class RecordingHttpBackend : public eng::HttpBackend {
+public:
+    explicit RecordingHttpBackend(std::vector<std::string>* urls) : urls_(urls) {}
+    void Start(uint64_t id, const eng::HttpRequest& request) override {
+        urls_->push_back(request.url);
+        curl_.Start(id, request);
+    }
+    void Poll(std::vector<std::pair<uint64_t, eng::HttpResponse>>& finished) override { curl_.Poll(finished); }
+    void CancelAll() override { curl_.CancelAll(); }
+
+private:
+    std::vector<std::string>* urls_;
+    eng::CurlHttpBackend curl_;
+};
+
+// Both scenes headless against the real leaderboard server on 127.0.0.1, with its own
+// SQLite file; the system's network counts as up.
+class LeaderBoardFixture : public ScreensFixture {
+protected:
+    LeaderBoardFixture() {
+        eng::Http::SetBackend(std::make_unique<RecordingHttpBackend>(&urls));
+        eng::Network::SetReachableForTests(true);
+    }
+    ~LeaderBoardFixture() override {
+        eng::Http::SetBackend(nullptr);
+        eng::Network::SetReachableForTests(std::nullopt);
+    }
+    void SetUp() override { ASSERT_GT(server.port, 0) << "the leaderboard server did not start"; }
+
+    // Frames (with a little real time for the network between them) until `done` holds;
+    // false after about ten seconds.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 2500; ++i) {
+            if (done()) return true;
+            host.Frame(FRAME);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        return done();
+    }
+    bool Idle() { return RunUntil([] { return eng::Http::PendingCount() == 0; }); }
+
+    // `n` other players with scores 1000, 990, ... sent straight to the server.
+    void Seed(int n, const std::string& nameGame = "Block_quorvat_jewelcu") {
+        for (int k = 0; k < n; ++k) {
+            DataServer::UrlParams p;
+            p.domain = server.BaseUrl();
+            p.path = "send_score";
+            p.ime = "seed-device-" + std::to_string(k);
+            p.nameGame = nameGame;
+            p.playerName = "Seed " + std::to_string(k);
+            p.score = 1000 - 10 * k;
+            eng::Http::Get({DataServer::BuildUrl(p), 10}, [](const eng::HttpResponse&) {});
+        }
+        ASSERT_TRUE(Idle());
+    }
+    // URLs asked for under a path, in order.
+    std::vector<std::string> UrlsOf(const std::string& path) const {
+        std::vector<std::string> out;
+        for (const auto& u : urls)
+            if (u.rfind(server.BaseUrl() + path + "?", 0) == 0) out.push_back(u);
+        return out;
+    }
+    // The menu with the leaderboard opened and its first reply shown.
+    void OpenBoardInMenu() {
+        OpenMenu();
+        ASSERT_TRUE(DataServer::instance);
+        DataServer::instance->Request(DataServer::ACTION_THREE_TAB, true);
+        ASSERT_TRUE(RunUntil([] { return Data::listRanks[0].has_value(); }));
+        Run(0.5f);
+    }
+    static LeaderBoard& board() { return *LeaderBoard::instance; }
+    static LeaderBoardListView& listView() { return *LeaderBoardListView::Get(); }
+    static LeaderBoardDataSource& rows() { return *LeaderBoardDataSource::Get(); }
+
+    std::vector<std::string> urls;
+    LeaderboardServerProcess server{temp.root + "/server"};
+    SettingScope url{"leaderboard_url", server.BaseUrl(), "http://127.0.0.1:8731/"};
+};
