@@ -198,10 +198,8 @@ void Manager::EscapeDialog(int idPopup) {
             if (TipController* tip = TipController::instance.Get()) tip->SetActive(false);
             break;
         case 3:
-            if (LeaderBoard* board = LeaderBoard::instance.Get()) board->Hide();
-            break;
         case 4:
-            if (LeaderBoard* board = LeaderBoard::instance.Get()) board->SetActiveNoti(false, "");
+            LeaderBoard::BackKey();
             break;
         default:
             break;
@@ -787,4 +785,3 @@ void Manager::ReportBestScore() {
     if (DataServer* server = DataServer::instance.Get())
         server->Request(DataServer::ACTION_SEND_SCORE, false);
 }
-

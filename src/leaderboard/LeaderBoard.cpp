@@ -46,6 +46,15 @@ size_t CodePoints(const std::string& s) {
 
 }  // namespace
 
+void LeaderBoard::BackKey() {
+    LeaderBoard* board = instance.Get();
+    if (!board) return;
+    if (Data::idPopup == POPUP_BOARD)
+        board->Hide();
+    else if (Data::idPopup == POPUP_NOTICE)
+        board->SetActiveNoti(false, "");
+}
+
 void LeaderBoard::Awake() {
     eng::ClaimInstance(instance, this);
 }

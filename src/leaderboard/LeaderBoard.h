@@ -45,6 +45,9 @@ public:
     eng::GameObject* topUI = nullptr;
     eng::GameObject* botUI = nullptr;
 
+    // The back key while the screen (3) or its notice (4) is open closes that.
+    static void BackKey();
+
     void Awake() override;
     void Update() override;
 

@@ -280,10 +280,11 @@ void BuildSettingDialog(eng::Transform* canvas, bool inGame) {
                           On(&Setting::HomeButton), "icon_home");
     }
     y -= 120;
-    UIKit::IconButton("ButtonRank", p, "icon_leaderboard", {-180, y}, 92, On(&Setting::RankButton));
-    UIKit::IconButton("ButtonRate", p, "icon_rate", {-60, y}, 92, On(&Setting::RateButton));
-    UIKit::IconButton("ButtonPolicy", p, "icon_policy", {60, y}, 92, On(&Setting::Policy));
-    UIKit::IconButton("ButtonExit", p, "icon_exit", {180, y}, 92, On(&Setting::ExitButton));
+    // A row no wider than the three buttons above it, so that it leaves the tray alone.
+    UIKit::IconButton("ButtonRank", p, "icon_leaderboard", {-150, y}, 88, On(&Setting::RankButton));
+    UIKit::IconButton("ButtonRate", p, "icon_rate", {-50, y}, 88, On(&Setting::RateButton));
+    UIKit::IconButton("ButtonPolicy", p, "icon_policy", {50, y}, 88, On(&Setting::Policy));
+    UIKit::IconButton("ButtonExit", p, "icon_exit", {150, y}, 88, On(&Setting::ExitButton));
 }
 
 void CreateShareObject() {

@@ -143,10 +143,8 @@ void Menu::HandleEscape() {
             if (Setting* setting = Setting::instance.Get()) setting->ResumeButton();
             break;
         case 3:
-            if (LeaderBoard* board = LeaderBoard::instance.Get()) board->Hide();
-            break;
         case 4:
-            if (LeaderBoard* board = LeaderBoard::instance.Get()) board->SetActiveNoti(false, "");
+            LeaderBoard::BackKey();
             break;
         case 5:
         case 6:

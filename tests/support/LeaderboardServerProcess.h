@@ -42,9 +42,19 @@ private:
         std::filesystem::create_directories(folder_);
         const std::string portFile = folder_ + "/port";
         std::filesystem::remove(portFile);
-        std::vector<std::string> args = {MIRROWEN_LEADERBOARD_SERVER, "--host", "127.0.0.1", "--port", "0",
-                                         "--port-file", portFile, "--store", "sqlite", "--db",
-                                         folder_ + "/leaderboard.sqlite", "--rate-limit", "100000"};
+        std::vector<std::string> args = {MIRROWEN_LEADERBOARD_SERVER,
+                                         "--host",
+                                         "127.0.0.1",
+                                         "--port",
+                                         "0",
+                                         "--port-file",
+                                         portFile,
+                                         "--store",
+                                         "sqlite",
+                                         "--db",
+                                         folder_ + "/leaderboard.sqlite",
+                                         "--rate-limit",
+                                         "100000"};
         pid_ = ::fork();
         if (pid_ == 0) {
             std::vector<char*> argv;
@@ -58,8 +68,10 @@ private:
         for (int i = 0; i < 1000 && port == 0 && pid_ > 0; ++i) {
             std::ifstream in(portFile);
             int p = 0;
-            if (in >> p && p > 0) port = p;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (in >> p && p > 0)
+                port = p;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
 #endif
     }

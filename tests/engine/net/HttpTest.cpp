@@ -1,5 +1,3 @@
-#include "engine/net/Http.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/net/Http.h"
 #include "support/CannedHttpServer.h"
 
 namespace {
@@ -83,7 +82,7 @@ TEST_F(HttpTest, NoServerAndNoHttpAreFailuresToo) {
         closedPort = gone.port;
     }
     for (const std::string& url : {"http://127.0.0.1:" + std::to_string(closedPort) + "/x",
-                                  std::string("file:///etc/passwd"), std::string("not a url")}) {
+                                   std::string("file:///etc/passwd"), std::string("not a url")}) {
         SCOPED_TRACE(url);
         std::optional<HttpResponse> reply = Fetch({url, 5});
         ASSERT_TRUE(reply);

@@ -1,6 +1,6 @@
-#include "engine/net/Url.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/net/Url.h"
 
 TEST(Url, QueryValuesKeepOnlyUnreservedCharactersAsTheyStand) {
     struct Case {

@@ -1,5 +1,3 @@
-#include "engine/ui/RecyclingListView.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/UI.h"
 
 namespace eng {
@@ -116,7 +115,8 @@ TEST_F(RecyclingListViewTest, TheSlotCountChangesWithoutMovingTheScrollPosition)
 
     asked.clear();
     list->RefreshAllShownItem();
-    EXPECT_EQ(asked, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}})) << "every shown slot is asked again";
+    EXPECT_EQ(asked, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}))
+        << "every shown slot is asked again";
 }
 
 TEST_F(RecyclingListViewTest, ASlotWithoutAViewEndsTheList) {
@@ -131,7 +131,8 @@ TEST_F(RecyclingListViewTest, TheWheelScrollsOnlyWhenThePointerIsOverTheList) {
     Init(50);
     host.QueueScroll({180, 320}, -2);
     Frames(1);
-    EXPECT_FLOAT_EQ(list->ScrollPosition(), 2 * list->wheelStep) << "turning towards the player goes down the list";
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 2 * list->wheelStep)
+        << "turning towards the player goes down the list";
     host.QueueScroll({180, 320}, 1);
     Frames(1);
     EXPECT_FLOAT_EQ(list->ScrollPosition(), list->wheelStep);

@@ -15,7 +15,9 @@ protected:
         Utilities::PlayerPrefs::Flush();
     }
     std::string StoreFile() const { return temp.dataDir + "/PlayerPrefs.txt"; }
-    static std::string Ime() { return eng::Url::EscapeQueryValue(eng::Application::DeviceUniqueIdentifier()); }
+    static std::string Ime() {
+        return eng::Url::EscapeQueryValue(eng::Application::DeviceUniqueIdentifier());
+    }
 };
 
 TEST(DataServerUrl, EachRequestKindIsBuiltInTheAgreedOrderWithItsValuesEscaped) {
@@ -25,13 +27,17 @@ TEST(DataServerUrl, EachRequestKindIsBuiltInTheAgreedOrderWithItsValuesEscaped) 
         std::string url;
     };
     const Case cases[] = {
-        {2, {"http://h/", "", "dev-1", "Block_quorvat_jewelcu", "Player123", 0, 0, 0},
-         "http://h/get_send_score_three_tab?ime=dev-1&name_game=Block_quorvat_jewelcu&mode_game=Normal&score=0"
+        {2,
+         {"http://h/", "", "dev-1", "Block_quorvat_jewelcu", "Player123", 0, 0, 0},
+         "http://h/"
+         "get_send_score_three_tab?ime=dev-1&name_game=Block_quorvat_jewelcu&mode_game=Normal&score=0"
          "&player_name=Player123&avt=0&take=10&page=0&type=0&around=4"},
-        {3, {"http://h/", "", "dev-1", "PravoliteTarnel", "Tom & Jerry", 250, 1, 1},
+        {3,
+         {"http://h/", "", "dev-1", "PravoliteTarnel", "Tom & Jerry", 250, 1, 1},
          "http://h/get_more_rank?ime=dev-1&name_game=PravoliteTarnel&mode_game=Normal&score=250"
          "&player_name=Tom%20%26%20Jerry&avt=0&take=10&page=1&type=1&around=4"},
-        {4, {"http://h/", "", "a&b=c", "PravoliteBTarnel", "x", 7, 0, 2},
+        {4,
+         {"http://h/", "", "a&b=c", "PravoliteBTarnel", "x", 7, 0, 2},
          "http://h/send_score?ime=a%26b%3Dc&name_game=PravoliteBTarnel&mode_game=Normal&score=7"
          "&player_name=x&avt=0&take=10&page=0&type=2&around=4"},
     };
@@ -44,6 +50,7 @@ TEST(DataServerUrl, EachRequestKindIsBuiltInTheAgreedOrderWithItsValuesEscaped) 
 
 TEST_F(DataServerTest, TheFirstRequestsCarryScoreZeroPageZeroAndTheFirstLoadMoreOfTheWeekAsksPageOne) {
     Seed(12);
+    urls.clear();
     OpenBoardInMenu();
     const auto sends = UrlsOf("send_score");
     ASSERT_EQ(sends.size(), 1u) << "the menu reports the best score once";
@@ -99,9 +106,11 @@ TEST_F(DataServerTest, AHigherScoreFromTheServerRaisesTheStoredBestAndTheBarButA
 
         DataServer::instance->Request(DataServer::ACTION_THREE_TAB, true);
         ASSERT_TRUE(RunUntil([] { return Data::listRanks[0].has_value(); }));
-        EXPECT_EQ(std::filesystem::exists(StoreFile()), c.raised) << "the store is written only for a higher score";
+        EXPECT_EQ(std::filesystem::exists(StoreFile()), c.raised)
+            << "the store is written only for a higher score";
         EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE), 900);
         EXPECT_EQ(Manager::instance->bestScore, 900);
+        Run(2.0f);  // the bar counts up to it
         EXPECT_EQ(GamePlayUI::instance->Best(), 900);
         board().Hide();
         Run(0.5f);
@@ -110,8 +119,8 @@ TEST_F(DataServerTest, AHigherScoreFromTheServerRaisesTheStoredBestAndTheBarButA
 
 TEST_F(DataServerTest, FailedRequestsShowTheNoticeAndKeepWhatWasThere) {
     const std::string noTabs = R"({"status":1,"ranks":{"rankday":{},"rankall":{}}})";
-    const std::string huge = R"({"ranks":{"rankday":{},"rankweek":{},"rankall":{}},"pad":")" +
-                             std::string(1200000, 'x') + "\"}";
+    const std::string huge =
+        R"({"ranks":{"rankday":{},"rankweek":{},"rankall":{}},"pad":")" + std::string(1200000, 'x') + "\"}";
     struct Case {
         const char* what;
         std::string body;
@@ -133,8 +142,10 @@ TEST_F(DataServerTest, FailedRequestsShowTheNoticeAndKeepWhatWasThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<CannedHttpServer> canned;
-        if (c.status) canned = std::make_unique<CannedHttpServer>(c.body, c.status, c.delay);
-        else server.Stop();
+        if (c.status)
+            canned = std::make_unique<CannedHttpServer>(c.body, c.status, c.delay);
+        else
+            server.Stop();
         SettingScope to("leaderboard_url", canned ? canned->BaseUrl() : server.BaseUrl(), "");
         eng::Network::SetReachableForTests(c.reachable);
         OpenMenu();
@@ -156,6 +167,24 @@ TEST_F(DataServerTest, FailedRequestsShowTheNoticeAndKeepWhatWasThere) {
         EXPECT_FALSE(board().noti->gameObject()->activeSelf()) << "Escape closes the notice";
         EXPECT_EQ(Data::idPopup, 0);
     }
+}
+
+TEST_F(DataServerTest, AGamesEndPostsTheNewBestScore) {
+    OpenGame(10);
+    ASSERT_TRUE(Idle());
+    urls.clear();
+    Manager::instance->SetScore(345);
+    Manager::instance->GameOverFunction();
+    ASSERT_TRUE(RunUntil([this] { return !UrlsOf("send_score").empty() && eng::Http::PendingCount() == 0; }));
+    const auto sends = UrlsOf("send_score");
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_NE(sends[0].find("&name_game=Block_quorvat_jewelcu&"), std::string::npos);
+    EXPECT_NE(sends[0].find("&score=345&"), std::string::npos);
+
+    Data::TYPE_RANK = 2;
+    DataServer::instance->Request(DataServer::ACTION_THREE_TAB, false);
+    ASSERT_TRUE(RunUntil([] { return Data::listRanks[2].has_value(); }));
+    EXPECT_EQ(Data::listRanks[2]->score, 345) << "the server keeps it";
 }
 
 TEST_F(DataServerTest, ScoresOfOneGameTypeAreSentOneAtATimeAndTheNewestWins) {

@@ -1,8 +1,8 @@
-#include "leaderboard/LeaderBoardDatas.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "leaderboard/LeaderBoardDatas.h"
 
 namespace {
 

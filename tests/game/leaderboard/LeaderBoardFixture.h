@@ -9,7 +9,9 @@
 #include "engine/net/CurlHttpBackend.h"
 #include "engine/net/Http.h"
 #include "engine/net/Network.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/RecyclingListView.h"
 #include "game/screens/ScreensFixture.h"
 #include "leaderboard/DataServer.h"
 #include "leaderboard/LeaderBoard.h"
@@ -26,7 +28,9 @@ public:
         urls_->push_back(request.url);
         curl_.Start(id, request);
     }
-    void Poll(std::vector<std::pair<uint64_t, eng::HttpResponse>>& finished) override { curl_.Poll(finished); }
+    void Poll(std::vector<std::pair<uint64_t, eng::HttpResponse>>& finished) override {
+        curl_.Poll(finished);
+    }
     void CancelAll() override { curl_.CancelAll(); }
 
 private:
@@ -58,9 +62,12 @@ protected:
         }
         return done();
     }
-    bool Idle() { return RunUntil([] { return eng::Http::PendingCount() == 0; }); }
+    bool Idle() {
+        return RunUntil([] { return eng::Http::PendingCount() == 0; });
+    }
 
-    // `n` other players with scores 1000, 990, ... sent straight to the server.
+    // `n` other players with scores 1000, 990, ... sent straight to the server, one after
+    // the other over one connection.
     void Seed(int n, const std::string& nameGame = "Block_quorvat_jewelcu") {
         for (int k = 0; k < n; ++k) {
             DataServer::UrlParams p;
@@ -71,8 +78,8 @@ protected:
             p.playerName = "Seed " + std::to_string(k);
             p.score = 1000 - 10 * k;
             eng::Http::Get({DataServer::BuildUrl(p), 10}, [](const eng::HttpResponse&) {});
+            ASSERT_TRUE(Idle());
         }
-        ASSERT_TRUE(Idle());
     }
     // URLs asked for under a path, in order.
     std::vector<std::string> UrlsOf(const std::string& path) const {

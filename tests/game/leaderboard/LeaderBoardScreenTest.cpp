@@ -1,4 +1,5 @@
 #include "engine/ads/HouseAds.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RecyclingListView.h"
 #include "game/leaderboard/LeaderBoardFixture.h"
@@ -47,7 +48,9 @@ TEST_F(LeaderBoardScreenTest, TheTopThreeRowsShowIconsInGoldAndTheOthersTheirNum
         const eng::Color ink = c.icon ? LeaderBoardItem::GOLD : LeaderBoardItem::WHITE;
         EXPECT_EQ(item->mNameText->color(), ink);
         EXPECT_EQ(item->mScore->color(), ink);
-        if (c.icon) EXPECT_EQ(item->mIcon->sprite(), rows().spriteObjArray[static_cast<size_t>(c.index)]);
+        if (c.icon) {
+            EXPECT_EQ(item->mIcon->sprite(), rows().spriteObjArray[static_cast<size_t>(c.index)]);
+        }
     }
     HiScore& own = *board().playerHiScores;
     EXPECT_EQ(own.txtName->text(), Data::namePlayer);
@@ -191,21 +194,30 @@ TEST_F(LeaderBoardScreenTest, TheLeaderboardOpensFromTheMenuTheGameOverScreenAnd
         int popupAfter;
     };
     const Case cases[] = {
-        {"menu", [this] { OpenMenu(); Tap(Child(eng::World::Find("Bottom"), "ButtonRank")); }, 0},
-        {"settings", [this] {
+        {"menu",
+         [this] {
+             OpenMenu();
+             Tap(Child(eng::World::Find("Bottom"), "ButtonRank"));
+         },
+         0},
+        {"settings",
+         [this] {
              OpenGame(10);
              Setting::instance->SetActive(true);
              Data::idPopup = 1;
              Run(0.5f);
              Tap(Child(Setting::instance->frame, "ButtonRank"));
-         }, 1},
-        {"game over", [this] {
+         },
+         1},
+        {"game over",
+         [this] {
              OpenGame(10);
              GameOver::instance->SetActive(true, false);
              Data::idPopup = 2;
              Run(3.0f);
              Tap(Child(GameOver::instance->frame, "Panel/ButtonRank"));
-         }, 2},
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);

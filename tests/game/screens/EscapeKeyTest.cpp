@@ -2,6 +2,8 @@
 #include <string>
 
 #include "game/screens/ScreensFixture.h"
+#include "leaderboard/DataServer.h"
+#include "leaderboard/LeaderBoard.h"
 #include "screens/GameOver.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HighScore.h"
@@ -54,8 +56,13 @@ TEST_F(EscapeKeyTest, OnTheBoardEachDialogNumberHasItsAnswer) {
         {12, nullptr, "", 1, "settings", ""},
         {1, OpenSettings, "settings", 0, "", ""},
         {2, [] { OpenGameOver(false); }, "game over", 0, "", ""},
-        {3, nullptr, "", 3, "", ""},
-        {4, nullptr, "", 4, "", ""},
+        {3, [] { LeaderBoard::instance->Show(); }, "", 0, "", ""},
+        {4,
+         [] {
+             LeaderBoard::instance->Show();
+             LeaderBoard::instance->SetActiveNoti(true, DataServer::NOTI_MAINTENANCE);
+         },
+         "", 0, "", ""},
         {5, nullptr, "", 5, "", ""},
         {6, nullptr, "", 6, "", ""},
         {7, [] { Manager::instance->ShowSaveMe(); }, "continue", 0, "", "over"},
