@@ -26,9 +26,7 @@ HeadlessHost::~HeadlessHost() {
     Input::Clear();
 }
 
-void HeadlessHost::LoadScene(const std::string& name) {
-    World::LoadSceneNow(name);
-}
+void HeadlessHost::LoadScene(const std::string& name) { World::LoadSceneNow(name); }
 
 void HeadlessHost::Frame(float seconds) {
     Input::SetFrameInput(std::move(touches_), std::move(keys_), std::move(typed_));
@@ -60,9 +58,7 @@ void HeadlessHost::QueueScroll(Vector2 screenPos, float amount) {
     scroll_ += amount;
 }
 
-void HeadlessHost::QueueKey(KeyCode key) {
-    keys_.push_back(key);
-}
+void HeadlessHost::QueueKey(KeyCode key) { keys_.push_back(key); }
 
 void HeadlessHost::QueueText(const std::u32string& text) {
     for (char32_t c : text) typed_.push_back(c);

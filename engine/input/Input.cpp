@@ -10,12 +10,9 @@ std::vector<char32_t> Input::typed_;
 Vector2 Input::mousePosition_;
 float Input::scroll_ = 0;
 
-bool Input::GetKeyDown(KeyCode key) {
-    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
-}
+bool Input::GetKeyDown(KeyCode key) { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
 
-void Input::SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysDown,
-                          std::vector<char32_t> typed) {
+void Input::SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysDown, std::vector<char32_t> typed) {
     touches_ = std::move(touches);
     keys_ = std::move(keysDown);
     typed_ = std::move(typed);
