@@ -10,9 +10,9 @@ send() { # ime name score
         --data-urlencode "mode_game=Normal" --data-urlencode "score=$3" --data-urlencode "player_name=$2" \
         --data-urlencode "avt=0" --data-urlencode "take=10" --data-urlencode "page=0" --data-urlencode "type=0" --data-urlencode "around=4"
 }
-echo "2026-12-08T10:00:00Z" > "$clock"   # two weeks ago: all time only
+date -u -d "14 days ago" +%Y-%m-%dT%H:%M:%SZ > "$clock"   # all time only
 for i in $(seq 0 9); do send "old-$i" "${names[$((i + 26))]} the Elder" $((9000 - i * 310)); done
-echo "2026-12-22T10:00:00Z" > "$clock"   # earlier this week
+date -u -d "$(( $(date -u +%u) - 1 )) days ago" +%Y-%m-%dT00:00:01Z > "$clock"   # this week, from its Monday
 for i in $(seq 0 7); do send "week-$i" "${names[$((i + 18))]}" $((6200 - i * 170)); done
 date -u +%Y-%m-%dT%H:%M:%SZ > "$clock"  # today
 for i in $(seq 0 21); do send "day-$i" "${names[$i]}" $((4800 - i * 173)); done
