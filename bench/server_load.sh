@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Leaderboard server under load on loopback, over SQLite and over Redis: fills one leaderboard
-# with PLAYERS players, then sends RATE requests per second for SECONDS seconds (20 % send_score,
+# with PLAYERS players, then sends RATE requests per second for DURATION seconds (20 % send_score,
 # 80 % three-tab reads) and reports p50/p90/p99 latency, then runs as fast as CONNECTIONS
 # connections allow for the top throughput. Every step is bounded in time.
-#   PLAYERS=100000 RATE=2000 SECONDS=10 CONNECTIONS=32 bash bench/server_load.sh [sqlite|redis ...]
+#   PLAYERS=100000 RATE=2000 DURATION=10 CONNECTIONS=32 bash bench/server_load.sh [sqlite|redis ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PLAYERS=${PLAYERS:-100000}
 RATE=${RATE:-2000}
-SECONDS_RUN=${SECONDS:-10}
+SECONDS_RUN=${DURATION:-10}
 CONNECTIONS=${CONNECTIONS:-32}
 STORES=("$@")
 [ ${#STORES[@]} -eq 0 ] && STORES=(sqlite redis)

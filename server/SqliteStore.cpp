@@ -1,5 +1,8 @@
 #include "SqliteStore.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace lbserver {
 
 namespace {
@@ -78,6 +81,8 @@ std::unique_ptr<SqliteConnection> OpenConnection(const std::string& path) {
     auto db = std::make_unique<SqliteConnection>(path);
     // WAL commits need no flush to disk each time; a power cut loses at most the last moments.
     db->Execute("PRAGMA synchronous=NORMAL");
+    // Checkpoints run on their own thread instead of inside the commit that fills the log.
+    db->Execute("PRAGMA wal_autocheckpoint=0");
     return db;
 }
 
@@ -87,6 +92,23 @@ SqliteStore::SqliteStore(std::string path) : pool_([path] { return OpenConnectio
     Lease db(pool_);
     db->Execute("PRAGMA journal_mode=WAL");
     db->Execute(SCHEMA);
+    checkpointer_ = std::jthread([this](std::stop_token stop) { CheckpointEverySecond(stop); });
+}
+
+void SqliteStore::CheckpointEverySecond(std::stop_token stop) {
+    std::mutex mutex;
+    std::unique_lock lock(mutex);
+    for (;;) {
+        checkpointWake_.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+        if (stop.stop_requested()) return;
+        try {
+            Lease db(pool_);
+            // Passive: never waits for readers or the writer, and they never wait for it.
+            db->Execute("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const StoreError& e) {
+            std::fprintf(stderr, "sqlite checkpoint: %s\n", e.what());
+        }
+    }
 }
 
 std::optional<NameCache::Entry> SqliteStore::Player(SqliteConnection& db, const std::string& board,

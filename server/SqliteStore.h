@@ -1,9 +1,11 @@
 #pragma once
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ConnectionPool.h"
@@ -37,6 +39,8 @@ private:
 
     static constexpr size_t MAX_LOADED_INDEXES = 256;
 
+    void CheckpointEverySecond(std::stop_token stop);
+
     // The player's name and avatar; none for a player the file does not know.
     std::optional<NameCache::Entry> Player(SqliteConnection& db, const std::string& board,
                                            const std::string& ime);
@@ -55,6 +59,10 @@ private:
     NameCache names_;
     std::shared_mutex indexMutex_;
     std::map<std::string, std::unique_ptr<RankIndex>> indexes_;  // by board + "\n" + period
+    // Copies the log into the file once a second, so no request waits for that (last member:
+    // stopped before the rest goes).
+    std::condition_variable_any checkpointWake_;
+    std::jthread checkpointer_;
 };
 
 }  // namespace lbserver
