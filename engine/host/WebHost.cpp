@@ -17,6 +17,7 @@
 #include "engine/host/SdlHost.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/WebStorage.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +32,8 @@ struct WebLoop {
     SDL_Window* window = nullptr;
     std::unique_ptr<Renderer> renderer;
     MouseTouch mouse;
+    Vector2 pointer;
+    float wheel = 0;
     bool paused = false;
     bool fpsVisible = false;
     bool first = true;
@@ -81,7 +84,11 @@ bool HandleEvent(WebLoop& l, const SDL_Event& e) {
                 l.mouse.Press(ToScreen(l.window, *l.renderer, e.button.x, e.button.y));
             return false;
         case SDL_MOUSEMOTION:
-            l.mouse.Move(ToScreen(l.window, *l.renderer, e.motion.x, e.motion.y));
+            l.pointer = ToScreen(l.window, *l.renderer, e.motion.x, e.motion.y);
+            l.mouse.Move(l.pointer);
+            return false;
+        case SDL_MOUSEWHEEL:
+            l.wheel += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
             return false;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -120,6 +127,9 @@ void Step(WebLoop& l, double now) {
     dt = std::clamp(dt, 0.0, static_cast<double>(l.options.maxFrameSeconds));
 
     Input::SetFrameInput(l.mouse.NextFrame(), l.keys, l.typed);
+    Input::SetPointer(l.pointer, l.wheel);
+    l.wheel = 0;
+    Http::Poll();
     World::Step(static_cast<float>(dt));
     l.renderer->Collect();
     if (force) l.renderer->ForceRedraw();

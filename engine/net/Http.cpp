@@ -4,7 +4,11 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/net/WebHttpBackend.h"
+#else
 #include "engine/net/CurlHttpBackend.h"
+#endif
 
 namespace eng {
 
@@ -22,7 +26,11 @@ State& S() {
 }
 
 HttpBackend& Backend() {
+#ifdef __EMSCRIPTEN__
+    if (!S().backend) S().backend = std::make_unique<WebHttpBackend>();
+#else
     if (!S().backend) S().backend = std::make_unique<CurlHttpBackend>();
+#endif
     return *S().backend;
 }
 

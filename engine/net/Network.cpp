@@ -1,7 +1,11 @@
 #include "engine/net/Network.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 namespace eng {
 
@@ -16,6 +20,10 @@ std::optional<bool>& Pinned() {
 
 bool Network::IsReachable() {
     if (Pinned()) return *Pinned();
+#ifdef __EMSCRIPTEN__
+    // The browser's own guess: false when it knows it is offline.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
     ifaddrs* list = nullptr;
     // When the system cannot tell, trying the request costs less than a wrong notice.
     if (getifaddrs(&list) != 0) return true;
@@ -26,6 +34,7 @@ bool Network::IsReachable() {
     }
     freeifaddrs(list);
     return up;
+#endif
 }
 
 void Network::SetReachableForTests(std::optional<bool> reachable) {

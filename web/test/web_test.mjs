@@ -6,7 +6,7 @@
 //   node web/test/web_test.mjs --site build-web/site --desktop build-asan/mirrowen --out DIR
 //
 // Prints load time, transfer size and frame cost while dragging; exits non-zero on a failure.
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -27,6 +27,8 @@ const PAGE_TIMEOUT_MS = 30000;
 // Both runs play as a player who has done the tutorial, so the 8 x 8 board is a free game.
 const RETURNING_PLAYER = fs.readFileSync(path.join(here, 'returning_player.prefs'));
 const SIZE_BUDGET_BYTES = 6 * 1024 * 1024;
+// leaderboard_url in assets/settings.json.
+const LEADERBOARD_URL = 'http://127.0.0.1:8731/';
 
 function options() {
   const args = process.argv.slice(2);
@@ -39,6 +41,7 @@ function options() {
     desktop: get('desktop', ''),
     out: path.resolve(get('out', fs.mkdtempSync(path.join(os.tmpdir(), 'mirrowen-web-')))),
     chromium: get('chromium', '/usr/bin/chromium'),
+    server: get('server', ''),
   };
 }
 
@@ -63,6 +66,32 @@ function desktopRun(binary, script, dir) {
   const marks = {};
   for (const m of JSON.parse(fs.readFileSync(dump, 'utf8')).marks) marks[m.label] = m.state;
   return marks;
+}
+
+// The leaderboard server on a free port of 127.0.0.1, answering cross-origin requests from
+// `origin` only. Resolves to its base URL and a stop function.
+function startLeaderboard(binary, dir, origin) {
+  const portFile = path.join(dir, 'leaderboard.port');
+  const child = spawn(binary, ['--host', '127.0.0.1', '--port', '0', '--port-file', portFile,
+    '--db', path.join(dir, 'leaderboard.sqlite'), '--allow-origin', origin], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('the leaderboard server did not start')), 20000);
+    child.on('exit', (code) => reject(new Error(`the leaderboard server exited (${code})`)));
+    child.stdout.on('data', (chunk) => {
+      if (!/listening on/.test(chunk.toString())) return;
+      clearTimeout(timer);
+      resolve({ url: `http://127.0.0.1:${fs.readFileSync(portFile, 'utf8').trim()}`, stop: () => child.kill() });
+    });
+  });
+}
+
+// The game's requests to the leaderboard address in its settings go to the test's server.
+async function routeLeaderboard(page, target) {
+  await page.setRequestInterception(true);
+  page.on('request', (req) => {
+    if (req.url().startsWith(LEADERBOARD_URL)) req.continue({ url: target + '/' + req.url().slice(LEADERBOARD_URL.length) });
+    else req.continue();
+  });
 }
 
 async function state(page) {
@@ -167,11 +196,16 @@ async function main() {
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader',
       '--use-angle=swiftshader', `--window-size=${WIDTH},${HEIGHT}`],
   });
+  let leaderboard = null;
   try {
     const page = await browser.newPage();
     page.on('console', (m) => fs.appendFileSync(path.join(o.out, 'console.log'), m.text() + '\n'));
     page.on('pageerror', (e) => failures.push('page error: ' + e.message));
     await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+    if (o.server) {
+      leaderboard = await startLeaderboard(path.resolve(o.server), o.out, server.url);
+      await routeLeaderboard(page, leaderboard.url);
+    }
     const url = `${server.url}/index.html?seed=${SEED}`;
     const loaded = await load(page, url);
     check(loaded.transferBytes < SIZE_BUDGET_BYTES, `the page transfers under 6 MiB (${(loaded.transferBytes / 1024).toFixed(0)} KiB)`);
@@ -220,6 +254,14 @@ async function main() {
     const hiddenAt = await gameTime();
     await pause();
     check((await gameTime()) === hiddenAt, 'a hidden page pauses the game');
+    if (leaderboard) {
+      // Going to the background posts the best score; the reply waits in the page for the
+      // next frame. An error here would be the browser refusing the cross-origin reply.
+      const replies = await page.waitForFunction(() => Module.mwHttp && Module.mwHttp.done.length > 0 && Module.mwHttp.done,
+        { timeout: 10000, polling: 50 }).then((h) => h.jsonValue(), () => []);
+      check(replies.length > 0 && replies.every((r) => r.status === 200 && r.error === ''),
+        `the best score reaches the leaderboard server through fetch (${JSON.stringify(replies).slice(0, 160)})`);
+    }
     await setHidden(page, false);
     await pause();
     check((await gameTime()) > hiddenAt, 'the page shown again resumes it');
@@ -252,6 +294,7 @@ async function main() {
   } finally {
     await browser.close();
     server.close();
+    if (leaderboard) leaderboard.stop();
   }
   if (failures.length) {
     console.error(`${failures.length} check(s) failed`);
