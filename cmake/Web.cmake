@@ -40,7 +40,7 @@ function(mirrowen_web_link target)
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lGL -sMAX_WEBGL_VERSION=2
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
-    -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ENV,UTF8ToString]
+    -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ENV,UTF8ToString,ccall]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/sdl2_library_funcs.json
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/Fonts/DejaVuSans.ttf"

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/net/Http.h"
 
 // clang-format off
 // Module.mwHttp: the requests under way (their abort controllers) and the replies not yet
@@ -70,6 +71,9 @@ EM_JS(void, mw_http_cancel_all, (), {
     h.live = {};
     h.done = [];
 });
+EM_JS(void, mw_http_probe_done, (int status, double bodyBytes, const char* error, bool timedOut), {
+    Module.mwProbe = {status: status, bodyBytes: bodyBytes, error: UTF8ToString(error), timedOut: !!timedOut};
+});
 // clang-format on
 
 namespace eng {
@@ -103,4 +107,19 @@ void WebHttpBackend::CancelAll() {
 }
 
 }  // namespace eng
+
+// For the page test: one request through the engine's client; the outcome lands in
+// Module.mwProbe once a frame has polled it.
+extern "C" EMSCRIPTEN_KEEPALIVE void mirrowen_http_probe(const char* url, double timeoutSeconds,
+                                                         double maxBytes) {
+    eng::HttpRequest request;
+    request.url = url;
+    request.timeoutSeconds = timeoutSeconds;
+    request.maxBodyBytes = static_cast<size_t>(maxBytes);
+    eng::Http::Get(request, [](const eng::HttpResponse& r) {
+        mw_http_probe_done(static_cast<int>(r.status), static_cast<double>(r.body.size()), r.error.c_str(),
+                           r.timedOut);
+    });
+}
+
 #endif

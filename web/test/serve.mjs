@@ -18,6 +18,13 @@ export function serveSite(root) {
   }
   const server = http.createServer((req, res) => {
     const name = new URL(req.url, 'http://localhost').pathname;
+    // Misbehaving replies for the HTTP client's tests: one that never comes, one far too big.
+    if (name === '/test/never') return;
+    if (name === '/test/large') {
+      res.writeHead(200, { 'Content-Type': 'text/plain' });
+      res.end('x'.repeat(3 * 1024 * 1024));
+      return;
+    }
     const f = files.get(name === '/' ? '/index.html' : name);
     if (!f || req.method !== 'GET') {
       res.writeHead(404).end();
@@ -32,7 +39,7 @@ export function serveSite(root) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() });
+      resolve({ url: `http://127.0.0.1:${server.address().port}`, close: () => { server.closeAllConnections(); server.close(); } });
     });
   });
 }

@@ -165,6 +165,27 @@ function filledCells(s) {
   return s.board.cells.flat().filter((c) => c[0] !== 0).length;
 }
 
+// The engine's HTTP client over fetch keeps its time limit and its cap on the body.
+async function httpLimits(page, base) {
+  const cases = [
+    { what: 'a small reply arrives whole', path: '/index.html', timeout: 10, cap: 1 << 20,
+      ok: (r) => r.status === 200 && r.error === '' && r.bodyBytes > 0 },
+    { what: 'a server that never answers times out', path: '/test/never', timeout: 0.5, cap: 1 << 20,
+      ok: (r) => r.timedOut && r.error !== '' && r.status === 0 },
+    { what: 'a reply over the cap fails without being kept', path: '/test/large', timeout: 10, cap: 1 << 20,
+      ok: (r) => !r.timedOut && r.error !== '' && r.bodyBytes === 0 },
+  ];
+  for (const c of cases) {
+    const r = await page.evaluate(async (u, t, cap) => {
+      Module.mwProbe = null;
+      Module.ccall('mirrowen_http_probe', null, ['string', 'number', 'number'], [u, t, cap]);
+      for (let i = 0; i < 200 && !Module.mwProbe; i++) await new Promise((ok) => setTimeout(ok, 50));
+      return Module.mwProbe;
+    }, base + c.path, c.timeout, c.cap);
+    check(r !== null && c.ok(r), `${c.what} (${JSON.stringify(r)})`);
+  }
+}
+
 // A phone-like page: twice the pixels per CSS pixel and a touch screen. The canvas keeps
 // the device's pixels and a tap on the 8 x 8 button opens the board.
 async function highDensityTouch(browser, url) {
@@ -283,6 +304,7 @@ async function main() {
       `a reload restores the game in progress (score ${restored.score})`);
     await page.screenshot({ path: path.join(o.out, 'web-restored.png'), clip: { x: 0, y: 0, width: WIDTH, height: HEIGHT } });
 
+    await httpLimits(page, server.url);
     await highDensityTouch(browser, url);
 
     const drag = frames.drag || { count: 0, totalMs: 0, maxMs: 0 };
