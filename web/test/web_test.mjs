@@ -302,6 +302,7 @@ async function main() {
     const restored = await state(page);
     check(JSON.stringify(restored.board.cells) === JSON.stringify(web.dropped.board.cells) && restored.score === web.dropped.score,
       `a reload restores the game in progress (score ${restored.score})`);
+    await new Promise((r) => setTimeout(r, 2000));  // the picture once the score has counted up
     await page.screenshot({ path: path.join(o.out, 'web-restored.png'), clip: { x: 0, y: 0, width: WIDTH, height: HEIGHT } });
 
     await httpLimits(page, server.url);
