@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   nlohmann-json3-dev libcurl4-openssl-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core openssl
+  fonts-dejavu-core openssl libpixman-1-dev
   libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server
   emscripten node-acorn dpkg-dev chromium
   xvfb xdotool x11-utils libx11-dev desktop-file-utils appstream

@@ -54,7 +54,9 @@ public:
     // Calls fn after `first` seconds and then every `period` seconds (scaled time) while
     // this component lives; period <= 0 calls once.
     InvokeHandle InvokeRepeating(std::function<void()> fn, float first, float period);
-    InvokeHandle Invoke(std::function<void()> fn, float delay) { return InvokeRepeating(std::move(fn), delay, 0); }
+    InvokeHandle Invoke(std::function<void()> fn, float delay) {
+        return InvokeRepeating(std::move(fn), delay, 0);
+    }
     void CancelInvoke();
 
     template <class T = Component>
@@ -63,6 +65,14 @@ public:
     }
     const std::weak_ptr<void>& Life() const;
 
+    // What the renderer collects from a component, told by the drawable kinds themselves:
+    // the collector walks every component each frame and needs no type look-up.
+    enum class Drawable : unsigned char { None, Sprite, Text, Mask };
+    Drawable drawable() const { return drawable_; }
+
+protected:
+    explicit Component(Drawable kind) : drawable_(kind) {}
+
 private:
     friend class GameObject;
     friend class World;
@@ -70,6 +80,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     long createdFrame_ = 0;
+    Drawable drawable_ = Drawable::None;
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/DirtyRegion.h"
 #include "engine/render/RendererChoice.h"
+#include "engine/render/SoftCompositor.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldCollector.h"
 #include "engine/ui/GUI.h"
@@ -40,6 +41,7 @@ namespace {
 // at a steady size is rasterised once and a resized window gets crisp new textures.
 constexpr int kWindowRasterBudget = 8;  // SVG rasterisations per window frame
 constexpr int kWhiteSide = 256;         // the software renderer tiles solids with it
+constexpr int kCompositeStep = 2;       // of the 8 size buckets per octave
 
 // Only for a positive, finite raster: the logarithm of anything else has no int.
 int BucketOf(float raster) {
@@ -66,6 +68,7 @@ struct Renderer::Impl {
     int w = 0, h = 0;
     bool gpuMasks = false;
     bool software = false;
+    bool fastCompositing = true;
     SDL_BlendMode inside{}, outside{}, premultiplied{};
     SDL_Texture* white = nullptr;
     // The last image of an accelerated renderer, whose back buffer is lost at each present;
@@ -91,6 +94,9 @@ struct Renderer::Impl {
     std::vector<PixelRect> worldBounds, maskBounds, overlayBounds;
     PixelRect maskBox;
     std::vector<Uint32> bufL, bufM;
+    // Software only: draws onto the output go through the compositor where it can.
+    SoftCompositor compositor;
+    bool composite = false, onOutput = false;
 
     ~Impl() { Release(); }
 
@@ -144,7 +150,7 @@ struct Renderer::Impl {
         premultiplied = SDL_ComposeCustomBlendMode(
             SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
             SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-        cache = std::make_unique<TextureCache>(r);
+        cache = std::make_unique<TextureCache>(r, software && fastCompositing && SoftCompositor::Available());
         white = MakeWhite(software ? kWhiteSide : 1);
         if (!white) return false;
         force = true;
@@ -192,6 +198,7 @@ struct Renderer::Impl {
 
     void SetTarget(SDL_Texture* t) {
         SDL_SetRenderTarget(r, t);
+        onOutput = t == nullptr;
         clipOn = false;
         SDL_RenderSetClipRect(r, nullptr);
     }
@@ -220,6 +227,16 @@ struct Renderer::Impl {
         SDL_RenderFillRect(r, &rect);
     }
 
+    // The compositor scales every draw from its texture exactly, so a size a little larger
+    // serves as well: a made one is taken when there is one, and new ones are made at four
+    // steps per octave. A growing or shrinking effect then rasterises a few sizes once
+    // instead of a new one every other frame.
+    int CompositeBucket(const Sprite* s, int bucket) const {
+        if (int made = cache->MadeAtOrAbove(s, bucket, kCompositeStep); made != TextureCache::PNG_BUCKET)
+            return made;
+        return bucket + ((kCompositeStep - bucket % kCompositeStep) % kCompositeStep);
+    }
+
     TextureRef SpriteTexture(const DrawItem& it) {
         const Sprite* s = it.sprite;
         if (!s || s->file.empty()) return {};
@@ -228,6 +245,7 @@ struct Renderer::Impl {
         // A sprite scaled to nothing (a dialog popping in from 0) or beyond the float range draws nothing.
         if (!png && !(it.raster > 0 && std::isfinite(it.raster))) return {};
         int bucket = png ? TextureCache::PNG_BUCKET : BucketOf(it.raster);
+        if (!png && composite) bucket = CompositeBucket(s, bucket);
         if (!cache->Has(s, bucket) && rasterBudget <= 0) {
             // Over budget this frame: the nearest size stands in and is replaced next frame.
             if (TextureRef near = cache->Nearest(s, bucket)) {
@@ -266,7 +284,19 @@ struct Renderer::Impl {
         return true;
     }
 
+    // A draw onto the output through the compositor; false when it does not take it.
+    bool Composite(const TextureRef& tex, const DrawItem& it) {
+        if (!composite || !onOutput || !tex.image) return false;
+        const PixelRect c = it.clipped ? area.Intersect({it.clipX, it.clipY, it.clipW, it.clipH}) : area;
+        if (c.empty()) return true;
+        SDL_RenderFlush(r);  // what SDL has queued lies under this draw
+        if (!compositor.Draw(tex.image, tex.w, tex.h, it, c)) return false;
+        ++stats.drawCalls;
+        return true;
+    }
+
     void DrawTexture(const TextureRef& tex, const DrawItem& it) {
+        if (Composite(tex, it)) return;
         SDL_Texture* t = tex.texture;
         const int tw = tex.w, th = tex.h;
         float lenX = std::hypot(it.axisX.x, it.axisX.y), lenY = std::hypot(it.axisY.x, it.axisY.y);
@@ -500,6 +530,7 @@ struct Renderer::Impl {
 
     void BeginFrame() {
         ++stats.frames;
+        cache->SetOutputSize(w, h);
         stats.drawCalls = 0;
         rasterBudget = surface ? INT_MAX : kWindowRasterBudget;
         standIns = DirtyRegion(w, h);
@@ -508,6 +539,7 @@ struct Renderer::Impl {
 
     void EndFrame() {
         cache->EndFrame();
+        compositor.EndFrame();
         stats.rasterised = cache->rasterised();
         stats.textTextures = cache->textTextures();
         stats.textureBytes = static_cast<long>(cache->bytes());
@@ -516,6 +548,8 @@ struct Renderer::Impl {
 
     void DrawFrame(const Frame& f, DirtyRegion region) {
         BeginFrame();
+        composite =
+            cache->keepsImages() && compositor.Target(surface ? surface : SDL_GetWindowSurface(window));
         if (!EnsureCanvas()) region = DirtyRegion::Whole(w, h);
         stats.dirtyPixels = region.Area();
         MeasureBounds(f);
@@ -558,9 +592,10 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Re
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-std::unique_ptr<Renderer> Renderer::Headless(int width, int height) {
+std::unique_ptr<Renderer> Renderer::Headless(int width, int height, bool fastCompositing) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     auto impl = std::make_unique<Impl>();
+    impl->fastCompositing = fastCompositing;
     if (!impl->MakeHeadless(width, height)) return nullptr;
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }

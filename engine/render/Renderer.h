@@ -36,7 +36,9 @@ public:
     // The renderer for `mode`, as chosen and logged by CreateWindowRenderer.
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync = true,
                                                RendererMode mode = RendererMode::Auto);
-    static std::unique_ptr<Renderer> Headless(int width, int height);
+    // Without `fastCompositing` every draw goes through SDL's own software blitter (the
+    // reference the compositor is compared with).
+    static std::unique_ptr<Renderer> Headless(int width, int height, bool fastCompositing = true);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

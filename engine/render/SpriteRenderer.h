@@ -11,8 +11,8 @@ enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 // z is nearer the viewer and drawn later; equal z falls back to sortingOrder, then creation.
 class SpriteRenderer : public Component {
 public:
-    SpriteRenderer() = default;
-    explicit SpriteRenderer(const Sprite* s) : sprite_(s) {}
+    SpriteRenderer() : Component(Drawable::Sprite) {}
+    explicit SpriteRenderer(const Sprite* s) : Component(Drawable::Sprite), sprite_(s) {}
 
     const Sprite* sprite() const { return sprite_; }
     void SetSprite(const Sprite* s);
@@ -33,8 +33,8 @@ private:
 // A sprite whose shape lets masked renderers (VisibleInsideMask) show through.
 class SpriteMask : public Component {
 public:
-    SpriteMask() = default;
-    explicit SpriteMask(const Sprite* s) : sprite(s) {}
+    SpriteMask() : Component(Drawable::Mask) {}
+    explicit SpriteMask(const Sprite* s) : Component(Drawable::Mask), sprite(s) {}
     const Sprite* sprite = nullptr;
     Vector2 size{0, 0};
     void SetEnabled(bool on);

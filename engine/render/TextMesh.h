@@ -12,8 +12,9 @@ namespace eng {
 // and horizontally centred on it or starting (Left) / ending (Right) at it.
 class TextMesh : public Component {
 public:
-    TextMesh() = default;
-    explicit TextMesh(std::string t, float size = 0.5f) : fontSize(size), text_(std::move(t)) {}
+    TextMesh() : Component(Drawable::Text) {}
+    explicit TextMesh(std::string t, float size = 0.5f)
+        : Component(Drawable::Text), fontSize(size), text_(std::move(t)) {}
 
     const std::string& text() const { return text_; }
     void SetText(const std::string& t);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/SoftCompositor.h"
 
 namespace eng {
 
@@ -20,7 +21,13 @@ constexpr int kMaxTextureSide = 4096;
 constexpr unsigned long kEvictEvery = 120;
 
 size_t BytesOf(const TextureRef& t) {
-    return t ? static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4 : 0;
+    return t ? static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * (t.image ? 8 : 4) : 0;
+}
+
+void Destroy(TextureRef& t) {
+    SDL_DestroyTexture(t.texture);
+    SoftCompositor::FreeImage(t.image);
+    t = {};
 }
 
 // Sprite files are small and read once; new sizes are rasterised from memory.
@@ -68,11 +75,11 @@ TextureCache::~TextureCache() {
 void TextureCache::Clear() {
     for (auto& [s, sizes] : sprites_)
         for (auto& [b, e] : sizes)
-            if (e.tex) SDL_DestroyTexture(e.tex.texture);
+            if (e.tex) Destroy(e.tex);
     for (auto& [k, e] : texts_)
-        if (e.tex) SDL_DestroyTexture(e.tex.texture);
+        if (e.tex) Destroy(e.tex);
     for (auto& [k, c] : copies_)
-        if (c.entry.tex) SDL_DestroyTexture(c.entry.tex.texture);
+        if (c.entry.tex) Destroy(c.entry.tex);
     sprites_.clear();
     texts_.clear();
     copies_.clear();
@@ -94,6 +101,7 @@ TextureRef TextureCache::Upload(SDL_Surface* surface) {
     t.h = surface->h;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    if (images_) t.image = SoftCompositor::MakeImage(surface);
     bytes_ += BytesOf(t);
     return t;
 }
@@ -112,6 +120,18 @@ TextureRef TextureCache::Rasterise(const eng::Sprite* s, int bucket) {
 bool TextureCache::Has(const eng::Sprite* s, int bucket) const {
     auto it = sprites_.find(s);
     return it != sprites_.end() && it->second.count(bucket) > 0;
+}
+
+void TextureCache::SetOutputSize(int w, int h) {
+    const double share = static_cast<double>(w) * h / (540.0 * 960.0);
+    budget_ = std::max(BUDGET_BYTES, static_cast<size_t>(static_cast<double>(BUDGET_BYTES) * share));
+}
+
+int TextureCache::MadeAtOrAbove(const eng::Sprite* s, int bucket, int within) const {
+    auto it = sprites_.find(s);
+    if (it == sprites_.end()) return PNG_BUCKET;
+    auto at = it->second.lower_bound(bucket);
+    return at != it->second.end() && at->first <= bucket + within && at->second.tex ? at->first : PNG_BUCKET;
 }
 
 TextureRef TextureCache::ForSprite(const eng::Sprite* s, int bucket) {
@@ -250,8 +270,7 @@ void TextureCache::Free(Entry& e) {
     if (!e.tex) return;
     FreeCopies(e.tex.texture);
     bytes_ -= BytesOf(e.tex);
-    SDL_DestroyTexture(e.tex.texture);
-    e.tex = {};
+    Destroy(e.tex);
 }
 
 namespace {
@@ -300,7 +319,7 @@ void TextureCache::LimitSizes(std::map<int, Entry>& sizes) {
 
 void TextureCache::EndFrame() {
     if (frame_ % kEvictEvery == 0) EvictOld();
-    while (bytes_ > BUDGET_BYTES && FreeOldest()) {
+    while (bytes_ > budget_ && FreeOldest()) {
     }
 }
 

@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+typedef union pixman_image pixman_image_t;
 
 namespace eng {
 
@@ -19,6 +20,8 @@ namespace eng {
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    // The same pixels for SoftCompositor, when the cache keeps them (see TextureCache).
+    pixman_image_t* image = nullptr;
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -40,11 +43,13 @@ class TextureCache {
 public:
     static constexpr int PNG_BUCKET = INT_MIN;
     static constexpr unsigned long EVICT_AGE = 600;
-    static constexpr size_t SIZES_PER_SPRITE = 3;
+    static constexpr size_t SIZES_PER_SPRITE = 6;
     static constexpr size_t COPIES_PER_TEXTURE = 2;
+    // For an output of 540 x 960; a larger one draws larger textures and gets more.
     static constexpr size_t BUDGET_BYTES = size_t{32} << 20;
 
-    explicit TextureCache(SDL_Renderer* renderer) : r_(renderer) {}
+    // With `images`, sprites and texts also keep their pixels for SoftCompositor.
+    explicit TextureCache(SDL_Renderer* renderer, bool images = false) : r_(renderer), images_(images) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -58,6 +63,8 @@ public:
     // The sprite at `bucket` (PNG_BUCKET for a PNG file), made when missing; empty when the
     // file cannot be drawn.
     TextureRef ForSprite(const eng::Sprite* s, int bucket);
+    // The smallest made bucket in [bucket, bucket + within]; PNG_BUCKET when there is none.
+    int MadeAtOrAbove(const eng::Sprite* s, int bucket, int within) const;
     // The made bucket of the sprite nearest to `bucket`, to stand in for one not made yet.
     TextureRef Nearest(const eng::Sprite* s, int bucket);
     TextureRef ForText(const TextKey& key);
@@ -73,6 +80,8 @@ public:
     CopyRef Turned(const TextureRef& source, int sx, int sy, int sw, int sh, float w, float h, double angle,
                    int flip);
     size_t bytes() const { return bytes_; }
+    void SetOutputSize(int w, int h);
+    bool keepsImages() const { return images_; }
     size_t count() const;
     long rasterised() const { return rasterised_; }
     long textTextures() const { return textTextures_; }
@@ -112,6 +121,8 @@ private:
     bool FreeOldest();
 
     SDL_Renderer* r_ = nullptr;
+    bool images_ = false;
+    size_t budget_ = BUDGET_BYTES;
     unsigned long frame_ = 0;
     size_t bytes_ = 0;
     long rasterised_ = 0, textTextures_ = 0;

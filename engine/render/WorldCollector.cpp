@@ -56,20 +56,27 @@ void WorldCollector::Collect(Frame& frame) {
         bool placed = false;
         Placement at;
         for (const auto& comp : go->components()) {
-            if (!comp->enabled) continue;
-            auto* sr = dynamic_cast<SpriteRenderer*>(comp.get());
-            auto* tm = sr ? nullptr : dynamic_cast<TextMesh*>(comp.get());
-            auto* mask = sr || tm ? nullptr : dynamic_cast<SpriteMask*>(comp.get());
-            if (!sr && !tm && !mask) continue;
+            const Component::Drawable kind = comp->drawable();
+            if (!comp->enabled || kind == Component::Drawable::None) continue;
             if (!placed) {
                 const Matrix m = go->transform()->LocalToWorldMatrix();
                 at.screen = proj * Affine2D{m.m[0][0], m.m[1][0], m.m[0][1], m.m[1][1], m.m[0][3], m.m[1][3]};
                 at.z = std::lround(static_cast<double>(m.m[2][3]) * 1000.0);
                 placed = true;
             }
-            if (sr) AddSprite(*sr, at);
-            if (tm) AddText(*tm, at);
-            if (mask) AddMask(*mask, at);
+            switch (kind) {
+                case Component::Drawable::Sprite:
+                    AddSprite(static_cast<const SpriteRenderer&>(*comp), at);
+                    break;
+                case Component::Drawable::Text:
+                    AddText(static_cast<const TextMesh&>(*comp), at);
+                    break;
+                case Component::Drawable::Mask:
+                    AddMask(static_cast<const SpriteMask&>(*comp), at);
+                    break;
+                case Component::Drawable::None:
+                    break;
+            }
         }
     }
     DropHiddenMasking();

@@ -21,6 +21,8 @@ namespace eng::test {
 class RenderFixture : public ::testing::Test {
 protected:
     int W = 200, H = 200;
+    // False draws through SDL's own software blitter only (no compositor).
+    bool fastCompositing = true;
 
     void SetUp() override {
         oldRoot_ = Resources::Root();
@@ -35,7 +37,7 @@ protected:
         camera = camGo->AddComponent<Camera>();
         camera->orthographicSize = H / 200.0f;
         camera->backgroundColor = Color::Black();
-        renderer = Renderer::Headless(W, H);
+        renderer = Renderer::Headless(W, H, fastCompositing);
         ASSERT_NE(renderer, nullptr);
     }
 

@@ -5,12 +5,21 @@
 
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderTestSupport.h"
+#include "engine/render/SoftCompositor.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng::test {
 namespace {
 
-class TextureCacheTest : public RenderFixture {};
+// The cache as SDL's blitter uses it: every size bucket made as asked (the compositor
+// shares sizes, see CompositorSizesTest). Wide enough for a row of every kept size.
+class TextureCacheTest : public RenderFixture {
+protected:
+    TextureCacheTest() {
+        W = 400;
+        fastCompositing = false;
+    }
+};
 
 // A software renderer on a surface, and a linearly filtered texture with every alpha from a
 // surface of the given format.
@@ -104,6 +113,29 @@ TEST_F(TextureCacheTest, ASizeAnimationLeavesOnlyTheLastFewSizesBehind) {
     EXPECT_TRUE(Near(SampleWorld(0, 0), 255, 0, 255));
     EXPECT_EQ(renderer->stats().rasterised, steps + 1) << "the first size was let go and is made again";
     EXPECT_LE(renderer->stats().textureBytes, held);
+}
+
+// The compositor scales each draw exactly from a texture at least its size: a growing
+// sprite is rasterised at one size bucket in two, each frame still shows it at its size,
+// and shrinking back through the same sizes makes nothing new.
+class CompositorSizesTest : public RenderFixture {};
+
+TEST_F(CompositorSizesTest, AGrowingSpriteIsMadeAtEverySecondSizeAndDrawnAtEachSize) {
+    if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
+    SpriteRenderer* sr = Put(Square("#ff00ff"), {0, 0, 0});
+    const int steps = 8;
+    auto showAt = [&](int k) {
+        const float s = 0.5f * BucketScale(k);
+        sr->transform()->SetLocalScale({s, s, 1});
+        const float half = 0.5f * s;
+        EXPECT_TRUE(Near(SampleWorld(half - 0.03f, 0), 255, 0, 255)) << "inside the edge at size " << k;
+        EXPECT_TRUE(Near(SampleWorld(half + 0.03f, 0), 0, 0, 0)) << "outside the edge at size " << k;
+    };
+    for (int k = 0; k < steps; ++k) showAt(k);
+    const long made = renderer->stats().rasterised;
+    EXPECT_LE(made, steps / 2 + 1);
+    for (int k = steps - 1; k >= 0; --k) showAt(k);
+    EXPECT_EQ(renderer->stats().rasterised, made);
 }
 
 TEST_F(TextureCacheTest, SizesDrawnInTheSameFrameAreAllKept) {

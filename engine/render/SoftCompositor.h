@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+#include <map>
+#include <tuple>
+
+#include "engine/render/DirtyRegion.h"
+#include "engine/render/DrawList.h"
+
+struct SDL_Surface;
+typedef union pixman_image pixman_image_t;
+
+namespace eng {
+
+// Sprite and text draws of the software renderer onto its output, done with a SIMD
+// compositing library instead of SDL's software blitter: one bilinear pass straight from
+// the texture for scaled and turned draws (SDL scales into a copy first and blends
+// through its generic per-pixel path whenever alpha or tint is set). It takes the common
+// draws only: a whole texture, tinted by alpha alone, onto a 32-bit output; everything else
+// stays with SDL. Pixels sampled for a point do not depend on the clip, so a partial redraw
+// gives the pixels of a full one.
+class SoftCompositor {
+public:
+    static bool Available();
+    SoftCompositor() = default;
+    ~SoftCompositor();
+    SoftCompositor(const SoftCompositor&) = delete;
+    SoftCompositor& operator=(const SoftCompositor&) = delete;
+
+    // The output to draw onto from now on; false when its format is not one taken here.
+    bool Target(SDL_Surface* surface);
+    // Draws a whole `image` (premultiplied, tex.w x tex.h) as the item says, inside `clip`.
+    // False when the draw is not one taken here (nothing is drawn then).
+    bool Draw(pixman_image_t* image, int tw, int th, const DrawItem& it, const PixelRect& clip);
+
+    // A premultiplied, bilinear-filtered copy of a 32-bit surface; null when not available.
+    static pixman_image_t* MakeImage(SDL_Surface* surface);
+    static void FreeImage(pixman_image_t* image);
+
+    // Frees the scaled copies not used in the frame that ended; call once per frame.
+    void EndFrame();
+    size_t copies() const { return copies_.size(); }
+
+private:
+    using CopyKey = std::tuple<pixman_image_t*, int, int>;
+    struct Copy {
+        pixman_image_t* image = nullptr;
+        unsigned long lastUse = 0;
+    };
+
+    pixman_image_t* Alpha(unsigned char a);
+    // `image` scaled to w x h once: the sizes of a running effect are shared by many draws
+    // (a wave of bursts grows in step), and an unscaled blend costs a fraction of a scaled one.
+    pixman_image_t* Scaled(pixman_image_t* image, int tw, int th, int w, int h);
+    void Drop(std::map<CopyKey, Copy>::iterator& it);
+    void Blend(pixman_image_t* image, pixman_image_t* mask, int ox, int oy, const PixelRect& box);
+
+    pixman_image_t* target_ = nullptr;
+    void* pixels_ = nullptr;
+    int w_ = 0, h_ = 0;
+    std::array<pixman_image_t*, 256> alphas_{};
+    std::map<CopyKey, Copy> copies_;
+    unsigned long frame_ = 1;
+};
+
+}  // namespace eng
