@@ -2,7 +2,9 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -13,11 +15,21 @@
 // encrypted store's key stays the same between runs; logging is silenced.
 inline const std::string& FuzzDataDir() {
     static const std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mw-fuzz-XXXXXX").string();
+        // In memory where possible: syncing each input's files to a disk would be most of the run.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "mw-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         eng::Application::SetDataPaths(pattern, pattern + "/cache");
         eng::AtomicWriteFile(pattern + "/device-id", "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0\n");
         eng::Log::SetQuiet(true);
+        // Outlives the static text, whose destructor runs before this handler.
+        static const std::string* const kept = new std::string(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*kept, ignored);
+        });
         return pattern;
     }();
     return dir;
@@ -32,7 +44,10 @@ inline void FuzzPutFile(const std::string& name, const std::string& text, bool p
     const std::string path = FuzzDataDir() + "/" + name;
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    if (present && !eng::AtomicWriteFile(path, text)) std::abort();
+    if (!present) return;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) std::abort();
 }
 
 // Empties the data folder except the device identifier (a damaged file may have been moved aside).

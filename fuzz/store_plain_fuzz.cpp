@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzPutFile("PlayerPrefs.txt", FuzzText(data, size));
     PlayerPrefs::Reset();
     PlayerPrefs::HasKey("MapData");
-    const std::string first = PlayerPrefs::Serialize();
     PlayerPrefs::DeleteKey("");  // makes the flush write
     PlayerPrefs::DeleteKey("MapData");
     const std::string written = PlayerPrefs::Serialize();
@@ -20,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerPrefs::Reset();
     PlayerPrefs::HasKey("MapData");
     if (PlayerPrefs::Serialize() != written) std::abort();
-    (void)first;
     PlayerPrefs::Reset();
     return 0;
 }

@@ -10,6 +10,7 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server
   emscripten node-acorn dpkg-dev chromium
   xvfb xdotool x11-utils libx11-dev desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 # npm for the web test's browser driver, unless a node installation brings its own.
 command -v npm >/dev/null || packages+=(npm)

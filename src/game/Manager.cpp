@@ -582,11 +582,7 @@ int Manager::StoredBest() {
 
 void Manager::SaveGameData() {
     if (!isGameLoaded) return;
-    GameData d = SnapshotGame();
-    d.isSaveMe = isSaveMe;
-    d.countTimeLeft = Data::idTypeGame == 9 ? CountdownLeft() : 0.0f;
-    SettleItemsForSave(d);
-    SavedGame::Write(Data::KEY_GAME_DATA, d);
+    SavedGame::Write(Data::KEY_GAME_DATA, RecordOfGame());
 }
 
 GameData Manager::SnapshotGame() const {

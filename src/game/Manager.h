@@ -139,6 +139,8 @@ public:
 
     // The saved game of the current game type.
     void SaveGameData();
+    // After every drop, so that a crash or a killed process loses at most the last move.
+    void SaveAfterDrop();
     void LoadGameData();
 
     // The end of a game and the continue offer.
@@ -195,6 +197,9 @@ private:
     bool isEndingUnderWay = false;
 
     void RestoreGame(const GameData& d);
+    // The record a save writes: the snapshot plus the continue flag and the clock, with the
+    // rocket flights under way settled.
+    GameData RecordOfGame() const;
     // Fills the stored cells of a saved game or a tutorial board, with their items.
     void RestoreCells(const std::vector<GameData::CellData>& list);
     // Score, board, step count and tray, as both saved games and tutorial files keep them.

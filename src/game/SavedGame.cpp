@@ -25,6 +25,11 @@ void SavedGame::Write(const std::string& key, const GameData& data) {
     PlayerPrefs::Flush();
 }
 
+void SavedGame::WriteInBackground(const std::string& key, const GameData& data) {
+    PlayerPrefs::SetString(key, data.ToJson());
+    PlayerPrefs::FlushInBackground();
+}
+
 void SavedGame::Delete(const std::string& key) {
     PlayerPrefs::DeleteKey(key);
     PlayerPrefs::Flush();

@@ -13,5 +13,7 @@ public:
     static std::optional<GameData> Read(const std::string& key, int matrixN, int catalogueSize,
                                         int jewelCount);
     static void Write(const std::string& key, const GameData& data);
+    // The same record and the same atomic replacement, written off the main thread.
+    static void WriteInBackground(const std::string& key, const GameData& data);
     static void Delete(const std::string& key);
 };

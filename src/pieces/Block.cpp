@@ -253,6 +253,7 @@ void Block::FinishDrop(Manager* manager) {
     if (!manager) return;
     if (Data::countHelp > 3) {
         manager->CheckAndCreateBlocks(this, 3);
+        manager->SaveAfterDrop();
         return;
     }
     Data::countHelp += 1;

@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Cipher.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/FileWriter.h"
 
 namespace Utilities {
 
@@ -302,7 +303,10 @@ void PlayerPrefs::Deserialize() {
                               std::to_string(parts.size()) + " elements: " + Excerpt(piece));
             continue;
         }
-        const std::string key = DeEscapeNonSeperators(parts[0], seperators);
+        std::string key = DeEscapeNonSeperators(parts[0], seperators);
+        // A byte-order mark is never part of a key: loading drops one at the start of the file,
+        // so a key written first with one would not come back the same.
+        if (key.rfind("\xEF\xBB\xBF", 0) == 0) key.erase(0, 3);
         std::optional<Value> value = GetTypeValue(parts[2], DeEscapeNonSeperators(parts[1], seperators));
         if (!value) {
             eng::Log::Warning("PlayerPrefs::Deserialize() dropped the entry of key " + Excerpt(key));
@@ -377,20 +381,47 @@ std::string PlayerPrefs::Serialize() {
 
 void PlayerPrefs::Flush() {
     EnsureLoaded();
+    // A write still under way from FlushInBackground holds older text: it must land first.
+    eng::FileWriter::Wait();
+    ReportBackgroundFailures();
     if (!hashTableChanged) return;
     Serialize();
     const std::string& target = securityModeEnabled ? secureFileName : fileName;
-    const std::string& other = securityModeEnabled ? fileName : secureFileName;
     const std::string text = securityModeEnabled ? Encrypt(serializedOutput) : serializedOutput;
     if (!eng::AtomicWriteFile(target, text)) {
         eng::Log::Warning("PlayerPrefs::Flush() opening file for writing failed: " + target);
         return;
     }
+    RemoveOtherForm();
+    serializedOutput.clear();
+}
+
+void PlayerPrefs::FlushInBackground() {
+    EnsureLoaded();
+    ReportBackgroundFailures();
+    if (!hashTableChanged) return;
+    Serialize();
+    const std::string& target = securityModeEnabled ? secureFileName : fileName;
+    std::string text = securityModeEnabled ? Encrypt(serializedOutput) : serializedOutput;
+    const std::string other = securityModeEnabled ? fileName : secureFileName;
+    const bool keepOther = other == keptFile;
+    eng::FileWriter::Post(target, std::move(text), [other, keepOther] {
+        if (!keepOther) eng::RemoveFileDurably(other);
+    });
+    serializedOutput.clear();
+}
+
+void PlayerPrefs::RemoveOtherForm() {
+    const std::string& other = securityModeEnabled ? fileName : secureFileName;
     // Only after the new file is in place, so one form always survives; a file that failed to
     // load and could not be moved aside stays.
     if (other != keptFile && !eng::RemoveFileDurably(other))
         eng::Log::Warning("PlayerPrefs::Flush() cannot remove " + other);
-    serializedOutput.clear();
+}
+
+void PlayerPrefs::ReportBackgroundFailures() {
+    for (const std::string& path : eng::FileWriter::TakeFailures())
+        eng::Log::Warning("PlayerPrefs::Flush() opening file for writing failed: " + path);
 }
 
 std::string PlayerPrefs::Encrypt(const std::string& text) {
@@ -559,6 +590,8 @@ bool PlayerPrefs::WasReadPlayerPrefsFileEncrypted() {
 }
 
 void PlayerPrefs::Reset() {
+    eng::FileWriter::Wait();
+    ReportBackgroundFailures();
     loaded = false;
     playerPrefsHashtable.Clear();
     hashTableChanged = false;

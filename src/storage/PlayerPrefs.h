@@ -50,6 +50,9 @@ public:
     // Writes the table once anything has changed in this run; otherwise the file is untouched.
     // The file is replaced atomically, and the file of the other form is removed afterwards.
     static void Flush();
+    // Flush with the writing off the main thread, for saves in the middle of play; the next
+    // Flush (or Reset) waits for it, and a failure is logged then.
+    static void FlushInBackground();
 
     static void EnableEncryption(bool enabled);
     static bool WasReadPlayerPrefsFileEncrypted();
@@ -93,6 +96,8 @@ private:
     static void Load();
     static void Put(const std::string& key, Value value);
     static void MoveAside(const std::string& path, const std::string& reason);
+    static void RemoveOtherForm();
+    static void ReportBackgroundFailures();
 
     static inline const std::string PARAMETERS_SEPERATOR = ";";
     static inline const std::string KEY_VALUE_SEPERATOR = ":";

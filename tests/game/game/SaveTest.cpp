@@ -279,6 +279,53 @@ TEST(SavedGame, AGameEndedWithoutGoingToTheBackgroundComesBackAsAtItsLastPause) 
     EXPECT_FALSE(f.cells().IsActiveCell(5, 5));
 }
 
+TEST(SavedGame, AProcessKilledAfterADropComesBackWithThatDrop) {
+    FlowFixture f;
+    f.OpenTray();
+    Block* piece = f.tray()[0];
+    const int id = piece->id;
+    f.DragTo(piece, 0, 0);
+    f.host.Frame(FlowFixture::FRAME);
+    const int score = f.manager().score;
+    ASSERT_GT(score, 0);
+    std::vector<std::pair<int, int>> filled;
+    for (int i = 0; i < Data::MATRIX_N; ++i)
+        for (int j = 0; j < Data::MATRIX_N; ++j)
+            if (f.cells().IsActiveCell(i, j)) filled.push_back({i, j});
+    f.Restart();  // no pause, no Home: the process just ends
+    f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
+    EXPECT_EQ(f.manager().score, score);
+    EXPECT_EQ(f.FilledCount(), static_cast<int>(filled.size()));
+    for (auto [i, j] : filled) EXPECT_TRUE(f.cells().IsActiveCell(i, j)) << i << "," << j;
+    const std::vector<Block*> tray = f.tray();
+    ASSERT_EQ(tray.size(), 2u);
+    EXPECT_NE(tray[0]->idPosInBot, 0) << "the dropped piece " << id << " is not back in its slot";
+}
+
+TEST(SavedGame, TheDropThatOpensTheContinueOfferLeavesNoRecord) {
+    FlowFixture f;
+    f.OpenTray();
+    f.WaitForVideo();
+    f.BoardWithOneMoveLeft(90);
+    f.manager().SaveGameData();
+    f.PlayTheLastMove();
+    ASSERT_EQ(Data::idPopup, 7);
+    f.Restart();
+    EXPECT_FALSE(FlowFixture::HasStoredGame());
+}
+
+TEST(SavedGame, TheDropThatEndsTheGameLeavesNoRecord) {
+    SettingScope noAds("ads_enabled", "false", "true");
+    FlowFixture f;
+    f.OpenTray();
+    f.BoardWithOneMoveLeft(15);
+    f.manager().SaveGameData();
+    f.PlayTheLastMove();
+    ASSERT_TRUE(Data::isGameOver);
+    f.Restart();
+    EXPECT_FALSE(FlowFixture::HasStoredGame());
+}
+
 TEST(SavedGame, AGameThatEndedLeavesNoRecordBehind) {
     SettingScope noAds("ads_enabled", "false", "true");
     FlowFixture f;

@@ -492,6 +492,16 @@ TEST_F(PlayerPrefsTest, AnUnreadableStoreFileIsKeptAsideAndNeverDeleted) {
     }
 }
 
+TEST_F(PlayerPrefsTest, AByteOrderMarkIsNoPartOfAKeyWhereverItStands) {
+    WriteFile(plainPath, "a : 1 : System.Int32 ; \xEF\xBB\xBFok : True : System.Boolean");
+    Restart();
+    EXPECT_TRUE(PlayerPrefs::GetBool("ok"));
+    PlayerPrefs::DeleteKey("a");  // "ok" is now written first
+    PlayerPrefs::Flush();
+    Restart();
+    EXPECT_TRUE(PlayerPrefs::GetBool("ok"));
+}
+
 TEST_F(PlayerPrefsTest, AStoreFileSetAsideTwiceKeepsBothCopies) {
     for (const char* text : {"first damage", "second damage"}) {
         WriteFile(securePath, text);

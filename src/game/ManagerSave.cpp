@@ -1,0 +1,20 @@
+#include "config/Data.h"
+#include "game/Manager.h"
+#include "game/SavedGame.h"
+
+GameData Manager::RecordOfGame() const {
+    GameData d = SnapshotGame();
+    d.isSaveMe = isSaveMe;
+    d.countTimeLeft = Data::idTypeGame == 9 ? CountdownLeft() : 0.0f;
+    SettleItemsForSave(d);
+    return d;
+}
+
+void Manager::SaveAfterDrop() {
+    // The rules of the other saves hold: nothing before the game is restored, nothing once it has
+    // ended or while the continue offer waits (both set isGameOver, and both deleted the record),
+    // nothing during the tutorial. The disk write is off the frame: with its syncs it can take
+    // longer than a frame.
+    if (!isGameLoaded || Data::isGameOver || Data::countHelp < 4) return;
+    SavedGame::WriteInBackground(Data::KEY_GAME_DATA, RecordOfGame());
+}
