@@ -26,7 +26,9 @@ command -v emcc >/dev/null || {
 }
 
 emcc_version() {
-  emcc --version | head -1 | grep -o '[0-9][0-9.]*' | tail -1
+  local text
+  text=$(emcc --version)
+  printf '%s\n' "${text%%$'\n'*}" | grep -o '[0-9][0-9.]*' | tail -1
 }
 
 # apt-get source needs a deb-src line for the archive the binaries come from.

@@ -1,5 +1,33 @@
 #include "engine/platform/FileWriter.h"
 
+#ifdef __EMSCRIPTEN__
+#include <utility>
+
+#include "engine/platform/FileIO.h"
+
+// The browser build has one thread and writes into memory (IndexedDB is synced later), so a
+// post is written at once.
+namespace eng {
+
+namespace {
+std::vector<std::string> g_failures;
+}
+
+void FileWriter::Post(const std::string& path, std::string text, std::function<void()> afterWrite) {
+    if (!AtomicWriteFile(path, text))
+        g_failures.push_back(path);
+    else if (afterWrite)
+        afterWrite();
+}
+
+void FileWriter::Wait() {}
+
+std::vector<std::string> FileWriter::TakeFailures() {
+    return std::exchange(g_failures, {});
+}
+
+}  // namespace eng
+#else
 #include <pthread.h>
 
 #include <atomic>
@@ -108,3 +136,4 @@ std::vector<std::string> FileWriter::TakeFailures() {
 }
 
 }  // namespace eng
+#endif
