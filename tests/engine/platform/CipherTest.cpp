@@ -30,8 +30,9 @@ TEST(CipherTest, DesMatchesThePublishedKnownAnswer) {
 
 TEST(CipherTest, EncryptThenDecryptGivesTheInputForEveryPaddingLength) {
     for (size_t n = 0; n <= 17; ++n) {
-        Cipher::Bytes plain(n);
-        for (size_t i = 0; i < n; ++i) plain[i] = static_cast<std::uint8_t>(i * 37 + 5);
+        // Appended rather than written by index: GCC 12 at -O3 warns falsely about the latter.
+        Cipher::Bytes plain;
+        for (size_t i = 0; i < n; ++i) plain.push_back(static_cast<std::uint8_t>(i * 37 + 5));
         Cipher::Bytes cipher = Cipher::DesCbcEncrypt(kKey, kKey, plain);
         EXPECT_EQ(cipher.size(), (n / 8 + 1) * 8) << n;
         auto back = Cipher::DesCbcDecrypt(kKey, kKey, cipher);

@@ -30,6 +30,33 @@ std::vector<BPoint> PrepareLines(BoardFixture& f, int lines) {
     return piece;
 }
 
+TEST(LineClearTest, ALineWhoseOnlyGapIsAtItsEndIsNotComplete) {
+    struct Case {
+        const char* what;
+        bool row;  // else a column; its far end is the last column, or the top row
+    };
+    const Case cases[] = {{"row open at its last column", true}, {"column open at its top row", false}};
+    for (const Case& c : cases) {
+        BoardFixture f;
+        f.Open();
+        const int n = BoardFixture::N();
+        const int end = n - 1;
+        // Line 2 lacks the dropped square and its far end; the square fills the first gap only.
+        if (c.row)
+            f.FillRow(2, {3, end});
+        else
+            f.FillCol(2, {3, end});
+        const std::vector<BPoint> piece = {c.row ? BPoint{2, 3, 1} : BPoint{3, 2, 1}};
+        const int before = f.manager().score;
+        f.board().SetActiveCells(true, 3, piece);
+        EXPECT_EQ(f.board().CheckFullCells(piece, 3), 0) << c.what;
+        EXPECT_EQ(f.manager().score, before) << c.what;
+        for (int k = 0; k < end; ++k)
+            EXPECT_TRUE(c.row ? f.board().IsActiveCell(2, k) : f.board().IsActiveCell(k, 2)) << c.what << " " << k;
+        EXPECT_FALSE(c.row ? f.board().IsActiveCell(2, end) : f.board().IsActiveCell(end, 2)) << c.what;
+    }
+}
+
 TEST(LineClearTest, ScoreTableForOneToSevenLinesWithPraiseSounds) {
     struct Case {
         int lines;

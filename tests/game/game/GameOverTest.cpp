@@ -175,6 +175,25 @@ INSTANTIATE_TEST_SUITE_P(GameTypes, Captions,
                                            CaptionCase{9, false, 1}, CaptionCase{11, false, 2},
                                            CaptionCase{9, true, 0}, CaptionCase{11, true, 0}));
 
+TEST(Ending, ReachingExactlyTheStoredBestIsNoNewBest) {
+    SettingScope noAds("ads_enabled", "false", "true");
+    FlowFixture f;
+    f.OpenTray();
+    Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, 16);
+    f.manager().bestScore = 16;
+    f.BoardWithOneMoveLeft(15);
+    f.PlayTheLastMove();  // one point: 16, the stored best
+    ASSERT_TRUE(Data::isGameOver);
+    EXPECT_FALSE(f.manager().isHighScore);
+    f.RunUntil([] { return Data::idPopup == 2; }, 10);
+    ASSERT_EQ(Data::idPopup, 2);
+    eng::AudioDevice::ClearPlayed();
+    f.host.RunFor(3.0f);  // long past the moment a celebration would open
+    EXPECT_FALSE(f.Played("newbest"));
+    EXPECT_EQ(Data::idPopup, 2) << "the plain game-over screen stays";
+    EXPECT_EQ(FlowFixture::StoredBest(), 16);
+}
+
 TEST(Ending, AtScoreZeroABoardWithoutMovesGoesOnWithMorePieces) {
     SettingScope noAds("ads_enabled", "false", "true");
     FlowFixture f;
