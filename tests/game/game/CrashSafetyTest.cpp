@@ -133,12 +133,14 @@ TEST(CrashSafety, AKilledGameAlwaysComesBackAsItsLastSavedDrop) {
             }
             ++killedMidGame;
         } else if (last.rfind("dropping ", 0) == 0) {
-            // The drop under way may or may not have been written; the one before it was.
+            // The drop under way may or may not have been written (or, ending the game, have
+            // deleted the record); the one before it was written.
             const int k = std::stoi(last.substr(9));
             const std::string before =
                 k == 0 ? "" : ReadWhole(dir + "/rec-" + std::to_string(k - 1) + ".json");
             GameData older;
-            if (Normal(stored) != Normal(before) && GameData::FromJson(before, older, error)) {
+            // A drop that ended the game deleted the record; any other newer record is no older.
+            if (!stored.empty() && Normal(stored) != Normal(before) && GameData::FromJson(before, older, error)) {
                 EXPECT_GE(restored.score, older.score) << "trial " << trial << " during drop " << k;
             }
             ++killedMidGame;
