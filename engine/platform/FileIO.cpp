@@ -120,7 +120,10 @@ std::string MoveFileAside(const std::string& path) {
     for (int n = 1; n < 1000; ++n) {
         // Built step by step: the one-expression form makes GCC 12 warn falsely at -O3.
         std::string aside = path + ".unreadable";
-        if (n > 1) aside += "-" + std::to_string(n);
+        if (n > 1) {
+            aside += '-';
+            aside += std::to_string(n);
+        }
         // link() fails rather than replace an earlier file of that name.
         if (::link(path.c_str(), aside.c_str()) == 0) {
             if (::unlink(path.c_str()) != 0) return "";
