@@ -51,7 +51,15 @@ bool FindMove(FlowFixture& f, Block*& piece, int& i, int& j) {
         for (int k = 0;; ++k) {
             Block* piece = nullptr;
             int i = 0, j = 0;
-            if (Data::isGameOver || !FindMove(f, piece, i, j)) break;
+            if (Data::isGameOver || !FindMove(f, piece, i, j)) {
+                // A fast machine ends games before the kill comes: start another, so every kill
+                // lands during play. The restart deletes the record.
+                f.Restart();
+                f.OpenTray();
+                PlayerPrefs::Flush();
+                Append(dir + "/log.txt", "restart");
+                continue;
+            }
             Append(dir + "/log.txt", "dropping " + std::to_string(k));
             f.DragTo(piece, i, j);
             f.host.RunFor(Manager::BLOCKS_IN_TIME + 0.1f);
@@ -62,9 +70,7 @@ bool FindMove(FlowFixture& f, Block*& piece, int& i, int& j) {
             Append(dir + "/log.txt", "done " + std::to_string(k) + " " + std::to_string(f.manager().score) +
                                          " " + (Data::isGameOver ? "1" : "0"));
         }
-        Append(dir + "/log.txt", "over");
     }
-    for (;;) ::pause();
 }
 
 std::vector<std::string> Lines(const std::string& path) {
@@ -132,6 +138,10 @@ TEST(CrashSafety, AKilledGameAlwaysComesBackAsItsLastSavedDrop) {
                 EXPECT_EQ(restored.score, score) << "trial " << trial << " after " << last;
             }
             ++killedMidGame;
+        } else if (last == "restart") {
+            EXPECT_TRUE(stored.empty())
+                << "trial " << trial << ": a new game has no record before its first drop";
+            ++killedMidGame;
         } else if (last.rfind("dropping ", 0) == 0) {
             // The drop under way may or may not have been written (or, ending the game, have
             // deleted the record); the one before it was written.
@@ -140,14 +150,15 @@ TEST(CrashSafety, AKilledGameAlwaysComesBackAsItsLastSavedDrop) {
                 k == 0 ? "" : ReadWhole(dir + "/rec-" + std::to_string(k - 1) + ".json");
             GameData older;
             // A drop that ended the game deleted the record; any other newer record is no older.
-            if (!stored.empty() && Normal(stored) != Normal(before) && GameData::FromJson(before, older, error)) {
+            if (!stored.empty() && Normal(stored) != Normal(before) &&
+                GameData::FromJson(before, older, error)) {
                 EXPECT_GE(restored.score, older.score) << "trial " << trial << " during drop " << k;
             }
             ++killedMidGame;
         }
         PlayerPrefs::Reset();
     }
-    EXPECT_GE(killedMidGame, trials / 2) << "most kills should land during play";
+    EXPECT_EQ(killedMidGame, trials) << "every kill lands during play";
 }
 
 }  // namespace
