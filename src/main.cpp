@@ -180,6 +180,13 @@ int main(int argc, char** argv) {
         return 3;
     }
     if (!lock.held()) eng::Log::Warning(lock.error() + "; starting without the lock");
+    // Only with the folder to ourselves: another copy's temporaries are still being written.
+    if (lock.held()) {
+        const int removed = eng::RemoveAbandonedTemporaries(eng::Application::PersistentDataPath());
+        if (removed > 0)
+            eng::Log::Info("removed " + std::to_string(removed) +
+                           " temporary file(s) left by an interrupted save");
+    }
 
     return cl.headless ? RunHeadless(cl, seed) : RunDesktop(cl);
 }

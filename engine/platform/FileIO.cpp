@@ -1,12 +1,15 @@
 #include "engine/platform/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/platform/WebStorage.h"
 
@@ -43,6 +46,31 @@ void SyncDirectoryOf(const std::string& path) {
 std::string TemporaryNameFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     return path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+// The writer's process id when `name` is "<file>.<pid>-<n>.tmp" as TemporaryNameFor makes it, or 0.
+long WriterOfTemporary(const std::string& name) {
+    const std::string suffix = ".tmp";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string stem = name.substr(0, name.size() - suffix.size());
+    const std::string::size_type dash = stem.find_last_of('-');
+    const std::string::size_type dot = stem.find_last_of('.');
+    if (dash == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= dash ||
+        dash + 1 >= stem.size())
+        return 0;
+    auto digits = [&](std::string::size_type from, std::string::size_type to) {
+        if (to - from > 9) return false;
+        for (std::string::size_type i = from; i < to; ++i)
+            if (stem[i] < '0' || stem[i] > '9') return false;
+        return true;
+    };
+    if (!digits(dot + 1, dash) || !digits(dash + 1, stem.size())) return 0;
+    return std::strtol(stem.c_str() + dot + 1, nullptr, 10);
+}
+
+bool ProcessRuns(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -133,6 +161,24 @@ std::string MoveFileAside(const std::string& path) {
         if (errno != EEXIST) return "";
     }
     return "";
+}
+
+int RemoveAbandonedTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const long pid = WriterOfTemporary(name);
+        if (pid <= 0 || pid == ::getpid() || ProcessRuns(pid)) continue;
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    if (removed > 0) SyncDirectoryOf(folder + "/.");
+    return removed;
 }
 
 }  // namespace eng

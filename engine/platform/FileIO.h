@@ -34,4 +34,9 @@ bool RemoveFileDurably(const std::string& path);
 // it could not be moved.
 std::string MoveFileAside(const std::string& path);
 
+// Removes the temporary files that writers killed mid-write left in `folder` (not its
+// subfolders). A temporary's name holds its writer's process id; one whose writer still runs
+// is left alone. Returns how many were removed.
+int RemoveAbandonedTemporaries(const std::string& folder);
+
 }  // namespace eng

@@ -197,6 +197,34 @@ TEST_F(PlatformTest, TwoProcessesReplacingOneFileNeverFailEachOther) {
     EXPECT_TRUE(TemporaryFilesNextTo(path).empty());
 }
 
+TEST_F(PlatformTest, TemporariesOfKilledWritersAreRemovedAndNothingElse) {
+    // 999999999 is beyond any process id the system hands out, so its writer is gone.
+    const std::string self = std::to_string(::getpid()), parent = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"store.json.999999999-0.tmp", true},
+        {"saved.999999999-17.tmp", true},
+        {"store.json." + self + "-3.tmp", false},    // this process is writing it
+        {"store.json." + parent + "-0.tmp", false},  // its writer still runs
+        {"store.json", false},
+        {"notes.tmp", false},
+        {"store.json.999999999.tmp", false},
+        {"store.json.999999999-x.tmp", false},
+        {"store.json.999999999-0.tmp.bak", false},
+        {".999999999-0.tmp", false},
+        {"store.json.1234567890123-0.tmp", false},
+    };
+    for (const auto& c : cases) Write(dataDir + "/" + c.name, "partial");
+    fs::create_directories(dataDir + "/folder.999999999-1.tmp");
+
+    EXPECT_EQ(RemoveAbandonedTemporaries(dataDir), 2);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dataDir + "/" + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dataDir + "/folder.999999999-1.tmp"));
+    EXPECT_EQ(RemoveAbandonedTemporaries(root + "/no-such-folder"), 0);
+}
+
 TEST_F(PlatformTest, FilesBeyondTheLimitAreNotReadAndSaySo) {
     const std::string path = root + "/big.txt";
     Write(path, std::string(1000, 'x'));

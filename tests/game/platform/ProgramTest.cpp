@@ -59,6 +59,8 @@ TEST_F(ProgramTest, TheReadmeExampleDropsItsPieceAndQuitsWithTheGameSaved) {
 
 TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderSaysSoAndTouchesNothing) {
     std::ofstream(temp.dataDir + "/PlayerPrefs.txt") << "BEST : 77 : System.Int32";
+    const std::string leftover = temp.dataDir + "/PlayerPrefs.txt.999999999-0.tmp";
+    std::ofstream(leftover) << "BEST : 7";
     eng::DataFolderLock first(temp.dataDir);  // the copy already running
     ASSERT_TRUE(first.held()) << first.error();
     ProgramRun run = Run({"--headless", "--type", "10", "--seconds", "3"});
@@ -66,6 +68,17 @@ TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderSaysSoAndTouchesNothing) {
     EXPECT_NE(run.err.find("Another copy of the game is already using"), std::string::npos) << run.err;
     EXPECT_EQ(ReadWhole(temp.dataDir + "/PlayerPrefs.txt"), "BEST : 77 : System.Int32");
     EXPECT_TRUE(run.out.empty());
+    EXPECT_TRUE(std::filesystem::exists(leftover)) << "the folder belongs to the other copy";
+}
+
+TEST_F(ProgramTest, TemporariesOfASaveCutShortAreRemovedAtTheNextStart) {
+    const std::string leftover = temp.dataDir + "/PlayerPrefs.txt.999999999-4.tmp";
+    std::ofstream(leftover) << "BEST : 7";
+    ProgramRun run = Run({"--headless", "--type", "10", "--seconds", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    const std::string log = run.out + run.err;
+    EXPECT_NE(log.find("removed 1 temporary file(s) left by an interrupted save"), std::string::npos) << log;
 }
 
 TEST_F(ProgramTest, TheLockGoesWithTheCopyThatHeldIt) {
