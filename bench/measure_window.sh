@@ -52,7 +52,7 @@ measure() {
   /usr/bin/time -v -o "$timing" "$build/mirrowen" --renderer "$mode" --type 10 --seed 3 \
     --data-dir "$work/data-$mode" --cache-dir "$work/cache" "$@" >"$log" 2>&1 &
   local tpid=$! gpid="" win=""
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     gpid=$(pgrep -P "$tpid" | head -n 1 || true)
     [ -n "$gpid" ] && win=$(xdotool search --pid "$gpid" --name Mirrowen 2>/dev/null | head -n 1 || true)
     [ -n "$win" ] && break

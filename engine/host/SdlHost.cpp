@@ -51,14 +51,19 @@ bool CloseRequestPending() {
     return false;
 }
 
-// Sleeps for `s` seconds in short slices, ending early when a close request arrives, so that
-// an idle frame never holds a close back.
+// Sleeps for `s` seconds, ending early when a close request arrives, so that an idle frame
+// never holds a close back. The wait sleeps on the display connection instead of waking to
+// poll it: an idle window then costs next to nothing. Once other events are queued (a drag),
+// they wait for the next frame anyway and the rest is a plain sleep.
 void WaitUnlessClosing(double s) {
     const double until = Now() + s;
     for (double left = s; left > 0.0002; left = until - Now()) {
         if (CloseRequestPending()) return;
-        SleepSeconds(std::min(left, 0.002));
+        const int ms = static_cast<int>(left * 1000);
+        if (ms < 1 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
+        SDL_WaitEventTimeout(nullptr, ms);
     }
+    SleepSeconds(until - Now());
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "engine/net/CurlHttpBackend.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/net/CurlLibrary.h"
 
 namespace eng {
 
@@ -32,13 +32,13 @@ long TimeoutMs(double seconds) {
     return static_cast<long>(std::min(std::ceil(seconds * 1000), 3600.0 * 1000));
 }
 
-HttpResponse Finish(CURL* easy, CURLcode code, CurlHttpBackend::Transfer& t) {
+HttpResponse Finish(const CurlLibrary& lib, CURL* easy, CURLcode code, CurlHttpBackend::Transfer& t) {
     HttpResponse r;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+    lib.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (t.tooLarge) {
         r.error = "reply larger than " + std::to_string(t.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        r.error = curl_easy_strerror(code);
+        r.error = lib.easy_strerror(code);
         r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     } else {
         r.body = std::move(t.body);
@@ -49,17 +49,17 @@ HttpResponse Finish(CURL* easy, CURLcode code, CurlHttpBackend::Transfer& t) {
 }  // namespace
 
 CurlHttpBackend::CurlHttpBackend() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (initialised) multi_ = curl_multi_init();
+    lib_ = CurlLibrary::Get();
+    if (lib_) multi_ = lib_->multi_init();
 }
 
 CurlHttpBackend::~CurlHttpBackend() {
     CancelAll();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) lib_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void CurlHttpBackend::Start(uint64_t id, const HttpRequest& request) {
-    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    CURL* easy = multi_ ? lib_->easy_init() : nullptr;
     if (!easy) {
         failedAtStart_.push_back({id, HttpResponse{0, "", "the network library could not start", false}});
         return;
@@ -67,15 +67,15 @@ void CurlHttpBackend::Start(uint64_t id, const HttpRequest& request) {
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->maxBytes = request.maxBodyBytes;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "mirrowen");
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    lib_->easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    lib_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    lib_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds));
+    lib_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    lib_->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    lib_->easy_setopt(easy, CURLOPT_USERAGENT, "mirrowen");
+    if (lib_->multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+        lib_->easy_cleanup(easy);
         failedAtStart_.push_back({id, HttpResponse{0, "", "the request could not start", false}});
         return;
     }
@@ -88,27 +88,27 @@ void CurlHttpBackend::Poll(std::vector<std::pair<uint64_t, HttpResponse>>& finis
     if (!multi_ || transfers_.empty()) return;
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    lib_->multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = lib_->multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode code = msg->data.result;
         auto it = transfers_.find(easy);
         if (it != transfers_.end()) {
-            finished.push_back({it->second->id, Finish(easy, code, *it->second)});
+            finished.push_back({it->second->id, Finish(*lib_, easy, code, *it->second)});
             transfers_.erase(it);
         }
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        lib_->multi_remove_handle(multi, easy);
+        lib_->easy_cleanup(easy);
     }
 }
 
 void CurlHttpBackend::CancelAll() {
     failedAtStart_.clear();
     for (auto& [easy, t] : transfers_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
-        curl_easy_cleanup(static_cast<CURL*>(easy));
+        lib_->multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
+        lib_->easy_cleanup(static_cast<CURL*>(easy));
     }
     transfers_.clear();
 }

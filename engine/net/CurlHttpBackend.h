@@ -6,6 +6,8 @@
 
 namespace eng {
 
+struct CurlLibrary;
+
 // Requests over libcurl's multi interface: Poll runs the transfers as far as they go
 // without waiting and collects the finished ones. Only http and https URLs are followed,
 // no redirects.
@@ -20,6 +22,7 @@ public:
     struct Transfer;
 
 private:
+    const CurlLibrary* lib_ = nullptr;
     void* multi_ = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> transfers_;
     // Requests that could not even start, reported at the next Poll.

@@ -17,6 +17,7 @@ namespace {
 struct State {
     std::unique_ptr<HttpBackend> backend;
     std::map<uint64_t, Http::Callback> pending;
+    std::vector<std::pair<uint64_t, HttpRequest>> queued;  // not handed to the backend yet
     uint64_t nextId = 0;
 };
 
@@ -39,12 +40,15 @@ HttpBackend& Backend() {
 uint64_t Http::Get(const HttpRequest& request, Callback done) {
     const uint64_t id = ++S().nextId;
     S().pending[id] = std::move(done);
-    Backend().Start(id, request);
+    S().queued.push_back({id, request});
     return id;
 }
 
 void Http::Poll() {
     if (S().pending.empty()) return;
+    std::vector<std::pair<uint64_t, HttpRequest>> queued;
+    queued.swap(S().queued);
+    for (const auto& [id, request] : queued) Backend().Start(id, request);
     std::vector<std::pair<uint64_t, HttpResponse>> finished;
     Backend().Poll(finished);
     for (auto& [id, response] : finished) {
@@ -68,6 +72,7 @@ void Http::SetBackend(std::unique_ptr<HttpBackend> backend) {
 void Http::CancelAll() {
     if (S().backend) S().backend->CancelAll();
     S().pending.clear();
+    S().queued.clear();
 }
 
 }  // namespace eng

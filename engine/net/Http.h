@@ -11,7 +11,9 @@ namespace eng {
 // The engine's HTTP client. Get returns at once; the host calls Poll once per frame, before
 // the frame's step, and every request that ended is reported then, on the main thread, in
 // the order the backend saw them end. A callback may start new requests (they are reported
-// from a later Poll). Main thread only.
+// from a later Poll). Requests reach the backend at the next Poll: one asked for on the way
+// out (a score reported as the window closes) could never be carried anyway, and so does
+// not load the network library. Main thread only.
 class Http {
 public:
     using Callback = std::function<void(const HttpResponse&)>;

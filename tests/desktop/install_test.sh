@@ -46,7 +46,7 @@ if grep -qi 'cannot\|missing\|not found' "$work/run.log"; then fail "the install
 deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
 if [ -n "$deb" ]; then
   depends=$(dpkg-deb --field "$deb" Depends)
-  for lib in libsdl2-2.0 libsdl2-image libsdl2-mixer libsdl2-ttf fonts-dejavu-core; do
+  for lib in libsdl2-2.0 libsdl2-image libsdl2-mixer libsdl2-ttf fonts-dejavu-core libcurl4; do
     echo "$depends" | grep -q "$lib" || fail "the package does not depend on $lib: $depends"
   done
   dpkg-deb --contents "$deb" >"$work/contents.txt"

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/net/Http.h"
 #include "support/CannedHttpServer.h"
@@ -114,6 +116,44 @@ TEST_F(HttpTest, ACallbackMayStartTheNextRequestAndCancelledOnesAreNeverReported
     }
     EXPECT_FALSE(reported);
     EXPECT_EQ(Http::PendingCount(), 0u);
+}
+
+// Counts what reaches the backend; every request ends at the first poll it is seen in.
+class CountingBackend : public eng::HttpBackend {
+public:
+    explicit CountingBackend(std::vector<uint64_t>* started) : started_(started) {}
+    void Start(uint64_t id, const HttpRequest&) override {
+        started_->push_back(id);
+        open_.push_back(id);
+    }
+    void Poll(std::vector<std::pair<uint64_t, HttpResponse>>& finished) override {
+        for (uint64_t id : open_) finished.push_back({id, HttpResponse{200, "{}", "", false}});
+        open_.clear();
+    }
+    void CancelAll() override { open_.clear(); }
+
+private:
+    std::vector<uint64_t>* started_;
+    std::vector<uint64_t> open_;
+};
+
+TEST_F(HttpTest, ARequestReachesTheBackendAtTheNextPollAndACancelledOneNever) {
+    std::vector<uint64_t> started;
+    Http::SetBackend(std::make_unique<CountingBackend>(&started));
+    int replies = 0;
+    const uint64_t a = Http::Get({"http://127.0.0.1:9/a", 5}, [&](const HttpResponse&) { ++replies; });
+    const uint64_t b = Http::Get({"http://127.0.0.1:9/b", 5}, [&](const HttpResponse&) { ++replies; });
+    EXPECT_TRUE(started.empty()) << "nothing starts between polls";
+    Http::Poll();
+    EXPECT_EQ(started, (std::vector<uint64_t>{a, b})) << "in the order they were asked for";
+    EXPECT_EQ(replies, 2);
+
+    Http::Get({"http://127.0.0.1:9/c", 5}, [&](const HttpResponse&) { ++replies; });
+    Http::CancelAll();
+    Http::Poll();
+    EXPECT_EQ(started.size(), 2u) << "a request cancelled before its poll never goes out";
+    EXPECT_EQ(replies, 2);
+    Http::SetBackend(nullptr);
 }
 
 }  // namespace
