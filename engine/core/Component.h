@@ -69,9 +69,14 @@ public:
     // the collector walks every component each frame and needs no type look-up.
     enum class Drawable : unsigned char { None, Sprite, Text, Mask };
     Drawable drawable() const { return drawable_; }
+    // What the UI's walk over the canvases (drawing and hit tests, every frame) looks for,
+    // told the same way. A class derived from one of these keeps its base's part.
+    enum class UiPart : unsigned char { None, Canvas, Layout, FullScreen, Graphic, Clip, Field };
+    UiPart uiPart() const { return uiPart_; }
 
 protected:
     explicit Component(Drawable kind) : drawable_(kind) {}
+    explicit Component(UiPart part) : uiPart_(part) {}
 
 private:
     friend class GameObject;
@@ -81,6 +86,7 @@ private:
     bool started_ = false;
     long createdFrame_ = 0;
     Drawable drawable_ = Drawable::None;
+    UiPart uiPart_ = UiPart::None;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@ namespace eng {
 class Canvas : public Component {
 public:
     enum class ScaleMode { Expand, MatchWidthOrHeight, ConstantPixelSize };
+    Canvas() : Component(UiPart::Canvas) {}
 
     Vector2 referenceResolution{720, 1280};
     ScaleMode scaleMode = ScaleMode::Expand;

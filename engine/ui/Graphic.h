@@ -24,6 +24,7 @@ struct UIPlacement {
 // inactive objects and disabled graphics are neither drawn nor hit.
 class Graphic : public Component {
 public:
+    Graphic() : Component(UiPart::Graphic) {}
     Color color() const { return color_; }
     void SetColor(Color c);
     // Receives pointer hits (and so blocks what lies under it).
@@ -124,6 +125,9 @@ private:
 };
 
 // Clips this object and its children to its rectangle (its bounding box on screen).
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+public:
+    RectMask2D() : Component(UiPart::Clip) {}
+};
 
 }  // namespace eng

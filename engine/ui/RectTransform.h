@@ -13,6 +13,7 @@ class Transform;
 // extra offset, so dialogs pop by local scale.
 class RectTransform : public Component {
 public:
+    RectTransform() : Component(UiPart::Layout) {}
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

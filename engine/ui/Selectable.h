@@ -19,6 +19,7 @@ struct PointerEvent {
 // nearest handler up the hierarchy from the hit graphic gets the press.
 class PointerHandler : public Component {
 public:
+    PointerHandler() = default;
     virtual bool Interactable() const { return enabled; }
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
@@ -30,14 +31,21 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+
+protected:
+    explicit PointerHandler(UiPart part) : Component(part) {}
 };
 
 class Selectable : public PointerHandler {
 public:
+    Selectable() = default;
     bool interactable = true;
     bool Interactable() const override { return interactable && enabled; }
     bool isPressed() const { return pressed_; }
     bool isPointerInside() const { return inside_; }
+
+protected:
+    explicit Selectable(UiPart part) : PointerHandler(part) {}
 
 private:
     friend class UI;
@@ -60,6 +68,7 @@ public:
 // The caret blinks after the text while focused.
 class InputField : public Selectable {
 public:
+    InputField() : Selectable(UiPart::Field) {}
     Text* textComponent = nullptr;
     Text* placeholder = nullptr;  // shown while the text is empty
     int characterLimit = 0;       // 0: no limit

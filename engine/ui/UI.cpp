@@ -44,14 +44,27 @@ PointerState& P() {
     return p;
 }
 
+using UiPart = Component::UiPart;
+
+// The first component of `go` that is the part, as GetComponent finds it, told by the tag.
+template <class T>
+T* PartOf(const GameObject* go, UiPart part) {
+    for (const auto& comp : go->components())
+        if (comp->uiPart() == part) return static_cast<T*>(comp.get());
+    return nullptr;
+}
+
 std::vector<Canvas*> RootCanvases() {
     std::vector<Canvas*> out;
-    for (Canvas* c : World::FindObjectsOfType<Canvas>()) {
-        if (!c->enabled) continue;
-        bool nested = false;
-        for (Transform* t = c->transform()->parent(); t && !nested; t = t->parent())
-            nested = t->gameObject()->GetComponent<Canvas>() != nullptr;
-        if (!nested) out.push_back(c);
+    for (GameObject* go : World::AllObjects()) {
+        if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
+        for (const auto& comp : go->components()) {
+            if (comp->uiPart() != UiPart::Canvas || !comp->enabled) continue;
+            bool nested = false;
+            for (Transform* t = go->transform()->parent(); t && !nested; t = t->parent())
+                nested = PartOf<Canvas>(t->gameObject(), UiPart::Canvas) != nullptr;
+            if (!nested) out.push_back(static_cast<Canvas*>(comp.get()));
+        }
     }
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -86,12 +99,12 @@ struct Walker {
         GameObject* go = t->gameObject();
         if (!go->activeSelf() || go->IsDestroyed()) return;
         UIPlacement p = parent;
-        if (go->GetComponent<FullScreenRect>()) {
+        if (PartOf<FullScreenRect>(go, UiPart::FullScreen)) {
             p.m = rootM;
             p.rect = rootRect;
         } else {
             Affine2D local;
-            LayoutChild(go->GetComponent<RectTransform>(), t, parent.rect, p.rect, local);
+            LayoutChild(PartOf<RectTransform>(go, UiPart::Layout), t, parent.rect, p.rect, local);
             p.m = parent.m * local;
         }
         Node(go, p);
@@ -100,12 +113,12 @@ struct Walker {
     void Node(GameObject* go, UIPlacement p) {
         InputField* field = nullptr;
         for (const auto& comp : go->components()) {
-            if (dynamic_cast<RectMask2D*>(comp.get()) && comp->enabled) Clip(p);
-            if (!field) field = dynamic_cast<InputField*>(comp.get());
+            if (comp->uiPart() == UiPart::Clip && comp->enabled) Clip(p);
+            if (!field && comp->uiPart() == UiPart::Field) field = static_cast<InputField*>(comp.get());
         }
         for (const auto& comp : go->components()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
-            if (!g || !g->enabled) continue;
+            if (comp->uiPart() != UiPart::Graphic || !comp->enabled) continue;
+            auto* g = static_cast<Graphic*>(comp.get());
             if (out) {
                 g->Emit(*out, p);
                 placed[g] = p;
@@ -178,8 +191,11 @@ GameObject* HitAt(Vector2 screen) {
         w.Canvas(*c);
         for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
             Graphic* g = nullptr;
-            for (const auto& comp : h->go->components())
-                if ((g = dynamic_cast<Graphic*>(comp.get())) && g->enabled && g->raycastTarget) break;
+            for (const auto& comp : h->go->components()) {
+                if (comp->uiPart() != UiPart::Graphic) continue;
+                g = static_cast<Graphic*>(comp.get());
+                if (g->enabled && g->raycastTarget) break;
+            }
             if (!Inside(h->place, sdl)) continue;
             if (g) {
                 Vector2 local = h->place.m.Inverse().Apply(sdl);

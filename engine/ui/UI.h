@@ -16,7 +16,10 @@ class RectTransform;
 
 // Marks an object whose rectangle is the whole canvas whatever its parents do (a shade
 // under a dialog that pops by scale stays still and covers the screen).
-class FullScreenRect : public Component {};
+class FullScreenRect : public Component {
+public:
+    FullScreenRect() : Component(UiPart::FullScreen) {}
+};
 
 // The UI's pointer handling and draw collection.
 //

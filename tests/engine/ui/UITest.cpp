@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderTestSupport.h"
@@ -245,6 +247,61 @@ TEST_F(UITest, ShadesInactiveObjectsAndLaterSiblingsDecideWhatThePointerHits) {
     shade->transform()->SetAsFirstSibling();
     tap();
     EXPECT_EQ(clicks, 2) << "under the button the shade no longer blocks it";
+}
+
+// The walk tells components apart by their UI part: classes derived from the UI's own keep
+// their base's part, and what is not one of them is no part at all.
+TEST_F(UITest, DerivedUiClassesAreDrawnClippedAndHitLikeTheirBases) {
+    struct Badge : Image {};
+    struct Window : RectMask2D {};
+    struct Cover : FullScreenRect {};
+    struct Inner : Canvas {};
+    struct Plain : Component {};
+    const struct {
+        Component* c;
+        Component::UiPart part;
+    } parts[] = {
+        {canvas, Component::UiPart::Canvas},
+        {UI::RectOf(canvasGo), Component::UiPart::Layout},
+        {canvasGo->AddComponent<Plain>(), Component::UiPart::None},
+        {canvasGo->AddComponent<Badge>(), Component::UiPart::Graphic},
+        {canvasGo->AddComponent<Window>(), Component::UiPart::Clip},
+        {canvasGo->AddComponent<Cover>(), Component::UiPart::FullScreen},
+        {canvasGo->AddComponent<InputField>(), Component::UiPart::Field},
+        {canvasGo->AddComponent<Button>(), Component::UiPart::None},
+        {canvasGo->AddComponent<Inner>(), Component::UiPart::Canvas},
+    };
+    for (const auto& p : parts) EXPECT_EQ(p.c->uiPart(), p.part) << typeid(*p.c).name();
+    World::Destroy(canvasGo);
+    canvasGo = World::Create("Canvas");
+    canvasGo->AddComponent<Canvas>();
+
+    // A window 200 x 200 at the centre clips a derived image twice its size.
+    GameObject* window = UI::CreateObject("window", canvasGo->transform());
+    UI::RectOf(window)->sizeDelta = {200, 200};
+    Window* mask = window->AddComponent<Window>();
+    GameObject* badgeGo = UI::CreateObject("badge", window->transform());
+    UI::RectOf(badgeGo)->sizeDelta = {400, 400};
+    badgeGo->AddComponent<Badge>()->SetColor({1, 0, 0, 1});
+    // A nested canvas is drawn as part of its parent's tree, not once more as a root.
+    badgeGo->AddComponent<Inner>();
+    std::vector<DrawItem> items;
+    UI::CollectOverlay(items, W, H);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items[0].clipped);
+    EXPECT_EQ(items[0].clipW, 100) << "200 canvas units at half scale";
+    EXPECT_EQ(UI::RaycastAt({180, 320}), badgeGo) << "a derived image is hit";
+
+    mask->enabled = false;
+    items.clear();
+    UI::CollectOverlay(items, W, H);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FALSE(items[0].clipped) << "a disabled mask clips nothing";
+
+    // A derived full-screen mark covers the whole screen whatever its parents do.
+    badgeGo->AddComponent<Cover>();
+    EXPECT_EQ(FirstRect().w, static_cast<float>(W));
+    EXPECT_EQ(FirstRect().h, static_cast<float>(H));
 }
 
 TEST_F(UITest, ThePointerIsOverTheUIForAWholePressThatBeganOnIt) {
