@@ -94,6 +94,10 @@ TEST_F(ScriptRunnerTest, BadScriptsAreRefusedWithAReason) {
         R"({"events": [{"t": 1, "screenshot": "a.png", "touch": "began"}]})",
         R"({"events": [{"t": 1, "dump": "d", "touch": 0, "x": 1, "y": 2}]})",
         R"({"events": [{"t": 1, "key": "nope", "screenshot": "a.png"}]})",
+        // Two kinds that are each well formed: neither may be dropped in silence.
+        R"({"events": [{"t": 1, "key": "Escape", "screenshot": "a.png"}]})",
+        R"({"events": [{"t": 1, "touch": "began", "x": 1, "y": 2, "dump": "d"}]})",
+        R"({"events": [{"t": 1, "dump": "d", "app": "quit"}]})",
         R"({"events": [{"t": 1, "touch": "began"}]})",
         R"({"events": [{"t": 1, "touch": "began", "x": 1, "y": 2, "world": [0, 0]}]})",
         R"({"events": [{"t": 1, "touch": "began", "world": [0]}]})",

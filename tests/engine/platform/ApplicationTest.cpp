@@ -80,6 +80,11 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// Valid JSON that is only arrays in arrays, `depth` deep.
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
 }  // namespace
 
 TEST_F(PlatformTest, DefaultDirectoriesFollowTheXdgRules) {
@@ -257,6 +262,8 @@ TEST_F(PlatformTest, APreferencesFileTooLargeOrTooDeepIsSetAsideAndDefaultsServe
     const Case cases[] = {
         {"beyond the size limit", "{\"Name\": \"" + std::string(MAX_FILE_BYTES, 'a') + "\"}", true},
         {"nested past any file of the game", std::string(100000, '['), false},
+        {"well formed but nested past any file of the game",
+         "{\"Name\": \"x\", \"deep\": " + Nested(1000) + "}", false},
     };
     for (const Case& c : cases) {
         fs::remove_all(dataDir);
@@ -272,7 +279,8 @@ TEST_F(PlatformTest, APreferencesFileTooLargeOrTooDeepIsSetAsideAndDefaultsServe
 TEST_F(PlatformTest, SettingsFilesTooLargeOrTooDeepKeepTheDefaults) {
     const std::string path = root + "/settings.json";
     for (const std::string& text :
-         {"{\"store_url\": \"" + std::string(MAX_FILE_BYTES, 'a') + "\"}", std::string(100000, '{')}) {
+         {"{\"store_url\": \"" + std::string(MAX_FILE_BYTES, 'a') + "\"}", std::string(100000, '{'),
+          "{\"store_url\": \"x\", \"deep\": " + Nested(1000) + "}"}) {
         Write(path, text);
         Settings::Clear();
         warnings.clear();

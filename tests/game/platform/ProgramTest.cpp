@@ -1,10 +1,12 @@
-// The executable as a player or a script starts it: the README's example, a second copy on
-// the same data folder, a command line without its data folder.
+// The executable as a player or a script starts it: the README's example, a script with a bad
+// event, a second copy on the same data folder, a command line without its data folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
 
 #include "engine/platform/DataFolderLock.h"
 #include "support/ChildProcess.h"
@@ -55,6 +57,27 @@ TEST_F(ProgramTest, TheReadmeExampleDropsItsPieceAndQuitsWithTheGameSaved) {
     EXPECT_EQ(out["final"]["flags"]["idPopup"], 1) << "the back key opened the settings afterwards";
     const std::string store = ReadWhole(temp.dataDir + "/PlayerPrefs.txt");
     EXPECT_NE(store.find("MapData : {"), std::string::npos) << "quitting saved the game in progress";
+}
+
+TEST_F(ProgramTest, AScriptWithABadEventIsRefusedByItsIndexBeforeAnythingPlays) {
+    const std::pair<const char*, const char*> cases[] = {
+        // Once an uncaught type error half-way through the run.
+        {R"({"events": [{"t": 0, "dump": "ok"}, {"t": 1, "dump": "d", "touch": "began", "world": 3}]})",
+         "event 1: "},
+        // Once the key was dropped in silence and the screenshot never taken.
+        {R"({"events": [{"t": 1, "key": "nope", "screenshot": "a.png"}]})", "event 0: "},
+        // Once a frame of no time at all: nothing played and the run still said it went well.
+        {R"({"frame": 1e-40, "events": [{"t": 0, "dump": "start"}]})", "\"frame\""},
+    };
+    const std::string script = temp.root + "/bad.json", dump = temp.root + "/state.json";
+    for (const auto& [text, says] : cases) {
+        std::ofstream(script) << text;
+        std::filesystem::remove(dump);
+        ProgramRun run = Run({"--headless", "--type", "10", "--script", script, "--dump", dump});
+        EXPECT_EQ(run.exitCode, 2) << text << "\n" << run.err;
+        EXPECT_NE(run.err.find(says), std::string::npos) << text << "\n" << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dump)) << text;
+    }
 }
 
 TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderSaysSoAndTouchesNothing) {

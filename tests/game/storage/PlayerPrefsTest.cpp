@@ -453,6 +453,9 @@ TEST_F(PlayerPrefsTest, AnUnreadableStoreFileIsKeptAsideAndNeverDeleted) {
     PlayerPrefs::Flush();
     const std::string otherKey = ReadFile(securePath);
     Restart();
+    // Readable under this installation's key, were it read at all.
+    const std::string tooLarge = PlayerPrefs::Encrypt(
+        "a : 2 : System.Int32 ; big : " + std::string(eng::MAX_FILE_BYTES, 'x') + " : System.String");
     struct Case {
         const char* name;
         std::string secure;
@@ -466,6 +469,7 @@ TEST_F(PlayerPrefsTest, AnUnreadableStoreFileIsKeptAsideAndNeverDeleted) {
         {"another installation's key", otherKey, std::nullopt, std::nullopt},
         {"an empty file does not hide the plain one", "", "a : 1 : System.Int32", "1"},
         {"larger than the limit", std::string(eng::MAX_FILE_BYTES + 1, 'A'), "a : 1 : System.Int32", "1"},
+        {"a sound store larger than the limit", tooLarge, "a : 1 : System.Int32", "1"},
     };
     for (const Case& c : cases) {
         fs::remove_all(dataDir);
