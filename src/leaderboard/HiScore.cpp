@@ -3,7 +3,11 @@
 #include "engine/ui/Graphic.h"
 
 void HiScore::setStt(int stt) {
-    if (txtStt) txtStt->SetText("#" + std::to_string(stt));
+    if (!txtStt) return;
+    // Appended in steps: `"#" + std::to_string(stt)` makes GCC 12 warn falsely at -O3.
+    std::string text = "#";
+    text += std::to_string(stt);
+    txtStt->SetText(text);
 }
 
 void HiScore::setName(const std::string& playerName) {

@@ -1,6 +1,7 @@
-// A child process plays and saves; it is killed with SIGKILL at random instants. After every
-// kill the store must load without a warning, hold one of the versions the child wrote, and
-// give back the game as it was after the last drop the child saw saved.
+// A child process plays and saves; it is killed with SIGKILL at random instants, or once it
+// rests after a few drops. After every kill the store must load without a warning, hold one
+// of the versions the child wrote, and give back the game as it was after the last drop the
+// child saw saved.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -40,14 +41,16 @@ bool FindMove(FlowFixture& f, Block*& piece, int& i, int& j) {
 }
 
 // The child: plays type 10 in `dir`, logging "dropping k" before drop k and "done k SCORE
-// ENDED" once the store holds its record (copied to rec-k.json); then waits to be killed.
-[[noreturn]] void PlayUntilKilled(const std::string& dir, uint64_t seed) {
+// ENDED" once the store holds its record (copied to rec-k.json). After `restAfter` drops (if
+// not 0) it logs "resting" and does nothing more; either way it waits to be killed.
+[[noreturn]] void PlayUntilKilled(const std::string& dir, uint64_t seed, int restAfter) {
     {
         FlowFixture f(10, seed);
         eng::Application::SetDataPaths(dir + "/data", dir + "/cache");
         f.Restart();
         f.OpenTray();
         Append(dir + "/log.txt", "ready");
+        int drops = 0;
         for (int k = 0;; ++k) {
             Block* piece = nullptr;
             int i = 0, j = 0;
@@ -69,6 +72,10 @@ bool FindMove(FlowFixture& f, Block*& piece, int& i, int& j) {
             // The score and whether the game ended, as the player saw them.
             Append(dir + "/log.txt", "done " + std::to_string(k) + " " + std::to_string(f.manager().score) +
                                          " " + (Data::isGameOver ? "1" : "0"));
+            if (++drops == restAfter) {
+                Append(dir + "/log.txt", "resting");
+                for (;;) ::pause();
+            }
         }
     }
 }
@@ -105,14 +112,22 @@ TEST(CrashSafety, AKilledGameAlwaysComesBackAsItsLastSavedDrop) {
     for (int trial = 0; trial < trials; ++trial) {
         const std::string dir = temp.root + "/trial" + std::to_string(trial);
         std::filesystem::create_directories(dir + "/data");
+        // A third of the kills come once the child has made a few drops and rests, so that
+        // some certainly find a finished drop, which must then be the game that comes back.
+        const int restAfter = trial % 3 == 0 ? eng::Random::Range(1, 6) : 0;
         const pid_t child = ::fork();
-        if (child == 0) PlayUntilKilled(dir, 100 + trial);
-        ASSERT_TRUE(WaitForLine(dir + "/log.txt", "ready", 60)) << "trial " << trial;
-        std::this_thread::sleep_for(std::chrono::duration<double>(eng::Random::Range(0.0f, 1.5f)));
+        if (child == 0) PlayUntilKilled(dir, 100 + trial, restAfter);
+        bool waited = WaitForLine(dir + "/log.txt", "ready", 60);
+        if (waited && restAfter > 0)
+            waited = WaitForLine(dir + "/log.txt", "resting", 60);
+        else if (waited)
+            std::this_thread::sleep_for(std::chrono::duration<double>(eng::Random::Range(0.0f, 1.5f)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(waited) << "trial " << trial;
 
-        const std::vector<std::string> log = Lines(dir + "/log.txt");
+        std::vector<std::string> log = Lines(dir + "/log.txt");
+        if (log.back() == "resting") log.pop_back();
         const std::string last = log.back();
         eng::Application::SetDataPaths(dir + "/data", dir + "/cache");
         LogCapture warnings;

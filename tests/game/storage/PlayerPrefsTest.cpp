@@ -32,6 +32,14 @@ namespace {
 
 const char* const kDeviceId = "a1b2c3d4-0e5f-4a6b-8c7d-9e0f1a2b3c4d";
 
+// The key "k3" and the like, appended in steps: `"k" + std::to_string(i)` makes GCC 12 warn
+// falsely (-Wrestrict) at -O3.
+std::string Key(const char* prefix, size_t i) {
+    std::string key = prefix;
+    key += std::to_string(i);
+    return key;
+}
+
 struct LogLine {
     eng::LogLevel level;
     std::string text;
@@ -202,8 +210,7 @@ TEST_F(PlayerPrefsTest, BooleansReadInAnyLetterCase) {
         file += (i ? " ; k" : "k") + std::to_string(i) + " : " + cases[i].first + " : System.Boolean";
     WriteFile(plainPath, file);
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(PlayerPrefs::GetBool("k" + std::to_string(i), !cases[i].second), cases[i].second)
-            << cases[i].first;
+        EXPECT_EQ(PlayerPrefs::GetBool(Key("k", i), !cases[i].second), cases[i].second) << cases[i].first;
     EXPECT_TRUE(logs.empty());
 }
 
@@ -221,28 +228,25 @@ TEST_F(PlayerPrefsTest, NumbersComeBackBitForBit) {
                               -std::numeric_limits<double>::infinity()};
     const std::int32_t ints[] = {0, -1, INT32_MIN, INT32_MAX};
     const std::int64_t longs[] = {0, INT64_MIN, INT64_MAX, 1LL << 53};
-    for (size_t i = 0; i < std::size(floats); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
-    for (size_t i = 0; i < std::size(doubles); ++i)
-        PlayerPrefs::SetDouble("d" + std::to_string(i), doubles[i]);
-    for (size_t i = 0; i < std::size(ints); ++i) PlayerPrefs::SetInt("i" + std::to_string(i), ints[i]);
-    for (size_t i = 0; i < std::size(longs); ++i) PlayerPrefs::SetLong("l" + std::to_string(i), longs[i]);
+    for (size_t i = 0; i < std::size(floats); ++i) PlayerPrefs::SetFloat(Key("f", i), floats[i]);
+    for (size_t i = 0; i < std::size(doubles); ++i) PlayerPrefs::SetDouble(Key("d", i), doubles[i]);
+    for (size_t i = 0; i < std::size(ints); ++i) PlayerPrefs::SetInt(Key("i", i), ints[i]);
+    for (size_t i = 0; i < std::size(longs); ++i) PlayerPrefs::SetLong(Key("l", i), longs[i]);
     PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     PlayerPrefs::Flush();
     Restart();
     for (size_t i = 0; i < std::size(floats); ++i) {
-        float back = PlayerPrefs::GetFloat("f" + std::to_string(i), 42.0f);
+        float back = PlayerPrefs::GetFloat(Key("f", i), 42.0f);
         EXPECT_EQ(back, floats[i]) << i;
         EXPECT_EQ(std::signbit(back), std::signbit(floats[i])) << i;
     }
     for (size_t i = 0; i < std::size(doubles); ++i) {
-        double back = PlayerPrefs::GetDouble("d" + std::to_string(i), 42.0);
+        double back = PlayerPrefs::GetDouble(Key("d", i), 42.0);
         EXPECT_EQ(back, doubles[i]) << i;
         EXPECT_EQ(std::signbit(back), std::signbit(doubles[i])) << i;
     }
-    for (size_t i = 0; i < std::size(ints); ++i)
-        EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i), 42), ints[i]);
-    for (size_t i = 0; i < std::size(longs); ++i)
-        EXPECT_EQ(PlayerPrefs::GetLong("l" + std::to_string(i), 42), longs[i]);
+    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(PlayerPrefs::GetInt(Key("i", i), 42), ints[i]);
+    for (size_t i = 0; i < std::size(longs); ++i) EXPECT_EQ(PlayerPrefs::GetLong(Key("l", i), 42), longs[i]);
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
     EXPECT_TRUE(logs.empty());
 }
