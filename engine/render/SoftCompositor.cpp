@@ -160,15 +160,18 @@ void SoftCompositor::EndFrame() {
 
 pixman_image_t* SoftCompositor::MakeImage(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, surface->w, surface->h, nullptr, 0);
-    if (!img) return nullptr;
-    if (SDL_PremultiplyAlpha(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                             SDL_PIXELFORMAT_ARGB8888, pixman_image_get_data(img),
-                             pixman_image_get_stride(img)) != 0) {
+    // Decoders give several layouts; SDL premultiplies only from ARGB8888.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, argb->w, argb->h, nullptr, 0);
+    if (img && SDL_PremultiplyAlpha(argb->w, argb->h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
+                                    SDL_PIXELFORMAT_ARGB8888, pixman_image_get_data(img),
+                                    pixman_image_get_stride(img)) != 0) {
         pixman_image_unref(img);
-        return nullptr;
+        img = nullptr;
     }
-    pixman_image_set_filter(img, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    SDL_FreeSurface(argb);
+    if (img) pixman_image_set_filter(img, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     return img;
 }
 

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#if __has_include(<pixman.h>)
+#include <pixman.h>
+#define MW_HAVE_PIXMAN_HEADER 1
+#endif
 
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderTestSupport.h"
@@ -137,6 +141,33 @@ TEST_F(CompositorSizesTest, AGrowingSpriteIsMadeAtEverySecondSizeAndDrawnAtEachS
     for (int k = steps - 1; k >= 0; --k) showAt(k);
     EXPECT_EQ(renderer->stats().rasterised, made);
 }
+
+#ifdef MW_HAVE_PIXMAN_HEADER
+// Whatever layout a decoder gives, the compositor gets the pixels, premultiplied.
+TEST(CompositorImageTest, SurfacesOfEveryDecoderLayoutBecomePremultipliedImages) {
+    if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
+    const Uint32 formats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA32,
+                              SDL_PIXELFORMAT_RGB24};
+    for (Uint32 format : formats) {
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, format));
+        if (SDL_BITSPERPIXEL(format) == 24) s.reset(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, format));
+        ASSERT_TRUE(s) << SDL_GetPixelFormatName(format);
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 128));
+        pixman_image_t* img = SoftCompositor::MakeImage(s.get());
+        ASSERT_NE(img, nullptr) << SDL_GetPixelFormatName(format);
+        const uint32_t p = *pixman_image_get_data(img);
+        const uint32_t a = p >> 24;
+        if (SDL_ISPIXELFORMAT_ALPHA(format)) {
+            EXPECT_EQ(a, 128u) << SDL_GetPixelFormatName(format);
+            EXPECT_NEAR((p >> 16) & 255, 200 * 128 / 255, 1) << SDL_GetPixelFormatName(format);
+        } else {
+            EXPECT_EQ(a, 255u) << SDL_GetPixelFormatName(format);
+            EXPECT_EQ((p >> 16) & 255, 200u) << SDL_GetPixelFormatName(format);
+        }
+        SoftCompositor::FreeImage(img);
+    }
+}
+#endif
 
 TEST_F(TextureCacheTest, SizesDrawnInTheSameFrameAreAllKept) {
     const Sprite* s = Square("#00ffff");
