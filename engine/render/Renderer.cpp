@@ -228,12 +228,11 @@ struct Renderer::Impl {
     }
 
     // The compositor scales every draw from its texture exactly, so a size a little larger
-    // serves as well: a made one is taken when there is one, and new ones are made at four
-    // steps per octave. A growing or shrinking effect then rasterises a few sizes once
-    // instead of a new one every other frame.
-    int CompositeBucket(const Sprite* s, int bucket) const {
-        if (int made = cache->MadeAtOrAbove(s, bucket, kCompositeStep); made != TextureCache::PNG_BUCKET)
-            return made;
+    // serves as well: sizes are made at four steps per octave, and a growing or shrinking
+    // effect rasterises a few sizes instead of a new one every other frame. The size follows
+    // from the draw alone, never from what happens to be made: a sprite drawn from whichever
+    // larger texture came first would look different after the cache let it go.
+    static int CompositeBucket(int bucket) {
         return bucket + ((kCompositeStep - bucket % kCompositeStep) % kCompositeStep);
     }
 
@@ -245,7 +244,7 @@ struct Renderer::Impl {
         // A sprite scaled to nothing (a dialog popping in from 0) or beyond the float range draws nothing.
         if (!png && !(it.raster > 0 && std::isfinite(it.raster))) return {};
         int bucket = png ? TextureCache::PNG_BUCKET : BucketOf(it.raster);
-        if (!png && composite) bucket = CompositeBucket(s, bucket);
+        if (!png && composite) bucket = CompositeBucket(bucket);
         if (!cache->Has(s, bucket) && rasterBudget <= 0) {
             // Over budget this frame: the nearest size stands in and is replaced next frame.
             if (TextureRef near = cache->Nearest(s, bucket)) {

@@ -127,13 +127,6 @@ void TextureCache::SetOutputSize(int w, int h) {
     budget_ = std::max(BUDGET_BYTES, static_cast<size_t>(static_cast<double>(BUDGET_BYTES) * share));
 }
 
-int TextureCache::MadeAtOrAbove(const eng::Sprite* s, int bucket, int within) const {
-    auto it = sprites_.find(s);
-    if (it == sprites_.end()) return PNG_BUCKET;
-    auto at = it->second.lower_bound(bucket);
-    return at != it->second.end() && at->first <= bucket + within && at->second.tex ? at->first : PNG_BUCKET;
-}
-
 TextureRef TextureCache::ForSprite(const eng::Sprite* s, int bucket) {
     auto& sizes = sprites_[s];
     auto found = sizes.find(bucket);

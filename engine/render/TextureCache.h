@@ -63,8 +63,6 @@ public:
     // The sprite at `bucket` (PNG_BUCKET for a PNG file), made when missing; empty when the
     // file cannot be drawn.
     TextureRef ForSprite(const eng::Sprite* s, int bucket);
-    // The smallest made bucket in [bucket, bucket + within]; PNG_BUCKET when there is none.
-    int MadeAtOrAbove(const eng::Sprite* s, int bucket, int within) const;
     // The made bucket of the sprite nearest to `bucket`, to stand in for one not made yet.
     TextureRef Nearest(const eng::Sprite* s, int bucket);
     TextureRef ForText(const TextKey& key);

@@ -142,6 +142,35 @@ TEST_F(CompositorSizesTest, AGrowingSpriteIsMadeAtEverySecondSizeAndDrawnAtEachS
     EXPECT_EQ(renderer->stats().rasterised, made);
 }
 
+// A sprite drawn at a size shows the same pixels whether or not a larger size of it was
+// made before: what the first picture of a screen shows, a later one shows too.
+TEST_F(CompositorSizesTest, ASpriteLooksTheSameWhicheverLargerSizesWereMadeBefore) {
+    if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
+    std::string stripes;
+    for (int x = 0; x < 100; x += 6)
+        stripes += "<rect x=\"" + std::to_string(x) + "\" width=\"3\" height=\"100\"/>";
+    SpriteRenderer* sr =
+        Put(MakeSprite("stripes", "<rect width=\"100\" height=\"100\" fill=\"#fff\"/>" + stripes),
+            {0.013f, 0, 0});
+    // One size bucket above the shown one, then the shown one (a growing effect settling).
+    const float shown = 0.5f, larger = shown * BucketScale(1) * 1.05f;
+    sr->transform()->SetLocalScale({larger, larger, 1});
+    renderer->Render();
+    sr->transform()->SetLocalScale({shown, shown, 1});
+    renderer->Render();
+    const SurfacePtr after = renderer->CaptureSurface();
+    std::unique_ptr<Renderer> fresh = Renderer::Headless(W, H);
+    ASSERT_NE(fresh, nullptr);
+    fresh->Render();
+    const SurfacePtr only = fresh->CaptureSurface();
+    ASSERT_TRUE(after && only);
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            differing += !(ReadPixel(after.get(), x, y) == ReadPixel(only.get(), x, y));
+    EXPECT_EQ(differing, 0) << "pixels that depend on the sizes made before";
+}
+
 #ifdef MW_HAVE_PIXMAN_HEADER
 // Whatever layout a decoder gives, the compositor gets the pixels, premultiplied.
 TEST(CompositorImageTest, SurfacesOfEveryDecoderLayoutBecomePremultipliedImages) {

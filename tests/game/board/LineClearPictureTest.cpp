@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -18,33 +19,67 @@ constexpr int W = 540, H = 960;
 struct Difference {
     double meanAbs = 0;  // over every channel of every pixel
     int largest = 0;     // channel difference at a single pixel
-    // Largest channel difference of BLOCK x BLOCK averages: edges sampled a little
-    // differently average out, a sprite missing, misplaced or wrongly scaled does not.
+    // Largest channel difference of BLOCK x BLOCK averages, each pixel against the nearest
+    // match among its neighbours: SDL places a turned draw at its truncated position, the
+    // compositor where it is, so a thin bright edge may sit one pixel apart; edges sampled a
+    // little differently average out. A sprite missing, misplaced by more, wrongly scaled or
+    // blended does not.
     double largestBlock = 0;
 };
 
 constexpr int BLOCK = 8;
 
-Difference Compare(const SDL_Surface* a, const SDL_Surface* b) {
+// A captured picture's channels (RGBA32, byte order r, g, b, a).
+struct Picture {
+    const SDL_Surface* s;
+    int At(int x, int y, int c) const {
+        x = std::clamp(x, 0, s->w - 1);
+        y = std::clamp(y, 0, s->h - 1);
+        return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + c];
+    }
+};
+
+// The channel differences of a's pixel to b's pixel among b's 3 x 3 nearest that matches best.
+void NearestDelta(const Picture& a, const Picture& b, int x, int y, int delta[3]) {
+    static constexpr int OFFSETS[9][2] = {{0, 0},   {-1, 0}, {1, 0},  {0, -1}, {0, 1},
+                                          {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    int best = INT_MAX;
+    for (const auto& [dx, dy] : OFFSETS) {
+        int d[3], worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            d[c] = a.At(x, y, c) - b.At(x + dx, y + dy, c);
+            worst = std::max(worst, std::abs(d[c]));
+        }
+        if (worst < best) {
+            best = worst;
+            std::copy(d, d + 3, delta);
+        }
+        if (best == 0) return;
+    }
+}
+
+Difference Compare(const SDL_Surface* sa, const SDL_Surface* sb) {
+    const Picture a{sa}, b{sb};
     Difference d;
     double sum = 0;
-    for (int by = 0; by < a->h; by += BLOCK)
-        for (int bx = 0; bx < a->w; bx += BLOCK) {
+    for (int by = 0; by < sa->h; by += BLOCK)
+        for (int bx = 0; bx < sa->w; bx += BLOCK) {
             int block[3] = {0, 0, 0}, n = 0;
-            for (int y = by; y < std::min(a->h, by + BLOCK); ++y)
-                for (int x = bx; x < std::min(a->w, bx + BLOCK); ++x, ++n) {
-                    const eng::Pixel p = eng::ReadPixel(a, x, y), q = eng::ReadPixel(b, x, y);
-                    const int delta[3] = {p.r - q.r, p.g - q.g, p.b - q.b};
+            for (int y = by; y < std::min(sa->h, by + BLOCK); ++y)
+                for (int x = bx; x < std::min(sa->w, bx + BLOCK); ++x, ++n) {
+                    int near[3];
+                    NearestDelta(a, b, x, y, near);
                     for (int c = 0; c < 3; ++c) {
-                        block[c] += delta[c];
-                        sum += std::abs(delta[c]);
-                        d.largest = std::max(d.largest, std::abs(delta[c]));
+                        const int delta = a.At(x, y, c) - b.At(x, y, c);
+                        block[c] += near[c];
+                        sum += std::abs(delta);
+                        d.largest = std::max(d.largest, std::abs(delta));
                     }
                 }
             for (int c : block)
                 d.largestBlock = std::max(d.largestBlock, std::abs(c) / static_cast<double>(n));
         }
-    d.meanAbs = sum / (3.0 * a->w * a->h);
+    d.meanAbs = sum / (3.0 * sa->w * sa->h);
     return d;
 }
 
@@ -77,10 +112,10 @@ TEST_F(LineClearPictureTest, TheCompositorDrawsTheClearingWaveAsSdlsBlitterDoes)
         ASSERT_TRUE(a && b);
         const Difference d = Compare(a.get(), b.get());
         // Sampling and rounding differ a little (premultiplied blending, one bilinear pass,
-        // summed over up to a dozen translucent bursts on one pixel);
-        // a misplaced, missing or wrongly scaled sprite moves these by far more.
+        // rasters a size apart); a misplaced, missing or wrongly scaled sprite moves these
+        // by far more.
         EXPECT_LT(d.meanAbs, 1.5) << "frame " << at;
-        EXPECT_LT(d.largestBlock, 48) << "frame " << at;
+        EXPECT_LT(d.largestBlock, 16) << "frame " << at;
     }
     EXPECT_TRUE(FiveLineClear::Cleared(g));
 }
