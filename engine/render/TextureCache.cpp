@@ -311,13 +311,13 @@ void TextureCache::LimitSizes(std::map<int, Entry>& sizes) {
 }
 
 void TextureCache::EndFrame() {
-    if (frame_ % kEvictEvery == 0) EvictOld();
-    while (bytes_ > budget_ && FreeOldest()) {
-    }
+    if (frame_ % kEvictEvery == 0 && frame_ > EVICT_AGE) EvictUsedBefore(frame_ - EVICT_AGE);
+    LimitTexts();
+    if (bytes_ > budget_) LimitBytes();
 }
 
-void TextureCache::EvictOld() {
-    auto old = [this](const Entry& e) { return frame_ - e.lastUse > EVICT_AGE; };
+void TextureCache::EvictUsedBefore(unsigned long frame) {
+    auto old = [frame](const Entry& e) { return e.lastUse < frame; };
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         auto& sizes = it->second;
         for (auto e = sizes.begin(); e != sizes.end();) {
@@ -348,41 +348,42 @@ void TextureCache::EvictOld() {
     }
 }
 
-// Frees the least recently used texture that the current frame did not use.
-bool TextureCache::FreeOldest() {
-    unsigned long best = frame_;
-    enum class Kind { None, Sprite, Text, Copy } kind = Kind::None;
-    decltype(sprites_)::iterator spriteIt;
-    std::map<int, Entry>::iterator sizeIt;
-    decltype(texts_)::iterator textIt;
-    decltype(copies_)::iterator copyIt;
-    for (auto s = sprites_.begin(); s != sprites_.end(); ++s)
-        for (auto e = s->second.begin(); e != s->second.end(); ++e)
-            if (e->second.tex && e->second.lastUse < best)
-                best = e->second.lastUse, kind = Kind::Sprite, spriteIt = s, sizeIt = e;
-    for (auto t = texts_.begin(); t != texts_.end(); ++t)
-        if (t->second.tex && t->second.lastUse < best)
-            best = t->second.lastUse, kind = Kind::Text, textIt = t;
-    for (auto t = copies_.begin(); t != copies_.end(); ++t)
-        if (t->second.entry.lastUse < best) best = t->second.entry.lastUse, kind = Kind::Copy, copyIt = t;
-    switch (kind) {
-        case Kind::Sprite:
-            Free(sizeIt->second);
-            spriteIt->second.erase(sizeIt);
-            if (spriteIt->second.empty()) sprites_.erase(spriteIt);
-            return true;
-        case Kind::Text:
-            Free(textIt->second);
-            texts_.erase(textIt);
-            return true;
-        case Kind::Copy:
-            Free(copyIt->second.entry);
-            copies_.erase(copyIt);
-            return true;
-        case Kind::None:
-            return false;
+void TextureCache::LimitTexts() {
+    if (texts_.size() <= TEXTS_KEPT) return;
+    std::vector<unsigned long> uses;
+    uses.reserve(texts_.size());
+    for (const auto& [k, e] : texts_) uses.push_back(e.lastUse);
+    // The use of the newest text that goes; texts used this frame stay whatever their number.
+    const auto cut = uses.end() - static_cast<std::ptrdiff_t>(TEXTS_KEPT) - 1;
+    std::nth_element(uses.begin(), cut, uses.end());
+    const unsigned long last = std::min(*cut, frame_ - 1);
+    for (auto it = texts_.begin(); it != texts_.end() && texts_.size() > TEXTS_KEPT;) {
+        if (it->second.lastUse <= last) {
+            Free(it->second);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    return false;
+}
+
+// One pass over the uses instead of a search of the whole cache for every texture freed.
+void TextureCache::LimitBytes() {
+    std::vector<std::pair<unsigned long, size_t>> uses;  // last use, bytes
+    for (const auto& [s, sizes] : sprites_)
+        for (const auto& [b, e] : sizes) uses.emplace_back(e.lastUse, BytesOf(e.tex));
+    for (const auto& [k, e] : texts_) uses.emplace_back(e.lastUse, BytesOf(e.tex));
+    for (const auto& [k, c] : copies_) uses.emplace_back(c.entry.lastUse, BytesOf(c.entry.tex));
+    std::sort(uses.begin(), uses.end());
+    const size_t target = budget_ / 8 * 7;
+    size_t left = bytes_;
+    unsigned long before = 0;
+    for (const auto& [use, bytes] : uses) {
+        if (left <= target || use >= frame_) break;
+        left -= std::min(left, bytes);
+        before = use + 1;
+    }
+    if (before > 0) EvictUsedBefore(before);
 }
 
 }  // namespace eng

@@ -35,15 +35,18 @@ struct CopyRef {
 // and, for the software renderer, copies drawn from them once (stretched to the exact size
 // they are shown at, or turned) and then copied unscaled. Nothing the current frame used is
 // freed. At the end of a frame the cache frees what was not used for EVICT_AGE drawn
-// frames, and the least recently used textures while it holds more than BUDGET_BYTES; a
-// sprite keeps at most SIZES_PER_SPRITE sizes and a texture at most COPIES_PER_TEXTURE
-// copies, so a size animation does not leave a texture behind for every size it went
-// through.
+// frames, the least recently used texts beyond TEXTS_KEPT (a counting score leaves a text
+// behind for every number it showed), and, while it holds more than BUDGET_BYTES, the least
+// recently used textures down to seven eighths of it. A sprite keeps at most
+// SIZES_PER_SPRITE sizes, enough for an effect growing from nothing to full size to be
+// rasterised once and not again the next time it plays, and a texture at most
+// COPIES_PER_TEXTURE copies.
 class TextureCache {
 public:
     static constexpr int PNG_BUCKET = INT_MIN;
     static constexpr unsigned long EVICT_AGE = 600;
-    static constexpr size_t SIZES_PER_SPRITE = 6;
+    static constexpr size_t SIZES_PER_SPRITE = 24;
+    static constexpr size_t TEXTS_KEPT = 64;
     static constexpr size_t COPIES_PER_TEXTURE = 2;
     // For an output of 540 x 960; a larger one draws larger textures and gets more.
     static constexpr size_t BUDGET_BYTES = size_t{32} << 20;
@@ -115,8 +118,10 @@ private:
     void FreeCopies(SDL_Texture* source);
     void LimitCopies(SDL_Texture* source);
     void LimitSizes(std::map<int, Entry>& sizes);
-    void EvictOld();
-    bool FreeOldest();
+    // Frees every texture last used before `frame`.
+    void EvictUsedBefore(unsigned long frame);
+    void LimitTexts();
+    void LimitBytes();
 
     SDL_Renderer* r_ = nullptr;
     bool images_ = false;

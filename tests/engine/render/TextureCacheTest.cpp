@@ -16,11 +16,12 @@ namespace eng::test {
 namespace {
 
 // The cache as SDL's blitter uses it: every size bucket made as asked (the compositor
-// shares sizes, see CompositorSizesTest). Wide enough for a row of every kept size.
+// shares sizes, see CompositorSizesTest). Large enough for rows of every kept size.
 class TextureCacheTest : public RenderFixture {
 protected:
     TextureCacheTest() {
         W = 400;
+        H = 400;
         fastCompositing = false;
     }
 };
@@ -104,16 +105,17 @@ float BucketScale(int k) {
 
 TEST_F(TextureCacheTest, ASizeAnimationLeavesOnlyTheLastFewSizesBehind) {
     SpriteRenderer* sr = Put(Square("#ff00ff"), {0, 0, 0});
-    const int steps = 12;
+    const int steps = static_cast<int>(TextureCache::SIZES_PER_SPRITE) + 6;
+    const float first = 0.1f;
     for (int k = 0; k < steps; ++k) {
-        sr->transform()->SetLocalScale({BucketScale(k), BucketScale(k), 1});
+        sr->transform()->SetLocalScale({first * BucketScale(k), first * BucketScale(k), 1});
         renderer->Render();
     }
     EXPECT_EQ(renderer->stats().rasterised, steps) << "every size was made once";
     // Each kept size may carry the copy stretched to where it was drawn.
     EXPECT_LE(renderer->stats().textures, static_cast<int>(2 * TextureCache::SIZES_PER_SPRITE));
     const long held = renderer->stats().textureBytes;
-    sr->transform()->SetLocalScale({1, 1, 1});
+    sr->transform()->SetLocalScale({first, first, 1});
     EXPECT_TRUE(Near(SampleWorld(0, 0), 255, 0, 255));
     EXPECT_EQ(renderer->stats().rasterised, steps + 1) << "the first size was let go and is made again";
     EXPECT_LE(renderer->stats().textureBytes, held);
@@ -201,16 +203,19 @@ TEST(CompositorImageTest, SurfacesOfEveryDecoderLayoutBecomePremultipliedImages)
 TEST_F(TextureCacheTest, SizesDrawnInTheSameFrameAreAllKept) {
     const Sprite* s = Square("#00ffff");
     const int n = static_cast<int>(TextureCache::SIZES_PER_SPRITE) + 2;
+    // Rows of COLUMNS, half a unit apart, the largest size a little over a third of a unit.
+    constexpr int COLUMNS = 7;
+    auto at = [](int k) { return Vector3{-1.6f + 0.5f * (k % COLUMNS), 1.5f - 0.5f * (k / COLUMNS), 0}; };
     for (int k = 0; k < n; ++k) {
-        SpriteRenderer* sr = Put(s, {-0.8f + 0.35f * static_cast<float>(k), 0, 0});
-        sr->transform()->SetLocalScale({0.2f * BucketScale(k), 0.2f * BucketScale(k), 1});
+        SpriteRenderer* sr = Put(s, at(k));
+        sr->transform()->SetLocalScale({0.04f * BucketScale(k), 0.04f * BucketScale(k), 1});
     }
     renderer->Render();
     EXPECT_EQ(renderer->stats().rasterised, n);
     SurfacePtr shot = renderer->CaptureSurface();
     for (int k = 0; k < n; ++k) {
-        int x = static_cast<int>(W / 2 + (-0.8f + 0.35f * static_cast<float>(k)) * 100);
-        EXPECT_TRUE(Near(ReadPixel(shot.get(), x, H / 2), 0, 255, 255)) << "size " << k;
+        const int x = static_cast<int>(W / 2 + at(k).x * 100), y = static_cast<int>(H / 2 - at(k).y * 100);
+        EXPECT_TRUE(Near(ReadPixel(shot.get(), x, y), 0, 255, 255)) << "size " << k;
     }
     renderer->Render();
     EXPECT_EQ(renderer->stats().rasterised, n) << "the next frame still finds them all";
@@ -253,6 +258,49 @@ TEST(TextureCopyTest, AStretchedCopyGivesTheScaledDrawsPixelsUnderAnyClip) {
         t.Mods(stretched.texture, c.colorMod, c.alphaMod);
         EXPECT_TRUE(t.InTiles([&] { SDL_RenderCopy(t.r, stretched.texture, nullptr, &dst); }) == direct);
     }
+}
+
+// Large sprites shown one after another: the oldest go, the latest stay.
+TEST_F(TextureCacheTest, OverItsBudgetTheCacheLetsTheLeastRecentlyUsedGo) {
+    TextureCache cache(renderer->sdl());
+    const int bucket = 27;  // a 100-pixel sprite at about 1040 pixels: 4 MiB
+    std::vector<const Sprite*> shown;
+    for (int k = 0; k < 12; ++k) {
+        shown.push_back(Square("#" + std::to_string(100000 + k)));
+        cache.BeginFrame();
+        ASSERT_TRUE(cache.ForSprite(shown.back(), bucket));
+        cache.EndFrame();
+        EXPECT_LE(cache.bytes(), TextureCache::BUDGET_BYTES) << "frame " << k;
+        EXPECT_TRUE(cache.Has(shown.back(), bucket) && (k == 0 || cache.Has(shown[k - 1], bucket)))
+            << "frame " << k;
+    }
+    EXPECT_FALSE(cache.Has(shown[0], bucket));
+}
+
+// A counting score shows a new number every frame; a label stays the same.
+TEST_F(TextureCacheTest, ACountingScoreLeavesOnlyItsLastNumbersAndTheSteadyLabelStays) {
+    TextureCache cache(renderer->sdl());
+    auto text = [](const std::string& s) {
+        TextKey k;
+        k.text = s;
+        k.px = 20;
+        return k;
+    };
+    const int frames = static_cast<int>(TextureCache::TEXTS_KEPT) * 3;
+    for (int k = 0; k < frames; ++k) {
+        cache.BeginFrame();
+        ASSERT_TRUE(cache.ForText(text("BEST")));
+        ASSERT_TRUE(cache.ForText(text(std::to_string(k))));
+        cache.EndFrame();
+        ASSERT_LE(cache.count(), TextureCache::TEXTS_KEPT) << "frame " << k;
+    }
+    EXPECT_EQ(cache.textTextures(), frames + 1) << "the label was made once";
+    cache.BeginFrame();
+    cache.ForText(text(std::to_string(frames - 1)));
+    cache.ForText(text(std::to_string(frames - TextureCache::TEXTS_KEPT + 1)));
+    EXPECT_EQ(cache.textTextures(), frames + 1) << "the last numbers are still there";
+    cache.ForText(text("0"));
+    EXPECT_EQ(cache.textTextures(), frames + 2) << "the first number was let go";
 }
 
 TEST_F(TextureCacheTest, ATextBlocksPixelsComeBackAfterTheyWereReleased) {
