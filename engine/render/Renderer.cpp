@@ -97,6 +97,8 @@ struct Renderer::Impl {
     // Software only: draws onto the output go through the compositor where it can.
     SoftCompositor compositor;
     bool composite = false, onOutput = false;
+    bool softMaskValid = false;
+    std::vector<DrawItem> softMaskDrawn;
 
     ~Impl() { Release(); }
 
@@ -153,6 +155,7 @@ struct Renderer::Impl {
         cache = std::make_unique<TextureCache>(r, software && fastCompositing && SoftCompositor::Available());
         white = MakeWhite(software ? kWhiteSide : 1);
         if (!white) return false;
+        softMaskValid = false;
         force = true;
         hasDrawn = false;
         return true;
@@ -488,6 +491,51 @@ struct Renderer::Impl {
         }
     }
 
+    // An item drawn by the compositor wherever its draws go now, inside `c`; false when the
+    // compositor does not take it.
+    bool CompositeItem(const DrawItem& it, const PixelRect& c) {
+        if (it.kind == DrawKind::Solid) return false;
+        const TextureRef tex = it.kind == DrawKind::Sprite ? SpriteTexture(it) : cache->ForText(it.text);
+        if (!tex) return true;  // nothing to draw
+        const PixelRect clip = it.clipped ? c.Intersect({it.clipX, it.clipY, it.clipW, it.clipH}) : c;
+        if (clip.empty()) return true;
+        if (!tex.image || !compositor.Draw(tex.image, tex.w, tex.h, it, clip)) return false;
+        ++stats.drawCalls;
+        return true;
+    }
+
+    // The compositor's mask, kept while the masks stay the same.
+    bool BuildSoftMask(const Frame& f) {
+        if (softMaskValid && compositor.hasMask() && f.masks == softMaskDrawn) return true;
+        softMaskValid = false;
+        if (!compositor.BeginMask()) return false;
+        const long before = standInsUsed;
+        bool ok = true;
+        for (const DrawItem& m : f.masks) ok = ok && CompositeItem(m, {0, 0, w, h});
+        compositor.EndLayer();
+        softMaskDrawn = f.masks;
+        softMaskValid = ok && standInsUsed == before;
+        return ok;
+    }
+
+    // A masked run through the compositor; false when it does not take every item (the run
+    // then goes through SDL).
+    bool CompositeMaskedRun(const Frame& f, size_t from, size_t to, const std::vector<PixelRect>& parts,
+                            bool inMask) {
+        if (!composite || !BuildSoftMask(f)) return false;
+        PixelRect box;
+        for (const PixelRect& p : parts) box = box.Union(p);
+        if (!compositor.BeginLayer(box)) return false;
+        bool ok = true;
+        for (size_t i = from; i < to && ok; ++i)
+            if (worldBounds[i].Intersects(box)) ok = CompositeItem(f.world[i], box);
+        compositor.EndLayer();
+        if (!ok) return false;
+        SDL_RenderFlush(r);  // what SDL has queued lies under the layer
+        for (const PixelRect& p : parts) compositor.CompositeLayer(p, inMask);
+        return true;
+    }
+
     // Items [from, to) share a mask mode: drawn into the layer, cut by the mask, composited.
     void DrawMaskedRun(const Frame& f, size_t from, size_t to, const DirtyRegion& region) {
         const bool inMask = f.world[from].mask == MaskMode::Inside;
@@ -498,6 +546,7 @@ struct Renderer::Impl {
         for (const PixelRect& d : region.rects())
             if (PixelRect p = d.Intersect(box); !p.empty()) parts.push_back(p);
         if (parts.empty()) return;
+        if (CompositeMaskedRun(f, from, to, parts, inMask)) return;
         EnsureTargets();
         if (!layer || !mask || (!gpuMasks && !stream)) return;
         BuildMask(f);
@@ -660,6 +709,7 @@ bool Renderer::NeedsDraw() const {
 void Renderer::ForceRedraw() {
     impl_->force = true;
     impl_->maskValid = false;
+    impl_->softMaskValid = false;
 }
 
 void Renderer::Draw() {

@@ -31,6 +31,21 @@ unsigned char Byte(float v) {
     return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+constexpr uint32_t kNoTint = 0xFFFFFF;
+
+uint32_t TintOf(const Color& c) {
+    return static_cast<uint32_t>(Byte(c.r)) << 16 | static_cast<uint32_t>(Byte(c.g)) << 8 | Byte(c.b);
+}
+
+// Multiplies each colour channel of a premultiplied source by the tint's (alpha stays).
+pixman_image_t* TintMask(uint32_t tint) {
+    auto channel = [tint](int shift) { return static_cast<uint16_t>(((tint >> shift) & 255) * 257); };
+    pixman_color_t c{channel(16), channel(8), channel(0), 0xFFFF};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&c);
+    if (mask) pixman_image_set_component_alpha(mask, 1);
+    return mask;
+}
+
 }  // namespace
 
 bool SoftCompositor::Available() {
@@ -39,6 +54,7 @@ bool SoftCompositor::Available() {
 
 SoftCompositor::~SoftCompositor() {
     for (auto it = copies_.begin(); it != copies_.end();) Drop(it);
+    ReleaseLayers();
     if (target_) pixman_image_unref(target_);
     for (pixman_image_t* a : alphas_)
         if (a) pixman_image_unref(a);
@@ -46,9 +62,12 @@ SoftCompositor::~SoftCompositor() {
 
 bool SoftCompositor::Target(SDL_Surface* s) {
     if (!s || !FormatOf(s) || s->pitch % 4 != 0) return false;
+    onto_ = target_;
     if (target_ && pixels_ == s->pixels && w_ == s->w && h_ == s->h) return true;
     if (target_) pixman_image_unref(target_);
+    if (w_ != s->w || h_ != s->h) ReleaseLayers();
     target_ = pixman_image_create_bits(FormatOf(s), s->w, s->h, static_cast<uint32_t*>(s->pixels), s->pitch);
+    onto_ = target_;
     pixels_ = s->pixels;
     w_ = s->w;
     h_ = s->h;
@@ -64,24 +83,29 @@ pixman_image_t* SoftCompositor::Alpha(unsigned char a) {
     return alphas_[a];
 }
 
-bool SoftCompositor::Draw(pixman_image_t* image, int tw, int th, const DrawItem& it, const PixelRect& clip) {
-    if (!target_ || !image || it.u0 != 0 || it.v0 != 0 || it.u1 != 1 || it.v1 != 1) return false;
-    if (it.color.r < 1 || it.color.g < 1 || it.color.b < 1) return false;
-    Vector2 o = it.origin, x = it.axisX, y = it.axisY;
-    const bool upright = x.y == 0 && y.x == 0 && x.x > 0 && y.y > 0;
-    if (upright) {
-        // Whole-pixel edges, as SDL places an upright draw: unscaled sprites stay sharp.
-        const float x0 = std::round(o.x), y0 = std::round(o.y);
-        x = {std::max(1.0f, std::round(o.x + x.x) - x0), 0};
-        y = {0, std::max(1.0f, std::round(o.y + y.y) - y0)};
-        o = {x0, y0};
-    }
-    // Texture pixel t lands at o + A t with A = [x / tw, y / th]; the library wants A^-1.
+namespace {
+
+// Turned draws whose box is at least this many pixels go through a turned copy.
+constexpr long kTurnedCopyArea = 96 * 96;
+
+// The box of the parallelogram at `o` with edges `x` and `y`.
+PixelRect BoxOf(Vector2 o, Vector2 x, Vector2 y) {
+    const float xs[4] = {o.x, o.x + x.x, o.x + y.x, o.x + x.x + y.x};
+    const float ys[4] = {o.y, o.y + x.y, o.y + y.y, o.y + x.y + y.y};
+    const int x0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+    const int y0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+    const int x1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
+    const int y1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Texture pixel t of a tw x th texture lands at o + A t with A = [x / tw, y / th]; the
+// library wants A^-1. False when the parallelogram is too thin to show.
+bool Inverse(Vector2 o, Vector2 x, Vector2 y, int tw, int th, pixman_transform_t& m) {
     const double a = x.x / tw, b = y.x / th, c = x.y / tw, d = y.y / th;
     const double det = a * d - b * c;
-    if (std::fabs(det) < 1e-9) return true;  // too thin to show
+    if (std::fabs(det) < 1e-9) return false;
     const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-    pixman_transform_t m;
     pixman_transform_init_identity(&m);
     m.matrix[0][0] = pixman_double_to_fixed(ia);
     m.matrix[0][1] = pixman_double_to_fixed(ib);
@@ -89,40 +113,88 @@ bool SoftCompositor::Draw(pixman_image_t* image, int tw, int th, const DrawItem&
     m.matrix[1][0] = pixman_double_to_fixed(ic);
     m.matrix[1][1] = pixman_double_to_fixed(id);
     m.matrix[1][2] = pixman_double_to_fixed(-(ic * o.x + id * o.y));
-    // The box of the parallelogram, cut to the clip and the output.
-    const float xs[4] = {o.x, o.x + x.x, o.x + y.x, o.x + x.x + y.x};
-    const float ys[4] = {o.y, o.y + x.y, o.y + y.y, o.y + x.y + y.y};
-    const int bx0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
-    const int by0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
-    const int bx1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
-    const int by1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
-    const PixelRect box = PixelRect{bx0, by0, bx1 - bx0, by1 - by0}.Intersect(clip).Intersect({0, 0, w_, h_});
-    if (box.empty()) return true;
+    return true;
+}
+
+}  // namespace
+
+bool SoftCompositor::Draw(pixman_image_t* image, int tw, int th, const DrawItem& it, const PixelRect& clip) {
+    if (!onto_ || !image || it.u0 != 0 || it.v0 != 0 || it.u1 != 1 || it.v1 != 1) return false;
+    const uint32_t tint = TintOf(it.color);
     const unsigned char alpha = Byte(it.color.a);
     pixman_image_t* mask = alpha == 255 ? nullptr : Alpha(alpha);
-    if (upright) {
-        const int w = static_cast<int>(x.x), h = static_cast<int>(y.y);
-        pixman_image_t* exact = w == tw && h == th ? image : Scaled(image, tw, th, w, h);
-        if (exact) {
-            Blend(exact, mask, static_cast<int>(o.x), static_cast<int>(o.y), box);
-            return true;
-        }
+    const PixelRect within = clip.Intersect({0, 0, w_, h_});
+    const Vector2 o = it.origin, x = it.axisX, y = it.axisY;
+    if (x.y == 0 && y.x == 0 && x.x > 0 && y.y > 0) {
+        // Whole-pixel edges, as SDL places an upright draw: unscaled sprites stay sharp.
+        const float x0 = std::round(o.x), y0 = std::round(o.y);
+        const int w = static_cast<int>(std::max(1.0f, std::round(o.x + x.x) - x0));
+        const int h = static_cast<int>(std::max(1.0f, std::round(o.y + y.y) - y0));
+        const PixelRect at{static_cast<int>(x0), static_cast<int>(y0), w, h};
+        if (at.Intersect(within).empty()) return true;
+        pixman_image_t* exact =
+            w == tw && h == th && tint == kNoTint ? image : Scaled(image, tw, th, w, h, tint);
+        if (!exact) return false;
+        Blend(exact, mask, at.x, at.y, at.Intersect(within));
+        return true;
     }
-    pixman_image_set_transform(image, &m);
-    pixman_image_composite32(PIXMAN_OP_OVER, image, mask, target_, box.x, box.y, 0, 0, box.x, box.y, box.w,
-                             box.h);
+    const PixelRect box = BoxOf(o, x, y);
+    if (box.Intersect(within).empty()) return true;
+    if (box.area() >= kTurnedCopyArea) return DrawTurned(image, tw, th, it, mask, tint, within);
+    pixman_transform_t m;
+    if (!Inverse(o, x, y, tw, th, m)) return true;
+    pixman_image_t* source = tint == kNoTint ? image : Scaled(image, tw, th, tw, th, tint);
+    if (!source) return false;
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_transform(source, &m);
+    const PixelRect b = box.Intersect(within);
+    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, onto_, b.x, b.y, 0, 0, b.x, b.y, b.w, b.h);
+    // The image is shared: the next draw of it, upright, must not find this turn on it.
+    pixman_image_set_transform(source, nullptr);
+    return true;
+}
+
+// A large turned draw from a copy turned once, placed at a whole pixel: a sweep keeps its
+// turn and size frame after frame, and a plain blend costs a fraction of a turned one.
+bool SoftCompositor::DrawTurned(pixman_image_t* image, int tw, int th, const DrawItem& it,
+                                pixman_image_t* mask, uint32_t tint, const PixelRect& within) {
+    auto [found, made] = copies_.try_emplace({image, it.axisX.x, it.axisX.y, it.axisY.x, it.axisY.y, tint});
+    Copy& c = found->second;
+    c.lastUse = frame_;
+    if (made) {
+        const PixelRect box = BoxOf({0, 0}, it.axisX, it.axisY);
+        pixman_transform_t m;
+        if (!Inverse({static_cast<float>(-box.x), static_cast<float>(-box.y)}, it.axisX, it.axisY, tw, th, m))
+            return true;
+        c.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.w, box.h, nullptr, 0);
+        if (!c.image) return false;
+        pixman_image_ref(image);  // the key stays this image while the copy lives
+        c.x = box.x;
+        c.y = box.y;
+        pixman_image_t* tinted = tint == kNoTint ? nullptr : TintMask(tint);
+        pixman_image_set_transform(image, &m);
+        pixman_image_composite32(PIXMAN_OP_SRC, image, tinted, c.image, 0, 0, 0, 0, 0, 0, box.w, box.h);
+        pixman_image_set_transform(image, nullptr);
+        if (tinted) pixman_image_unref(tinted);
+    }
+    if (!c.image) return made;  // too thin to show, or no memory
+    const int ox = static_cast<int>(std::round(it.origin.x)) + c.x;
+    const int oy = static_cast<int>(std::round(it.origin.y)) + c.y;
+    const PixelRect at{ox, oy, pixman_image_get_width(c.image), pixman_image_get_height(c.image)};
+    if (!at.Intersect(within).empty()) Blend(c.image, mask, ox, oy, at.Intersect(within));
     return true;
 }
 
 // At a whole-pixel offset: a plain blend, the library's fastest path.
 void SoftCompositor::Blend(pixman_image_t* image, pixman_image_t* mask, int ox, int oy,
                            const PixelRect& box) {
-    pixman_image_composite32(PIXMAN_OP_OVER, image, mask, target_, box.x - ox, box.y - oy, 0, 0, box.x, box.y,
+    pixman_image_composite32(PIXMAN_OP_OVER, image, mask, onto_, box.x - ox, box.y - oy, 0, 0, box.x, box.y,
                              box.w, box.h);
 }
 
-pixman_image_t* SoftCompositor::Scaled(pixman_image_t* image, int tw, int th, int w, int h) {
-    auto [it, made] = copies_.try_emplace({image, w, h});
+pixman_image_t* SoftCompositor::Scaled(pixman_image_t* image, int tw, int th, int w, int h, uint32_t tint) {
+    auto [it, made] =
+        copies_.try_emplace({image, static_cast<float>(w), 0.0f, 0.0f, static_cast<float>(h), tint});
     Copy& c = it->second;
     c.lastUse = frame_;
     if (!made) return c.image;
@@ -133,9 +205,11 @@ pixman_image_t* SoftCompositor::Scaled(pixman_image_t* image, int tw, int th, in
     pixman_transform_t m;
     pixman_transform_init_scale(&m, pixman_double_to_fixed(static_cast<double>(tw) / w),
                                 pixman_double_to_fixed(static_cast<double>(th) / h));
+    pixman_image_t* tinted = tint == kNoTint ? nullptr : TintMask(tint);
     pixman_image_set_transform(image, &m);
-    pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, c.image, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(PIXMAN_OP_SRC, image, tinted, c.image, 0, 0, 0, 0, 0, 0, w, h);
     pixman_image_set_transform(image, nullptr);
+    if (tinted) pixman_image_unref(tinted);
     return c.image;
 }
 
@@ -196,6 +270,14 @@ pixman_image_t* SoftCompositor::MakeImage(SDL_Surface*) {
 }
 void SoftCompositor::FreeImage(pixman_image_t*) {}
 void SoftCompositor::EndFrame() {}
+bool SoftCompositor::BeginLayer(const PixelRect&) {
+    return false;
+}
+bool SoftCompositor::BeginMask() {
+    return false;
+}
+void SoftCompositor::EndLayer() {}
+void SoftCompositor::CompositeLayer(const PixelRect&, bool) {}
 
 #endif
 

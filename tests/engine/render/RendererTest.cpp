@@ -53,6 +53,40 @@ TEST_F(RendererTest, TintAndAlphaBlendOverTheCameraBackground) {
     EXPECT_TRUE(Near(SampleWorld(0, 0), 0, 0, 200)) << "a fully transparent sprite leaves nothing";
 }
 
+struct TintCase {
+    const char* what;
+    float scale, rotationZ;
+};
+
+// The compositor tints through a copy: scaled, turned in one pass or turned once and blended.
+TEST_F(RendererTest, ATintColoursASpriteHoweverItIsPosed) {
+    camera->backgroundColor = Color::FromBytes(0, 0, 200);
+    const TintCase cases[] = {
+        {"at its texture's size", 1, 0}, {"scaled", 0.7f, 0},         {"turned, small", 0.6f, 30},
+        {"turned, large", 1.5f, 30},     {"turned a quarter", 1, 90},
+    };
+    SpriteRenderer* sr = Put(Square("#ffffff"), {0, 0, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sr->transform()->SetLocalScale({c.scale, c.scale, 1});
+        sr->transform()->SetLocalEulerAngles({0, 0, c.rotationZ});
+        sr->SetColor({1, 0.5f, 0.25f, 1});
+        EXPECT_TRUE(Near(SampleWorld(0, 0), 255, 128, 64, 3));
+        sr->SetColor({0.2f, 1, 0.6f, 0.5f});
+        EXPECT_TRUE(Near(SampleWorld(0, 0), 26, 128, 177, 3)) << "tinted and half transparent";
+    }
+}
+
+// A turned draw leaves nothing behind on the texture it shares with the next draw.
+TEST_F(RendererTest, ASpriteDrawnUprightAfterATurnedDrawOfItIsWhereItShouldBe) {
+    const Sprite* small = MakeSprite("small", "<rect width=\"50\" height=\"50\" fill=\"#00ff00\"/>", 50, 50);
+    Put(small, {-0.5f, 0, 0}, "turned")->transform()->SetLocalEulerAngles({0, 0, 30});
+    Put(small, {0.5f, 0, -1}, "upright");
+    EXPECT_TRUE(Near(SampleWorld(0.5f + 0.2f, 0.2f), 0, 255, 0)) << "inside its corner";
+    EXPECT_TRUE(Near(SampleWorld(0.5f - 0.2f, -0.2f), 0, 255, 0)) << "inside the opposite corner";
+    EXPECT_TRUE(Near(SampleWorld(0.5f + 0.3f, 0), 0, 0, 0)) << "right of it";
+}
+
 struct PoseCase {
     const char* what;
     Vector3 scale;
