@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  nlohmann-json3-dev libcurl4-openssl-dev nettle-dev
+  nlohmann-json3-dev libcurl4-openssl-dev nettle-dev jq
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core openssl libpixman-1-dev
   libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/DesktopWindow.h"
+#include "engine/host/DisplayLoss.h"
 #include "engine/host/SdlEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -112,6 +113,8 @@ int RunWindow(const HostOptions& o) {
         paused = p;
         World::SendApplicationPause(p);
     };
+    // A lost display saves through the same pause a minimise or a close sends.
+    DisplayLoss displayLoss(window, [&] { setPaused(true); });
     g_quitRequested = false;
     double last = Now();
     double deadline = last;

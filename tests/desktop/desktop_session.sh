@@ -1,0 +1,111 @@
+# Shared by the window tests (sourced): an Xvfb of the test's own, and the game started in it.
+# The caller sets `game` (the executable) and `work` (a scratch folder) and defines fail().
+
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+xvfb_pid=
+game_pid=
+
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/deps.sh installs it)"; exit 1; }
+  done
+}
+
+# Starts an Xvfb on a display number nobody uses and points DISPLAY at it. Two tests starting
+# at once may pick the same number: the one whose server did not come up takes the next.
+start_xvfb() {
+  local n
+  for n in $(seq 100 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      xdpyinfo >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  done
+  xvfb_pid=
+  echo "FAIL: Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+}
+
+# Also clears what a killed server leaves behind (its lock and socket), if they are its own.
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] || return 0
+  local n=${DISPLAY#:}
+  kill "$xvfb_pid" 2>/dev/null
+  { wait "$xvfb_pid"; } 2>/dev/null
+  [ "$({ tr -d ' ' <"/tmp/.X$n-lock"; } 2>/dev/null)" = "$xvfb_pid" ] && rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+  xvfb_pid=
+}
+
+# Starts the game with the data folder $1 and the arguments after it; sets game_pid and window.
+# A start that dies before showing its window (a busy machine's X server refusing a client)
+# is tried once more, and reported with its exit code.
+start() {
+  start_once "$@" && return 0
+  echo "retrying the start ($*)"
+  start_once "$@" && return 0
+  fail "no window appeared ($*): $start_error"
+  cat "$work/game.log"
+  return 1
+}
+
+start_once() {
+  local data=$1
+  shift
+  "$game" --data-dir "$data" --cache-dir "$work/cache" "$@" >"$work/game.log" 2>&1 &
+  game_pid=$!
+  window=
+  start_error="no window"
+  # A loaded machine running a sanitizer build can take a while.
+  for _ in $(seq 900); do
+    grep -q 'first frame presented' "$work/game.log" && break
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid"
+      start_error="the game ended at once with code $?"
+      game_pid=
+      return 1
+    fi
+    sleep 0.1
+  done
+  window=$(xdotool search --onlyvisible --name '^Mirrowen$' 2>/dev/null | head -1)
+  if [ -z "$window" ]; then
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=
+    return 1
+  fi
+}
+
+# Waits up to $1 tenths of a second for the game to end by itself; sets `code` to its exit
+# code. False (and the game killed) when it did not end.
+wait_for_end() {
+  for _ in $(seq "$1"); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null
+    game_pid=
+    return 1
+  fi
+  wait "$game_pid"
+  code=$?
+  game_pid=
+}
+
+cleanup_session() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  stop_xvfb
+  rm -rf "$work"
+}
