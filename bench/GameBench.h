@@ -1,12 +1,13 @@
 #pragma once
-// The real board scene for the benchmarks: the tests' fixture, game type 10 (the board scene skips the
-// tutorial), opened until the first pieces rest in the tray.
+// The real board scene for the benchmarks: the tests' driver of the scene (without the test
+// framework), game type 10 (the board scene skips the tutorial), opened until the first pieces
+// rest in the tray.
 #include "engine/core/Log.h"
-#include "game/scenes/GamePlayFixture.h"
+#include "game/scenes/GamePlayDriver.h"
 
-class GameBench : public GamePlayFixture {
+class GameBench : public GamePlayDriver {
 public:
-    explicit GameBench(int width = 540, int height = 960) : GamePlayFixture(10, 1, HELP_DONE, width, height) {
+    explicit GameBench(int width = 540, int height = 960) : GamePlayDriver(10, 1, HELP_DONE, width, height) {
         eng::Log::SetQuiet(true);
         OpenTray();
     }

@@ -169,7 +169,7 @@ void PrepareSaveMe(BoardFixture& f, int x, int y, const std::set<Cellpos>& fille
 TEST(BoardEdgesTest, ContinueClearsTheAreaWhenItsLastShakeEnds) {
     BoardFixture f(10);
     f.Open();
-    std::vector<Block*> tray = f.SetTray({0});
+    std::vector<TrayPiece> tray = f.SetTray({0});
     ASSERT_EQ(tray.size(), 1u);
     std::set<Cellpos> filled;
     for (int k = 0; k < 12; ++k) filled.insert({3 + k / 5, 1 + k % 5});

@@ -2,7 +2,7 @@
 // A drop that clears five lines on the 10 x 10 board, as a player makes it: rows 0-4 full
 // but for one column, a scatter of jewels above, and the five-square bar carried over the
 // gap, still held. Shared by the picture test and the benchmark of the heaviest frames.
-#include "game/scenes/GamePlayFixture.h"
+#include "game/scenes/GamePlayDriver.h"
 
 class FiveLineClear {
 public:
@@ -11,7 +11,7 @@ public:
 
     // `afterFrame` runs after each frame of the carry (to draw it).
     template <class AfterFrame>
-    static eng::Vector3 CarryTheBar(GamePlayFixture& g, AfterFrame afterFrame) {
+    static eng::Vector3 CarryTheBar(GamePlayDriver& g, AfterFrame afterFrame) {
         for (int i = 0; i < Data::MATRIX_N; ++i)
             for (int j = 0; j < Data::MATRIX_N; ++j) {
                 const bool filled = i < 5 ? j != COLUMN : (i * 7 + j * 3) % 5 == 0;
@@ -22,7 +22,7 @@ public:
         const eng::Vector3 finger = g.FingerFor(bar, 4, COLUMN);
         auto frame = [&](eng::TouchPhase phase, eng::Vector3 at) {
             g.host.QueueTouchWorld(phase, at);
-            g.host.Frame(GamePlayFixture::FRAME);
+            g.host.Frame(GamePlayDriver::FRAME);
             afterFrame();
         };
         frame(eng::TouchPhase::Began, start);
@@ -31,7 +31,7 @@ public:
         return finger;
     }
 
-    static bool Cleared(const GamePlayFixture& g) {
+    static bool Cleared(const GamePlayDriver& g) {
         return !g.cells().IsActiveCell(0, 0) && !g.cells().IsActiveCell(4, COLUMN);
     }
 };

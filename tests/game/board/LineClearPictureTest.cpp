@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftCompositor.h"
 #include "game/board/FiveLineClear.h"
+#include "game/scenes/GamePlayFixture.h"
 
 namespace {
 

@@ -347,7 +347,7 @@ TEST(Input, APressOverTheFadeImageDoesNotPickUpAPiece) {
 TEST(Pause, GoingToTheBackgroundWhileDraggingSavesThePieceUnderItsSlotAndSendsItBack) {
     FlowFixture f;
     f.OpenTray();
-    Block* carried = f.tray()[1];
+    TrayPiece carried = f.tray()[1];
     f.CarryTo(carried, 3, 3);
     ASSERT_TRUE(f.manager().blockTouched);
     eng::World::SendApplicationPause(true);
@@ -366,7 +366,7 @@ TEST(Pause, BackgroundAndBackWithinOneRunReloadsNothing) {
     FlowFixture f;
     f.OpenTray();
     f.Fill(2, 2);
-    const std::vector<Block*> before = f.tray();
+    const std::vector<TrayPiece> before = f.tray();
     eng::World::SendApplicationPause(true);
     f.host.RunFor(0.2f);
     eng::World::SendApplicationPause(false);

@@ -349,7 +349,7 @@ TEST(SaveMeOffer, AVideoWatchedToItsEndClearsA5x5AreaAndPlayGoesOn) {
     EXPECT_FALSE(Data::isPauseGame);
     EXPECT_FALSE(f.Played("over"));
     // The re-test found the tray playable again.
-    const std::vector<Block*> tray = f.tray();
+    const std::vector<TrayPiece> tray = f.tray();
     EXPECT_TRUE(std::any_of(tray.begin(), tray.end(), [](const Block* b) { return b->isVisible; }));
 }
 

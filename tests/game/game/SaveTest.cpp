@@ -93,7 +93,7 @@ TEST_P(RoundTrip, TheGameInProgressIsWrittenMemberByMemberAndComesBackWhole) {
         EXPECT_EQ(cell->status, c.status);
         EXPECT_EQ(cell->IdSprite(), c.idSprite);
     }
-    const std::vector<Block*> tray = f.tray();
+    const std::vector<TrayPiece> tray = f.tray();
     ASSERT_EQ(tray.size(), PIECES.size());
     for (size_t k = 0; k < PIECES.size(); ++k) {
         EXPECT_EQ(tray[k]->id, PIECES[k].id);
@@ -158,7 +158,7 @@ TEST_P(DamagedRecord, IsLoggedAndANewGameStarts) {
     f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
     EXPECT_EQ(f.manager().score, 0);
     EXPECT_EQ(f.FilledCount(), 0);
-    const std::vector<Block*> tray = f.tray();
+    const std::vector<TrayPiece> tray = f.tray();
     ASSERT_EQ(tray.size(), 3u);
     for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(tray[slot]->idPosInBot, slot);
     EXPECT_FALSE(Data::isGameOver);
@@ -214,7 +214,7 @@ TEST(SavedGame, MembersMayComeInAnyOrderAndMissingOnesTakeTheirDefaults) {
     EXPECT_EQ(f.manager().score, 12);
     EXPECT_FALSE(f.manager().isSaveMe);
     EXPECT_EQ(f.FilledCount(), 0);
-    const std::vector<Block*> tray = f.tray();
+    const std::vector<TrayPiece> tray = f.tray();
     ASSERT_EQ(tray.size(), 2u);
     EXPECT_EQ(tray[0]->id, 28);
     EXPECT_EQ(tray[0]->idPosInBot, 0);
@@ -282,7 +282,7 @@ TEST(SavedGame, AGameEndedWithoutGoingToTheBackgroundComesBackAsAtItsLastPause) 
 TEST(SavedGame, AProcessKilledAfterADropComesBackWithThatDrop) {
     FlowFixture f;
     f.OpenTray();
-    Block* piece = f.tray()[0];
+    TrayPiece piece = f.tray()[0];
     const int id = piece->id;
     f.DragTo(piece, 0, 0);
     f.host.Frame(FlowFixture::FRAME);
@@ -297,7 +297,7 @@ TEST(SavedGame, AProcessKilledAfterADropComesBackWithThatDrop) {
     EXPECT_EQ(f.manager().score, score);
     EXPECT_EQ(f.FilledCount(), static_cast<int>(filled.size()));
     for (auto [i, j] : filled) EXPECT_TRUE(f.cells().IsActiveCell(i, j)) << i << "," << j;
-    const std::vector<Block*> tray = f.tray();
+    const std::vector<TrayPiece> tray = f.tray();
     ASSERT_EQ(tray.size(), 2u);
     EXPECT_NE(tray[0]->idPosInBot, 0) << "the dropped piece " << id << " is not back in its slot";
 }

@@ -104,7 +104,7 @@ TEST(Tutorial, EachBoardsDropAtItsTargetEmptiesTheBoardAndCountsWithoutStoringIt
         ASSERT_EQ(Data::countHelp, k);
         EXPECT_EQ(f.manager().score, score);
         ASSERT_EQ(f.tray().size(), 1u);
-        Block* piece = f.tray()[0];
+        TrayPiece piece = f.tray()[0];
         EXPECT_EQ(piece->idPosInBot, 1) << "the hand starts at the middle slot";
         EXPECT_GT(f.FilledCount(), 0);
         EXPECT_TRUE(f.HandShown());
@@ -252,7 +252,7 @@ TEST_P(TutorialWrongDropTest, ADropAwayFromTheTargetIsRefusedAndTheHandComesBack
     const WrongDrop c = GetParam();
     TutorialFixture f;
     f.PlayToBoard(c.board);
-    Block* piece = f.tray().at(0);
+    TrayPiece piece = f.tray().at(0);
     const int filled = f.FilledCount();
     const eng::Vector3 finger = f.CarryTo(piece, c.anchor.i, c.anchor.j);
     EXPECT_FALSE(f.HandShown());

@@ -113,7 +113,8 @@ TEST(Bombs, WhileARocketFliesBombsWaitAndCountDownOnceWhenTheLastFlightLands) {
     Bomb* bomb = f.PlaceBomb(6, 6, 5);
     f.FillRow(0, {0});
     f.PlaceRocket(0, 2);
-    std::vector<Block*> tray = f.SetTray({ItemsFixture::SINGLE, ItemsFixture::SINGLE, ItemsFixture::SINGLE});
+    std::vector<TrayPiece> tray =
+        f.SetTray({ItemsFixture::SINGLE, ItemsFixture::SINGLE, ItemsFixture::SINGLE});
     f.DragTo(tray[0], 0, 0);
     EXPECT_EQ(bomb->Count(), 5);
     // A second drop while the flights are under way does not count either.
@@ -166,7 +167,8 @@ TEST(Bombs, TheLinePreviewBouncesABombAndMovingAwayPutsItBack) {
     f.FillRow(0, {0});
     Bomb* bomb = f.PlaceBomb(0, 4, 5);
     const eng::Vector3 rest = bomb->transform()->localPosition();
-    std::vector<Block*> tray = f.SetTray({ItemsFixture::SINGLE, ItemsFixture::SINGLE, ItemsFixture::SINGLE});
+    std::vector<TrayPiece> tray =
+        f.SetTray({ItemsFixture::SINGLE, ItemsFixture::SINGLE, ItemsFixture::SINGLE});
     const eng::Vector3 finger = f.CarryTo(tray[0], 0, 0);
     EXPECT_TRUE(bomb->isShake);
     for (int k = 0; k < 18; ++k) f.Touch(eng::TouchPhase::Stationary, finger);

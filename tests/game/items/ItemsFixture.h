@@ -70,7 +70,7 @@ public:
     }
     // Drops the single square on (i, j), the only piece of the tray but two that fit anywhere.
     void DropSingle(int i, int j) {
-        std::vector<Block*> tray = SetTray({SINGLE, SINGLE, SINGLE});
+        std::vector<TrayPiece> tray = SetTray({SINGLE, SINGLE, SINGLE});
         DragTo(tray[0], i, j);
     }
     // Frames of `frame` seconds until no flight is left and none is awaited by a drop (at most

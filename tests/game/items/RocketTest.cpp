@@ -102,7 +102,7 @@ TEST(Rockets, TheGameOverTestWaitsForTheLastFlightAndRunsOnTheBoardItLeft) {
     f.FillAll({{0, 0}});
     f.PlaceRocket(0, 5);
     f.manager().SetScore(10);
-    std::vector<Block*> tray = f.SetTray({ItemsFixture::SINGLE, UPRIGHT_BAR4, UPRIGHT_BAR4});
+    std::vector<TrayPiece> tray = f.SetTray({ItemsFixture::SINGLE, UPRIGHT_BAR4, UPRIGHT_BAR4});
     f.DragTo(tray[0], 0, 0);
     EXPECT_FALSE(Data::isGameOver);
     f.RunUntilLanded();

@@ -19,7 +19,7 @@ TEST_P(FootprintTest, SquaresBecomeWholeCellOffsetsFromTheAnchor) {
     const FootprintCase& c = GetParam();
     GamePlayFixture f(c.gameType);
     f.OpenTray();
-    Block* b = f.SetTray({c.id})[0];
+    TrayPiece b = f.SetTray({c.id})[0];
     EXPECT_EQ(b->matrixLocal, c.footprint);
     // The squares sit one board spacing apart in the piece's own units.
     const eng::Vector3 d = b->trans[1]->localPosition() - b->trans[0]->localPosition();
@@ -93,7 +93,7 @@ TEST_P(FitTest, TheFitTestAnswersForAnAnchorCell) {
     f.OpenTray();
     for (auto [i, j] : c.filled) f.Fill(i, j);
     Data::countHelp = c.countHelp;
-    Block* b = f.SetTray({c.id})[0];
+    TrayPiece b = f.SetTray({c.id})[0];
     EXPECT_EQ(b->CheckAbilitiInMatrixBlock(c.i, c.j), c.fits);
 }
 
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Block, GetMatrixWorldNamesTheCoveredCellsAndLeavesTheCarriedCellsAlone) {
     GamePlayFixture f(8);
     f.OpenTray();
-    Block* b = f.SetTray({16})[0];
+    TrayPiece b = f.SetTray({16})[0];
     EXPECT_EQ(b->GetMatrixWorld(0, 0), (std::vector<BPoint>{{0, 0, 1}, {-1, -1, 1}, {-1, 0, 1}}));
     EXPECT_TRUE(b->matrixWorld.empty());
     EXPECT_EQ(b->LocalToWorld(1, 4, 6), BPoint(3, 5, 1));
@@ -135,7 +135,7 @@ TEST(Block, GetMatrixWorldNamesTheCoveredCellsAndLeavesTheCarriedCellsAlone) {
 TEST(Block, AJumpWhileFollowingTheFingerAndAGlideOtherwise) {
     GamePlayFixture f;
     f.OpenTray();
-    Block* b = f.tray()[0];
+    TrayPiece b = f.tray()[0];
     b->isEffectMove = true;
     b->SetTransform(eng::Vector3{1, 2, -2}, eng::Vector3::Uniform(1.1f));
     EXPECT_EQ(b->mTranform->position(), (eng::Vector3{1, 2, -2}));

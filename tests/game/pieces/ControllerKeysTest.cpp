@@ -98,7 +98,7 @@ TEST(SettingButton, DoesNothingDuringTheTutorial) {
 TEST(Background, GoingToTheBackgroundDuringADragSendsThePieceBack) {
     GamePlayFixture f;
     f.OpenTray();
-    Block* piece = f.tray()[1];
+    TrayPiece piece = f.tray()[1];
     f.CarryTo(piece, 2, 2);
     eng::World::SendApplicationPause(true);
     EXPECT_FALSE(f.manager().blockTouched);

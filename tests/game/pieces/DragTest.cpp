@@ -31,7 +31,7 @@ TEST(Drag, ADropThatFitsFillsItsCellsScoresOnePointPerSquareAndPlaysMove) {
     GamePlayFixture f;
     f.OpenTray();
     // The five-square corner "#../#../###" with its anchor on the top square.
-    Block* corner = f.SetTray({3, 0, 1}, 4)[0];
+    TrayPiece corner = f.SetTray({3, 0, 1}, 4)[0];
     f.DragTo(corner, 5, 2);
 
     for (auto [i, j] : std::vector<std::pair<int, int>>{{5, 2}, {4, 2}, {3, 2}, {3, 3}, {3, 4}}) {
@@ -51,7 +51,7 @@ TEST(Drag, ADropThatFitsFillsItsCellsScoresOnePointPerSquareAndPlaysMove) {
 TEST(Drag, AQuickTapGlidesThePieceBackWithMoveBad) {
     GamePlayFixture f;
     f.OpenTray();
-    Block* piece = f.tray()[1];
+    TrayPiece piece = f.tray()[1];
     const eng::Vector3 slot = piece->SlotPosition();
     f.Touch(TouchPhase::Began, f.GrabPoint(piece));
     f.Touch(TouchPhase::Ended, f.GrabPoint(piece));
@@ -71,7 +71,7 @@ TEST(Drag, AQuickTapGlidesThePieceBackWithMoveBad) {
 TEST(Drag, FingerMovesDuringThePickUpAreIgnoredAndTheNextOneJumpsUnderTheFinger) {
     GamePlayFixture f;
     f.OpenTray();
-    Block* piece = f.tray()[0];
+    TrayPiece piece = f.tray()[0];
     const eng::Vector3 grab = f.GrabPoint(piece);
     const eng::Vector3 held = grab + eng::Vector3{0, Block::HOLD_ABOVE_FINGER, 0};
     f.Touch(TouchPhase::Began, grab);
@@ -94,7 +94,7 @@ TEST(Drag, FingerMovesDuringThePickUpAreIgnoredAndTheNextOneJumpsUnderTheFinger)
 TEST(Drag, APiecePartlyOffTheBoardShowsNoPreviewAndKeepsItsCellsOnTheBoard) {
     GamePlayFixture f;
     f.OpenTray();
-    Block* line = f.SetTray({4, 0, 1})[0];  // "####", anchor on the left square
+    TrayPiece line = f.SetTray({4, 0, 1})[0];  // "####", anchor on the left square
     const int n = Data::MATRIX_N;
     f.CarryTo(line, 3, 0);
     EXPECT_EQ(PoolsCellShadown::instance->CountSuggest(), 4);
@@ -120,7 +120,7 @@ TEST(Drag, APiecePartlyOffTheBoardShowsNoPreviewAndKeepsItsCellsOnTheBoard) {
 TEST(Drag, ADropOnFilledCellsIsRefusedAndLeavesTheBoardAsItWas) {
     GamePlayFixture f;
     f.OpenTray();
-    Block* domino = f.SetTray({0, 1, 2})[0];  // "##"
+    TrayPiece domino = f.SetTray({0, 1, 2})[0];  // "##"
     f.Fill(4, 5, 3);
     f.DragTo(domino, 4, 4);
 
@@ -135,7 +135,7 @@ TEST(Drag, ADropOnFilledCellsIsRefusedAndLeavesTheBoardAsItWas) {
 TEST(Drag, AFingerMoveWhilePausedSendsThePieceBackAndEndsTheDrag) {
     GamePlayFixture f;
     f.OpenTray();
-    Block* piece = f.tray()[2];
+    TrayPiece piece = f.tray()[2];
     f.CarryTo(piece, 4, 4);
     Data::isPauseGame = true;
     f.Touch(TouchPhase::Moved, f.FingerFor(piece, 4, 5));
@@ -152,7 +152,7 @@ TEST(Drag, AFingerMoveWhilePausedSendsThePieceBackAndEndsTheDrag) {
 TEST(Drag, AReleaseWhilePausedGlidesBackWithoutASound) {
     GamePlayFixture f;
     f.OpenTray();
-    Block* piece = f.tray()[0];
+    TrayPiece piece = f.tray()[0];
     const eng::Vector3 finger = f.CarryTo(piece, 4, 4);
     Data::isPauseGame = true;
     f.Touch(TouchPhase::Ended, finger);
@@ -176,7 +176,7 @@ TEST(Drag, ADragEndedWhilePausedTakesBackItsLineMarks) {
     for (const Case& k : cases) {
         GamePlayFixture f;
         f.OpenTray();
-        Block* domino = f.SetTray({0, 1, 2})[0];  // "##", anchor on the left square
+        TrayPiece domino = f.SetTray({0, 1, 2})[0];  // "##", anchor on the left square
         const int n = Data::MATRIX_N;
         for (int j = 0; j < n; ++j)
             if (j != 3 && j != 4) f.Fill(5, j, j % 6);
@@ -218,7 +218,7 @@ TEST(Drag, APieceReleasedBeforeItsLandingCellsWereEverWorkedOutGoesBack) {
     f.OpenTray();
     // Standing on cell (0, 0) when picked up: the anchor equals the initial one, so the
     // pick-up works out no landing cells.
-    Block* single = f.SetTray({28})[0];
+    TrayPiece single = f.SetTray({28})[0];
     const eng::Vector3 corner = Data::MatrixToPos(0, 0);
     single->mTranform->SetPosition({corner.x, corner.y, -2});
     f.Touch(TouchPhase::Began, corner);
@@ -246,7 +246,8 @@ TEST_P(TutorialDropTest, ADropFinishesTheBoardScoresNothingAndStoresOnlyTheLastO
     GamePlayFixture f(8);
     f.OpenTray();
     Data::countHelp = c.countHelp;
-    Block* single = f.SetTray({28, 28, 28})[0];
+    TrayPiece single = f.SetTray({28, 28, 28})[0];
+    const Block* placed = single;  // only compared with, once the piece is gone
     f.DragTo(single, c.anchorI, c.anchorJ);
 
     EXPECT_TRUE(f.cells().IsActiveCell(c.anchorI, c.anchorJ));
@@ -258,9 +259,9 @@ TEST_P(TutorialDropTest, ADropFinishesTheBoardScoresNothingAndStoresOnlyTheLastO
     }
     // The placed piece keeps its tray entry until the refill 1 s later (which, before board 3,
     // also brings that board's pieces).
-    auto listed = [&f, single] {
+    auto listed = [&f, placed] {
         int n = 0;
-        for (const auto& b : f.manager().blocks) n += b.RawUnchecked() == single;
+        for (const auto& b : f.manager().blocks) n += b.RawUnchecked() == placed;
         return n;
     };
     EXPECT_EQ(f.manager().blocks.size(), 3u);
@@ -280,7 +281,7 @@ TEST(Drag, TheFirstTutorialBoardsRefuseEveryCellButTheirTarget) {
     GamePlayFixture f(8);
     f.OpenTray();
     Data::countHelp = 0;
-    Block* single = f.SetTray({28})[0];
+    TrayPiece single = f.SetTray({28})[0];
     f.DragTo(single, 5, 4);
     EXPECT_TRUE(f.Played("move_bad"));
     EXPECT_EQ(Data::countHelp, 0);

@@ -82,14 +82,14 @@ TEST(Tray, JewelColoursAreDrawnFromTheSixJewels) {
 TEST(Tray, IsRefilledOnlyOnceEmptyAndNewPiecesSlideInFromTheRight) {
     GamePlayFixture f;
     f.OpenTray();
-    std::vector<Block*> tray = f.SetTray({28, 28, 28});
+    std::vector<TrayPiece> tray = f.SetTray({28, 28, 28});
     f.DragTo(tray[0], 0, 0);
     f.DragTo(tray[1], 2, 2);
     ASSERT_EQ(f.tray().size(), 1u);
     EXPECT_EQ(f.tray()[0], tray[2]);
     f.DragTo(tray[2], 4, 4);
 
-    std::vector<Block*> fresh = f.tray();
+    std::vector<TrayPiece> fresh = f.tray();
     ASSERT_EQ(fresh.size(), 3u);
     for (int slot = 0; slot < 3; ++slot) {
         EXPECT_EQ(fresh[slot]->idPosInBot, slot);
@@ -127,7 +127,7 @@ TEST_P(GameOverTestCase, DimsWhatFitsNowhereAndMarksASingleRemainingPlacement) {
     f.OpenTray();
     f.manager().score = 10;
     f.FillAllBut(c.holes);
-    std::vector<Block*> tray = f.SetTray(c.pieces);
+    std::vector<TrayPiece> tray = f.SetTray(c.pieces);
     f.manager().CheckAbilitiContinue();
 
     for (size_t k = 0; k < tray.size(); ++k) {
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Tray, RestoringFullColoursAfterDimmingGivesTheExactTint) {
     GamePlayFixture f;
     f.OpenTray();
-    Block* b = f.tray()[0];
+    TrayPiece b = f.tray()[0];
     b->SetColors(false);
     EXPECT_EQ(b->sprsBlockFront[0]->color(), eng::Color::FromBytes(120, 120, 120, 255));
     b->SetColors(true);
@@ -189,7 +189,7 @@ TEST(Tray, WhileARocketFliesADropRefillsTheTrayButTheGameOverTestWaits) {
     f.OpenTray();
     // Three lone holes: a single square fits, nothing bigger does, and no line completes.
     f.FillAllBut({{0, 0}, {0, 2}, {2, 0}});
-    Block* single = f.SetTray({28})[0];
+    TrayPiece single = f.SetTray({28})[0];
     Data::isHaveRocketFly = true;
     f.DragTo(single, 0, 0);
     ASSERT_EQ(f.manager().score, 1);
@@ -206,7 +206,7 @@ TEST(Tray, ADropThatLeavesNothingPlaceableEndsThePlay) {
     f.OpenTray();
     f.manager().isSaveMe = true;
     f.FillAllBut({{0, 0}, {0, 2}, {2, 0}});
-    std::vector<Block*> tray = f.SetTray({28, 29, 30});
+    std::vector<TrayPiece> tray = f.SetTray({28, 29, 30});
     f.DragTo(tray[0], 0, 0);
     EXPECT_TRUE(Data::isGameOver);
     EXPECT_TRUE(Data::isPauseGame);

@@ -8,7 +8,7 @@ namespace {
 TEST(GameStateDump, HoldsTheSceneTheScoreTheBoardTheTrayAndTheFlags) {
     GamePlayFixture f(8);
     f.OpenTray();
-    std::vector<Block*> tray = f.SetTray({28, 0, 29}, 5);
+    std::vector<TrayPiece> tray = f.SetTray({28, 0, 29}, 5);
     f.DragTo(tray[0], 2, 3);
     const nlohmann::ordered_json state = DumpGameState();
 
