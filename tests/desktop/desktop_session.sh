@@ -14,8 +14,12 @@ need_tools() {
   done
 }
 
+# True when display $1's lock names our server, $2.
+owns_display() { [ "$({ tr -d ' ' <"/tmp/.X$1-lock"; } 2>/dev/null)" = "$2" ]; }
+
 # Starts an Xvfb on a display number nobody uses and points DISPLAY at it. Two tests starting
-# at once may pick the same number: the one whose server did not come up takes the next.
+# at once may pick the same number: only the server whose lock it is answers for us, the other
+# test takes the next number.
 start_xvfb() {
   local n
   for n in $(seq 100 199); do
@@ -25,7 +29,7 @@ start_xvfb() {
     export DISPLAY=":$n"
     for _ in $(seq 100); do
       kill -0 "$xvfb_pid" 2>/dev/null || break
-      xdpyinfo >/dev/null 2>&1 && return 0
+      owns_display "$n" "$xvfb_pid" && xdpyinfo >/dev/null 2>&1 && return 0
       sleep 0.1
     done
     kill "$xvfb_pid" 2>/dev/null
@@ -43,7 +47,7 @@ stop_xvfb() {
   local n=${DISPLAY#:}
   kill "$xvfb_pid" 2>/dev/null
   { wait "$xvfb_pid"; } 2>/dev/null
-  [ "$({ tr -d ' ' <"/tmp/.X$n-lock"; } 2>/dev/null)" = "$xvfb_pid" ] && rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+  owns_display "$n" "$xvfb_pid" && rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
   xvfb_pid=
 }
 

@@ -42,11 +42,21 @@ drop_piece() {
 has_saved_game() { grep -q 'MapData0808R : {' "$1/PlayerPrefs.txt" 2>/dev/null; }
 
 wait_for_saved_game() {
-  for _ in $(seq 200); do
+  for _ in $(seq "$2"); do
     has_saved_game "$1" && return 0
     sleep 0.1
   done
   return 1
+}
+
+# A busy machine may still be sliding the tray in when the mouse comes: a drag that dropped
+# nothing is made again (pressing the emptied slot after a drop does nothing).
+drop_and_wait_for_save() {
+  for _ in 1 2 3; do
+    drop_piece
+    wait_for_saved_game "$1" 50 && return 0
+  done
+  wait_for_saved_game "$1" 150
 }
 
 # The state a headless start shows on the data folder $1 (a copy, so the folder stays as it was).
@@ -64,9 +74,8 @@ lose_display() {
   start_xvfb
   new_installation "$data"
   start "$data" --type 9 --seed 7 || { stop_xvfb; return; }
-  sleep 2  # the tray slides in
-  drop_piece
-  if ! wait_for_saved_game "$data"; then
+  sleep 3  # the tray slides in
+  if ! drop_and_wait_for_save "$data"; then
     fail "$name: no saved game after the drop"
     stop_xvfb
     return
