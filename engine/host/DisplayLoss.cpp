@@ -40,18 +40,17 @@ int OnError(Display*, XErrorEvent* e) {
 }  // namespace
 
 DisplayLoss::DisplayLoss(SDL_Window* window, std::function<void()> save) {
+    Saver() = std::move(save);
 #ifdef MIRROWEN_X11
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Saver() = std::move(save);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     // SDL's own handlers (set when video started) end in Xlib's, which exit at once; ours
     // replace them for the rest of the process, and are not chained: both would exit unsaved.
     XSetIOErrorHandler(OnIoError);
     XSetErrorHandler(OnError);
 #else
     (void)window;
-    (void)save;
 #endif
 }
 

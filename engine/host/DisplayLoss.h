@@ -17,7 +17,7 @@ public:
     static constexpr int EXIT_CODE = 4;
 
     // `save` runs on the thread that found the loss, inside Xlib: it must make no X call (no
-    // drawing, no window or event call).
+    // drawing, no window or event call). The handlers are installed only for an X11 window.
     DisplayLoss(SDL_Window* window, std::function<void()> save);
     // A loss after this still exits cleanly, with nothing more to save.
     ~DisplayLoss();
