@@ -45,8 +45,11 @@ DisplayLoss::DisplayLoss(SDL_Window* window, std::function<void()> save) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    // SDL's own handlers (set when video started) end in Xlib's, which exit at once; ours
-    // replace them for the rest of the process, and are not chained: both would exit unsaved.
+    // Set after the window and renderer exist, so that SDL's set-up (which installs its error
+    // handler, one that passes the error on to Xlib's) cannot put its own back over ours. Xlib's
+    // handlers print and exit at once; ours replace them for the rest of the process and chain
+    // to neither, as both would end the process unsaved. SDL's short-lived handlers around
+    // requests it expects to fail restore whatever was set before them: ours.
     XSetIOErrorHandler(OnIoError);
     XSetErrorHandler(OnError);
 #else
