@@ -47,13 +47,16 @@ struct WebLoop {
 WebLoop* g_loop = nullptr;
 
 // Hidden = the application goes to the background, as on a phone: the game saves, and the data
-// folder is synced at once because a hidden page may be closed without another frame.
+// folder is synced at once because a hidden page may be closed without another frame; for
+// the same reason the requests the pause asked for (the best score) are started now.
 void SetPaused(WebLoop& l, bool paused) {
     if (l.paused == paused) return;
     l.paused = paused;
     if (paused) l.mouse.Cancel();
     World::SendApplicationPause(paused);
-    if (paused) WebStorage::SyncNow();
+    if (!paused) return;
+    WebStorage::SyncNow();
+    Http::Poll();
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {

@@ -63,7 +63,11 @@ TextPlacement EmitText(std::vector<DrawItem>& out, const TextParams& p, const Af
     key.bold = p.bold;
     key.align = p.align;
     if (p.wrap) key.wrap = std::max(1, static_cast<int>(std::floor((x1 - x0) / k)));
-    Vector2 size = Fonts::Measure(key);
+    // Upright texts only: a turned one is drawn from a turned copy of each texture, which
+    // lands glyph by glyph on whole pixels, so its glyphs would not keep their spacing.
+    GlyphRun run;
+    const bool glyphs = Fonts::glyphRuns && m.b == 0 && m.c == 0 && Fonts::Layout(key, run);
+    Vector2 size = glyphs ? run.size : Fonts::Measure(key);
     float w = size.x * k, h = size.y * k;
 
     float bx = p.align == TextAlign::Left ? x0 : p.align == TextAlign::Right ? x1 - w : (x0 + x1) / 2 - w / 2;
@@ -71,25 +75,47 @@ TextPlacement EmitText(std::vector<DrawItem>& out, const TextParams& p, const Af
     place = {bx, top, w, h, k};
     if (p.text.empty()) return place;
 
-    auto make = [&](const TextKey& tk, Vector2 sz, float pad, Color c) {
+    auto item = [&](const TextKey& tk, Color c) {
         DrawItem it;
         it.kind = DrawKind::Text;
         it.text = tk;
         it.color = c;
         if (clipFrom && clipFrom->clipped)
             it.SetClip(clipFrom->clipX, clipFrom->clipY, clipFrom->clipW, clipFrom->clipH);
-        PlaceQuad(it, m, bx - pad, top - sz.y * k + pad, bx - pad + sz.x * k, top + pad);
-        out.push_back(std::move(it));
+        return it;
+    };
+    // The text's block, or its glyphs' blocks where they land in it: placed from the block's
+    // corner and axes, so that glyphs keep whole-pixel steps where the block is not scaled.
+    auto make = [&](const TextKey& tk, const GlyphRun* parts, Vector2 sz, float pad, Color c) {
+        DrawItem block = item(tk, c);
+        PlaceQuad(block, m, bx - pad, top + pad - sz.y * k, bx - pad + sz.x * k, top + pad);
+        if (!parts || sz.x <= 0 || sz.y <= 0) return out.push_back(std::move(block));
+        const Vector2 ux = block.axisX * (1 / sz.x), uy = block.axisY * (1 / sz.y);  // per texture pixel
+        const bool unscaled = std::fabs(ux.x - 1) < 1e-4f && std::fabs(uy.y - 1) < 1e-4f;
+        TextKey gk = tk;
+        for (const GlyphRun::Glyph& g : parts->glyphs) {
+            gk.text = g.text;
+            const Vector2 gsz = Fonts::Measure(gk);
+            if (gsz.x <= 0) continue;
+            DrawItem it = item(gk, c);
+            const float gx = static_cast<float>(g.x), gy = static_cast<float>(g.y);
+            it.origin = unscaled ? block.origin + Vector2{gx, gy} : block.origin + ux * gx + uy * gy;
+            it.axisX = ux * gsz.x;
+            it.axisY = uy * gsz.y;
+            out.push_back(std::move(it));
+        }
     };
     if (p.outlineWidth > 0 && p.outlineColor.a > 0) {
         TextKey ok = key;
         ok.outline = std::max(1, static_cast<int>(std::lround(p.outlineWidth / k)));
-        Vector2 osz = Fonts::Measure(ok);
+        GlyphRun outlined;
+        const bool split = glyphs && Fonts::Layout(ok, outlined);
+        Vector2 osz = split ? outlined.size : Fonts::Measure(ok);
         Color oc = p.outlineColor;
         oc.a *= p.color.a;
-        make(ok, osz, static_cast<float>(ok.outline) * k, oc);
+        make(ok, split ? &outlined : nullptr, osz, static_cast<float>(ok.outline) * k, oc);
     }
-    if (p.color.a > 0) make(key, size, 0, p.color);
+    if (p.color.a > 0) make(key, glyphs ? &run : nullptr, size, 0, p.color);
     return place;
 }
 

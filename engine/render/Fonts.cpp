@@ -46,6 +46,9 @@ struct Block {
 struct FontEntry {
     TTF_Font* font = nullptr;
     unsigned long lastUse = 0;
+    // Pen advances of glyphs laid out one by one, in 1/64 pixel; -1 for a glyph that
+    // cannot be (its ink reaches past its advance).
+    std::map<unsigned char, int> advances;
 };
 
 // Leaked on purpose: no destructor may run after SDL_ttf has been shut down at exit.
@@ -201,7 +204,76 @@ Block* Get(const TextKey& key, bool pixels) {
     return out;
 }
 
+// Glyphs whose pen positions are their advances alone: the digits and the signs of numbers
+// (none of them kerns in the game's fonts).
+bool NumberText(const TextKey& key) {
+    if (key.text.empty() || key.wrap > 0) return false;
+    return key.text.find_first_not_of("0123456789+-.,:#%/") == std::string::npos;
+}
+
+// A glyph's box as SDL_ttf keeps it, without the outline: left and top of its ink from the
+// pen and the baseline, its size, and the advance.
+struct Metrics {
+    int left = 0, top = 0, width = 0, rows = 0, advance = 0;
+};
+
+// The glyph's box and its pen advance in 1/64 pixel. SDL_ttf reports advances rounded up to
+// whole pixels while its layout adds exact ones and floors each pen position; the exact
+// advance shows as the width of 64 glyphs in a row (the last pen in whole pixels), read once.
+bool MetricsOf(FontEntry& f, unsigned char c, Metrics& m) {
+    const int outline = TTF_GetFontOutline(f.font);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, rounded = 0;
+    if (TTF_GlyphMetrics32(f.font, c, &minx, &maxx, &miny, &maxy, &rounded) != 0) return false;
+    // The reported right and top edges include twice the outline.
+    m.left = minx;
+    m.width = maxx - 2 * outline - minx;
+    m.top = maxy - 2 * outline;
+    m.rows = m.top - miny;
+    auto [it, fresh] = f.advances.emplace(c, -1);
+    if (fresh) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f.font, std::string(64, static_cast<char>(c)).c_str(), &w, &h) != 0) return false;
+        const int advance = w - 2 * outline + std::min(0, m.left);
+        // Only when the pen, not the last glyph's ink, ends the row is that its advance.
+        if (advance > 0 && (63 * advance) / 64 + m.left + m.width <= advance) it->second = advance;
+    }
+    m.advance = it->second;
+    return m.advance > 0;
+}
+
 }  // namespace
+
+// The block of a text spans the glyphs' ink and pens from (minx, miny), shifted right and down
+// when ink would start before the pen or above the line; each glyph's own block is the same
+// for the glyph alone, so the glyph's block lands at the text's shift minus its own.
+bool Fonts::Layout(const TextKey& key, GlyphRun& run) {
+    if (!NumberText(key)) return false;
+    TTF_Font* font = Font(key.bold, key.px, key.outline);
+    if (!font) return false;
+    FontEntry& entry = S().fonts[FontKey{key.bold, std::clamp(key.px, 1, 1024), key.outline}];
+    const int outline = TTF_GetFontOutline(font), ascent = TTF_FontAscent(font) - 2 * outline;
+    std::vector<Metrics> m(key.text.size());
+    std::vector<int> pens(key.text.size());
+    int pen = 0, minx = 0, maxx = 0, miny = 0, maxy = TTF_FontHeight(font);
+    for (size_t i = 0; i < key.text.size(); ++i) {
+        Metrics& g = m[i];
+        if (!MetricsOf(entry, static_cast<unsigned char>(key.text[i]), g)) return false;
+        pens[i] = pen / 64;
+        minx = std::min(minx, pens[i] + g.left);
+        maxx = std::max(maxx, pens[i] + g.left + g.width);
+        miny = std::min(miny, ascent - g.top);
+        maxy = std::max(maxy, ascent - g.top + g.rows);
+        pen += g.advance;
+    }
+    maxx = std::max(maxx, pen / 64);
+    run.size = {static_cast<float>(maxx - minx + 2 * outline), static_cast<float>(maxy - miny + 2 * outline)};
+    run.glyphs.clear();
+    for (size_t i = 0; i < key.text.size(); ++i) {
+        const int ownX = std::max(0, -m[i].left), ownY = std::max(0, m[i].top - ascent);
+        run.glyphs.push_back({key.text.substr(i, 1), pens[i] - minx - ownX, -miny - ownY});
+    }
+    return true;
+}
 
 std::string Fonts::FontFile(bool bold) {
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";

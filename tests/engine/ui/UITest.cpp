@@ -389,13 +389,29 @@ TEST_F(UITest, TextOutlinesAndShadowsDrawUnderTheGlyphs) {
     text->shadow = true;
     std::vector<DrawItem> items;
     UI::CollectOverlay(items, W, H);
-    ASSERT_EQ(items.size(), 4u) << "shadow outline, shadow, outline, glyphs";
-    EXPECT_GT(items[0].text.outline, 0);
+    // A number is drawn glyph by glyph: four layers of four glyphs.
+    ASSERT_EQ(items.size(), 16u) << "shadow outline, shadow, outline, glyphs";
+    for (int layer = 0; layer < 4; ++layer)
+        for (int g = 0; g < 4; ++g) {
+            const DrawItem& it = items[static_cast<size_t>(layer * 4 + g)];
+            EXPECT_EQ(it.text.text, std::string(1, "1234"[g])) << layer;
+            EXPECT_EQ(it.text.outline > 0, layer % 2 == 0) << layer;
+            if (g > 0) {
+                EXPECT_GT(it.origin.x, items[static_cast<size_t>(layer * 4 + g - 1)].origin.x);
+            }
+        }
     EXPECT_EQ(items[0].color, Color(0, 0, 0, 0.5f));
+    EXPECT_EQ(items[15].text.px, 24) << "rasterised at its size on screen";
+    EXPECT_EQ(items[15].color, Color::White());
+
+    // A word is one block per layer.
+    text->SetText("BEST");
+    items.clear();
+    UI::CollectOverlay(items, W, H);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_GT(items[0].text.outline, 0);
     EXPECT_EQ(items[3].text.outline, 0);
-    EXPECT_EQ(items[3].text.text, "1234");
-    EXPECT_EQ(items[3].text.px, 24) << "rasterised at its size on screen";
-    EXPECT_EQ(items[3].color, Color::White());
+    EXPECT_EQ(items[3].text.text, "BEST");
 }
 
 TEST_F(UITest, AnInputFieldTakesTypedTextUpToItsLimitAndEndsOnReturnOrAPressElsewhere) {
