@@ -4,7 +4,9 @@
 // drop frame and the 60 frames after it, update (World::Step) and render (collect and draw)
 // apart. Goal: worst frame under 4 ms at 540 x 960 and under 12 ms at 1080 x 1920.
 // Frames are timed in the thread's CPU time, so a machine busy with other work does not
-// count its waits as frame time.
+// count its waits as frame time. The first clear after the scene loaded, which makes the
+// textures of the bursts and the praise, is reported apart (first_*); the runs after it
+// show the clears that follow in a session.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,10 +85,9 @@ private:
 
 void BM_FiveLineClear(benchmark::State& state) {
     LineClear clear(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    Figures f;
+    Figures first, f;
     clear.Prepare();
-    clear.Measure(f);  // warm-up: textures of the bursts are made on first use
-    f = {};
+    clear.Measure(first);
     for (auto _ : state) {
         state.PauseTiming();
         clear.Prepare();
@@ -103,6 +104,9 @@ void BM_FiveLineClear(benchmark::State& state) {
     state.counters["worst_update_ms"] = f.worstUpdate;
     state.counters["worst_render_ms"] = f.worstRender;
     state.counters["worst_frame_ms"] = f.worstFrame;
+    state.counters["first_drop_render_ms"] = first.dropRender;
+    state.counters["first_worst_render_ms"] = first.worstRender;
+    state.counters["first_worst_frame_ms"] = first.worstFrame;
 }
 
 BENCHMARK(BM_FiveLineClear)
