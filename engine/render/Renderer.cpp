@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/render/DirtyRegion.h"
 #include "engine/render/RendererChoice.h"
@@ -59,6 +61,17 @@ SDL_Rect Sdl(const PixelRect& p) {
 
 Renderer* g_current = nullptr;
 
+struct PrepareRequest {
+    Weak<GameObject> owner;
+    const Sprite* sprite = nullptr;
+    float worldWidth = 0;
+};
+std::vector<PrepareRequest>& PrepareRequests() {
+    static auto* requests = new std::vector<PrepareRequest>();
+    return *requests;
+}
+unsigned long g_requestsChanged = 1;
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -99,6 +112,9 @@ struct Renderer::Impl {
     bool composite = false, onOutput = false;
     bool softMaskValid = false;
     std::vector<DrawItem> softMaskDrawn;
+    // The requests and the camera scale the cache's prepared sprites were made for.
+    unsigned long preparedFor = 0;
+    float preparedPpu = 0;
 
     ~Impl() { Release(); }
 
@@ -156,6 +172,7 @@ struct Renderer::Impl {
         white = MakeWhite(software ? kWhiteSide : 1);
         if (!white) return false;
         softMaskValid = false;
+        preparedFor = 0;
         force = true;
         hasDrawn = false;
         return true;
@@ -576,6 +593,26 @@ struct Renderer::Impl {
         for (const PixelRect& m : maskBounds) maskBox = maskBox.Union(m);
     }
 
+    // Makes the sprites asked for by Renderer::Prepare when they or the camera's scale changed.
+    void MakePrepared() {
+        auto& requests = PrepareRequests();
+        if (std::erase_if(requests, [](const PrepareRequest& q) { return !q.owner; }) > 0)
+            ++g_requestsChanged;
+        const Camera* cam = Camera::main();
+        if (!cache->keepsImages() || !cam || cam->orthographicSize <= 0) return;
+        const float ppu = static_cast<float>(h) / (2 * cam->orthographicSize);
+        if (preparedFor == g_requestsChanged && preparedPpu == ppu) return;
+        preparedFor = g_requestsChanged;
+        preparedPpu = ppu;
+        cache->ForgetPrepared();
+        for (const PrepareRequest& q : requests) {
+            const Sprite* s = q.sprite;
+            if (!s || !s->file.ends_with(".svg") || s->pixelWidth <= 0) continue;
+            const float raster = q.worldWidth * ppu / s->pixelWidth;
+            if (raster > 0 && std::isfinite(raster)) cache->Prepare(s, CompositeBucket(BucketOf(raster)));
+        }
+    }
+
     void BeginFrame() {
         ++stats.frames;
         cache->SetOutputSize(w, h);
@@ -583,6 +620,7 @@ struct Renderer::Impl {
         rasterBudget = surface ? INT_MAX : kWindowRasterBudget;
         standIns = DirtyRegion(w, h);
         cache->BeginFrame();
+        MakePrepared();
     }
 
     void EndFrame() {
@@ -758,6 +796,12 @@ bool Renderer::SavePNG(const std::string& path) {
         return false;
     }
     return true;
+}
+
+void Renderer::Prepare(GameObject* owner, const Sprite* sprite, float worldWidth) {
+    if (!owner || !sprite) return;
+    PrepareRequests().push_back({owner->WeakSelf(), sprite, worldWidth});
+    ++g_requestsChanged;
 }
 
 Renderer* Renderer::Current() {

@@ -11,6 +11,9 @@ struct SDL_Window;
 
 namespace eng {
 
+class GameObject;
+struct Sprite;
+
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const;
 };
@@ -73,6 +76,11 @@ public:
     // PNG of the screen as it is now, at the window's size: drawn by the window's renderer
     // when one is current, else by a software renderer at Screen's size.
     static bool Screenshot(const std::string& path);
+    // Keeps `sprite` made at the size it shows `worldWidth` world units wide (through
+    // Camera::main()) while `owner` lives: an effect that grows to that size from nothing
+    // then draws without rasterising the file on the way (the software path makes its
+    // smaller sizes from that one). Every renderer makes it at its next frame.
+    static void Prepare(GameObject* owner, const Sprite* sprite, float worldWidth);
     // The window's renderer while the desktop host runs; null otherwise.
     static Renderer* Current();
     static void SetCurrent(Renderer* r);

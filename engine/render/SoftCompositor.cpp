@@ -253,6 +253,40 @@ void SoftCompositor::FreeImage(pixman_image_t* image) {
     if (image) pixman_image_unref(image);
 }
 
+pixman_image_t* SoftCompositor::Shrunk(pixman_image_t* image, int w, int h) {
+    if (!image || w <= 0 || h <= 0) return nullptr;
+    const int sw = pixman_image_get_width(image), sh = pixman_image_get_height(image);
+    pixman_image_t* out = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+    if (!out) return nullptr;
+    pixman_transform_t m;
+    pixman_transform_init_scale(&m, pixman_double_to_fixed(static_cast<double>(sw) / w),
+                                pixman_double_to_fixed(static_cast<double>(sh) / h));
+    pixman_image_set_transform(image, &m);
+    pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, out, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_set_transform(image, nullptr);
+    pixman_image_set_filter(out, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    return out;
+}
+
+SDL_Surface* SoftCompositor::SurfaceOf(pixman_image_t* image) {
+    if (!image) return nullptr;
+    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const auto* from = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(from + y * stride);
+        uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = src[x], a = p >> 24;
+            auto un = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+            dst[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+        }
+    }
+    return s;
+}
+
 #else
 
 bool SoftCompositor::Available() {
@@ -269,6 +303,12 @@ pixman_image_t* SoftCompositor::MakeImage(SDL_Surface*) {
     return nullptr;
 }
 void SoftCompositor::FreeImage(pixman_image_t*) {}
+pixman_image_t* SoftCompositor::Shrunk(pixman_image_t*, int, int) {
+    return nullptr;
+}
+SDL_Surface* SoftCompositor::SurfaceOf(pixman_image_t*) {
+    return nullptr;
+}
 void SoftCompositor::EndFrame() {}
 bool SoftCompositor::BeginLayer(const PixelRect&) {
     return false;

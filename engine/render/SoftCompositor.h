@@ -40,6 +40,11 @@ public:
     // A premultiplied, bilinear-filtered copy of a 32-bit surface; null when not available.
     static pixman_image_t* MakeImage(SDL_Surface* surface);
     static void FreeImage(pixman_image_t* image);
+    // `image` made w x h, at most twice smaller (one bilinear pass then averages the
+    // pixels each new one covers); null when not available.
+    static pixman_image_t* Shrunk(pixman_image_t* image, int w, int h);
+    // The pixels of a premultiplied image, with straight alpha, as SDL blends them.
+    static SDL_Surface* SurfaceOf(pixman_image_t* image);
 
     // Frees the scaled copies not used in the frame that ended; call once per frame.
     void EndFrame();

@@ -47,19 +47,27 @@ const std::vector<char>& FileBytes(const std::string& file) {
     return slot;
 }
 
+// The texture size of an SVG sprite at `bucket`.
+std::pair<int, int> SizeOf(const Sprite* s, int bucket) {
+    double f = std::pow(2.0, bucket / 8.0);
+    double tw = std::max(1.0, s->pixelWidth * f), th = std::max(1.0, s->pixelHeight * f);
+    double shrink = std::min(1.0, kMaxTextureSide / std::max(tw, th));
+    return {std::max(1, static_cast<int>(std::lround(tw * shrink))),
+            std::max(1, static_cast<int>(std::lround(th * shrink)))};
+}
+
 SDL_Surface* Decode(const Sprite* s, int bucket) {
     const auto& bytes = FileBytes(s->file);
     if (bytes.empty()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (bucket == TextureCache::PNG_BUCKET) return IMG_Load_RW(rw, 1);
-    double f = std::pow(2.0, bucket / 8.0);
-    double tw = std::max(1.0, s->pixelWidth * f), th = std::max(1.0, s->pixelHeight * f);
-    double shrink = std::min(1.0, kMaxTextureSide / std::max(tw, th));
-    SDL_Surface* img = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(tw * shrink))),
-                                           std::max(1, static_cast<int>(std::lround(th * shrink))));
+    const auto [w, h] = SizeOf(s, bucket);
+    SDL_Surface* img = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     return img;
 }
+
+constexpr int kOctave = 8;  // size buckets
 
 }  // namespace
 
@@ -83,6 +91,7 @@ void TextureCache::Clear() {
     sprites_.clear();
     texts_.clear();
     copies_.clear();
+    prepared_.clear();
     bytes_ = 0;
 }
 
@@ -92,18 +101,57 @@ size_t TextureCache::count() const {
     return n;
 }
 
-TextureRef TextureCache::Upload(SDL_Surface* surface) {
+TextureRef TextureCache::Upload(SDL_Surface* surface, pixman_image_t* image) {
     TextureRef t;
-    if (!surface) return t;
-    t.texture = SDL_CreateTextureFromSurface(r_, surface);
-    if (!t.texture) return t;
+    if (surface) t.texture = SDL_CreateTextureFromSurface(r_, surface);
+    if (!t.texture) {
+        SoftCompositor::FreeImage(image);
+        return t;
+    }
     t.w = surface->w;
     t.h = surface->h;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-    if (images_) t.image = SoftCompositor::MakeImage(surface);
+    if (images_) t.image = image ? image : SoftCompositor::MakeImage(surface);
     bytes_ += BytesOf(t);
     return t;
+}
+
+TextureRef TextureCache::Derive(const eng::Sprite* s, int from, int bucket) {
+    // An octave step is a plain halving; a size between two steps comes from the one above.
+    const int above =
+        (from - bucket) % kOctave == 0 ? bucket + kOctave : from - kOctave * ((from - bucket) / kOctave);
+    const TextureRef source = ForSprite(s, above);
+    const auto [w, h] = SizeOf(s, bucket);
+    pixman_image_t* image = SoftCompositor::Shrunk(source.image, w, h);
+    if (!image) return Rasterise(s, bucket);
+    SDL_Surface* straight = SoftCompositor::SurfaceOf(image);
+    TextureRef t = Upload(straight, image);
+    if (straight) SDL_FreeSurface(straight);
+    return t ? t : Rasterise(s, bucket);
+}
+
+void TextureCache::Pin(const eng::Sprite* s, int bucket, bool on) {
+    auto it = sprites_.find(s);
+    if (it == sprites_.end()) return;
+    auto e = it->second.find(bucket);
+    if (e != it->second.end()) e->second.pinned = on;
+}
+
+void TextureCache::Prepare(const eng::Sprite* s, int bucket) {
+    if (auto it = prepared_.find(s); it != prepared_.end()) {
+        if (it->second == bucket && Has(s, bucket)) return;
+        Pin(s, it->second, false);
+        prepared_.erase(it);
+    }
+    ForSprite(s, bucket);  // from the file: not prepared yet
+    prepared_[s] = bucket;
+    Pin(s, bucket, true);
+}
+
+void TextureCache::ForgetPrepared() {
+    for (const auto& [s, bucket] : prepared_) Pin(s, bucket, false);
+    prepared_.clear();
 }
 
 TextureRef TextureCache::Rasterise(const eng::Sprite* s, int bucket) {
@@ -135,7 +183,9 @@ TextureRef TextureCache::ForSprite(const eng::Sprite* s, int bucket) {
         return found->second.tex;
     }
     Entry e;
-    e.tex = Rasterise(s, bucket);
+    auto from = prepared_.find(s);
+    const bool derived = images_ && from != prepared_.end() && from->second > bucket;
+    e.tex = derived ? Derive(s, from->second, bucket) : Rasterise(s, bucket);
     e.lastUse = frame_;
     sizes.emplace(bucket, e);
     LimitSizes(sizes);
@@ -301,7 +351,7 @@ void TextureCache::LimitSizes(std::map<int, Entry>& sizes) {
     while (sizes.size() > SIZES_PER_SPRITE) {
         auto oldest = sizes.end();
         for (auto it = sizes.begin(); it != sizes.end(); ++it)
-            if (it->second.lastUse < frame_ &&
+            if (it->second.lastUse < frame_ && !it->second.pinned &&
                 (oldest == sizes.end() || it->second.lastUse < oldest->second.lastUse))
                 oldest = it;
         if (oldest == sizes.end()) return;
@@ -317,7 +367,7 @@ void TextureCache::EndFrame() {
 }
 
 void TextureCache::EvictUsedBefore(unsigned long frame) {
-    auto old = [frame](const Entry& e) { return e.lastUse < frame; };
+    auto old = [frame](const Entry& e) { return !e.pinned && e.lastUse < frame; };
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         auto& sizes = it->second;
         for (auto e = sizes.begin(); e != sizes.end();) {
@@ -371,7 +421,8 @@ void TextureCache::LimitTexts() {
 void TextureCache::LimitBytes() {
     std::vector<std::pair<unsigned long, size_t>> uses;  // last use, bytes
     for (const auto& [s, sizes] : sprites_)
-        for (const auto& [b, e] : sizes) uses.emplace_back(e.lastUse, BytesOf(e.tex));
+        for (const auto& [b, e] : sizes)
+            if (!e.pinned) uses.emplace_back(e.lastUse, BytesOf(e.tex));
     for (const auto& [k, e] : texts_) uses.emplace_back(e.lastUse, BytesOf(e.tex));
     for (const auto& [k, c] : copies_) uses.emplace_back(c.entry.lastUse, BytesOf(c.entry.tex));
     std::sort(uses.begin(), uses.end());

@@ -66,6 +66,15 @@ public:
     // The sprite at `bucket` (PNG_BUCKET for a PNG file), made when missing; empty when the
     // file cannot be drawn.
     TextureRef ForSprite(const eng::Sprite* s, int bucket);
+    // Keeps the sprite made at `bucket` (made now when missing) whatever its use; with images,
+    // its smaller sizes are made from that raster instead of the file, each from the
+    // raster one octave above it, so an effect growing to that size rasterises nothing on
+    // the way. Prepared again at another bucket (the output was resized), the old one is
+    // let go as usual.
+    void Prepare(const eng::Sprite* s, int bucket);
+    // Lets every prepared sprite go as usual.
+    void ForgetPrepared();
+    size_t prepared() const { return prepared_.size(); }
     // The made bucket of the sprite nearest to `bucket`, to stand in for one not made yet.
     TextureRef Nearest(const eng::Sprite* s, int bucket);
     TextureRef ForText(const TextKey& key);
@@ -91,6 +100,7 @@ private:
     struct Entry {
         TextureRef tex;
         unsigned long lastUse = 0;
+        bool pinned = false;  // a prepared size
     };
     struct Copy {
         Entry entry;
@@ -110,7 +120,11 @@ private:
     };
 
     TextureRef Rasterise(const eng::Sprite* s, int bucket);
-    TextureRef Upload(SDL_Surface* surface);
+    // A size below the prepared `from`, shrunk from the raster an octave above it.
+    TextureRef Derive(const eng::Sprite* s, int from, int bucket);
+    // `image`, when given, holds the surface's pixels for SoftCompositor already.
+    TextureRef Upload(SDL_Surface* surface, pixman_image_t* image = nullptr);
+    void Pin(const eng::Sprite* s, int bucket, bool on);
     CopyRef FindOrMake(const CopyKey& k);
     Copy MakeCopy(const CopyKey& k);
     // Frees the texture and the copies made from it.
@@ -130,6 +144,7 @@ private:
     size_t bytes_ = 0;
     long rasterised_ = 0, textTextures_ = 0;
     std::unordered_map<const eng::Sprite*, std::map<int, Entry>> sprites_;
+    std::unordered_map<const eng::Sprite*, int> prepared_;  // sprite, bucket
     std::map<TextKey, Entry, KeyLess> texts_;
     std::map<CopyKey, Copy> copies_;
 };

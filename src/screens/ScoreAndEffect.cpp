@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Anim.h"
@@ -21,6 +22,15 @@ constexpr float PRAISE_RISE = 0.6f;
 
 void ScoreAndEffect::Awake() {
     eng::ClaimInstance(instance, this);
+}
+
+// Each praise grows to scale 1 within a second of the clear that shows it: made at that size
+// now, it does not hold up the frames of its first showing.
+void ScoreAndEffect::Start() {
+    if (!effect) return;
+    const float scale = effect->parent() ? effect->parent()->lossyScale().x : 1.0f;
+    for (const eng::Sprite* s : effects)
+        if (s) eng::Renderer::Prepare(gameObject(), s, s->width() * scale);
 }
 
 float ScoreAndEffect::PosXLimit(int id, float PosX) const {

@@ -29,6 +29,7 @@ public:
     eng::Transform* effect = nullptr;
 
     void Awake() override;
+    void Start() override;
 
     // `row` lines of jewel type `typeBlockID` cleared around `po`, worth `score` points.
     void SetActive(int row, int typeBlockID, eng::Vector3 po, int score);

@@ -1,7 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #if __has_include(<pixman.h>)
 #include <pixman.h>
 #define MW_HAVE_PIXMAN_HEADER 1
@@ -171,6 +174,101 @@ TEST_F(CompositorSizesTest, ASpriteLooksTheSameWhicheverLargerSizesWereMadeBefor
         for (int x = 0; x < W; ++x)
             differing += !(ReadPixel(after.get(), x, y) == ReadPixel(only.get(), x, y));
     EXPECT_EQ(differing, 0) << "pixels that depend on the sizes made before";
+}
+
+// An effect prepared at its full size grows to it from nothing: its sizes come from that
+// raster, none from the file, and each looks as the file rasterised at that size.
+class PreparedSpriteTest : public RenderFixture {
+protected:
+    PreparedSpriteTest() { W = H = 240; }
+    const Sprite* Rings() {
+        std::string rings;
+        for (int r = 48; r > 0; r -= 8)
+            rings += "<circle cx=\"50\" cy=\"50\" r=\"" + std::to_string(r) + "\" fill=\"" +
+                     (r % 16 ? "#ff8000" : "#2040ff") + "\"/>";
+        return MakeSprite("rings", rings);
+    }
+};
+
+TEST_F(PreparedSpriteTest, AGrowingEffectIsMadeFromItsPreparedSizeWithoutRasterising) {
+    if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
+    const Sprite* rings = Rings();
+    GameObject* owner = World::Create("effects");
+    Renderer::Prepare(owner, rings, 2.0f);
+    SpriteRenderer* sr = Put(rings, {0, 0, 0});
+    sr->transform()->SetLocalScale({0, 0, 1});
+    renderer->Render();
+    EXPECT_EQ(renderer->stats().rasterised, 1) << "made at its full size before it shows";
+    for (float scale = 0.05f; scale <= 2.0f; scale *= 1.1f) {
+        sr->transform()->SetLocalScale({scale, scale, 1});
+        const float edge = 0.48f * scale;  // the outer (blue) ring's radius; the centre is orange
+        if (scale > 0.3f) {
+            EXPECT_TRUE(Near(SampleWorld(0, 0), 255, 128, 0, 40)) << "centre at scale " << scale;
+        }
+        if (scale > 0.5f) {
+            EXPECT_TRUE(Near(SampleWorld(edge - 0.02f, 0), 32, 64, 255, 40))
+                << "outer ring at scale " << scale;
+        }
+        EXPECT_TRUE(Near(SampleWorld(edge + 0.02f, 0), 0, 0, 0, 40)) << "outside at scale " << scale;
+    }
+    EXPECT_EQ(renderer->stats().rasterised, 1) << "no size came from the file";
+    World::Destroy(owner);
+}
+
+#ifdef MW_HAVE_PIXMAN_HEADER
+// Every smaller size made from a prepared raster holds the pixels the file gives at that size.
+TEST_F(PreparedSpriteTest, ASizeMadeFromThePreparedRasterMatchesTheFileAtThatSize) {
+    if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
+    const Sprite* rings = Rings();
+    TextureCache prepared(renderer->sdl(), true), direct(renderer->sdl(), true);
+    prepared.BeginFrame();
+    direct.BeginFrame();
+    prepared.Prepare(rings, 8);
+    int compared = 0;
+    for (int bucket = 7; bucket >= -16; --bucket) {
+        SCOPED_TRACE(testing::Message() << "bucket " << bucket);
+        const TextureRef a = prepared.ForSprite(rings, bucket), b = direct.ForSprite(rings, bucket);
+        ASSERT_TRUE(a.image && b.image);
+        // The file's loader rounds some sizes up by a pixel: those are not compared.
+        ASSERT_LE(std::abs(a.w - b.w) + std::abs(a.h - b.h), 2);
+        if (a.w != b.w || a.h != b.h) continue;
+        ++compared;
+        const auto* pa = reinterpret_cast<const uint8_t*>(pixman_image_get_data(a.image));
+        const auto* pb = reinterpret_cast<const uint8_t*>(pixman_image_get_data(b.image));
+        const int stride = pixman_image_get_stride(a.image);
+        long sum = 0;
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w * 4; ++x) sum += std::abs(pa[y * stride + x] - pb[y * stride + x]);
+        // Edges covered a little differently; a ring missing, shifted or scaled shows far more.
+        EXPECT_LT(static_cast<double>(sum) / (4.0 * a.w * a.h), 5.0);
+    }
+    EXPECT_GE(compared, 18);
+    EXPECT_EQ(prepared.rasterised(), 1);
+}
+#endif
+
+TEST_F(PreparedSpriteTest, APreparedSizeStaysWhileItsOwnerLives) {
+    if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
+    const Sprite* rings = Rings();
+    GameObject* owner = World::Create("effects");
+    Renderer::Prepare(owner, rings, 1.0f);
+    SpriteRenderer* sr = Put(rings, {0, 0, 0});
+    sr->gameObject()->SetActive(false);
+    const int frames = static_cast<int>(TextureCache::EVICT_AGE) * 2;
+    auto idle = [&] {
+        for (int k = 0; k < frames; ++k) renderer->Render();
+    };
+    idle();
+    sr->gameObject()->SetActive(true);
+    renderer->Render();
+    EXPECT_EQ(renderer->stats().rasterised, 1) << "kept, unused, while its owner lives";
+    World::Destroy(owner);
+    World::Step(0.01f);
+    sr->gameObject()->SetActive(false);
+    idle();
+    sr->gameObject()->SetActive(true);
+    renderer->Render();
+    EXPECT_EQ(renderer->stats().rasterised, 2) << "let go with its owner, made again on use";
 }
 
 #ifdef MW_HAVE_PIXMAN_HEADER
