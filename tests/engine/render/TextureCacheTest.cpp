@@ -188,14 +188,18 @@ protected:
                      (r % 16 ? "#ff8000" : "#2040ff") + "\"/>";
         return MakeSprite("rings", rings);
     }
+    // The rings, prepared `width` units wide for an owner of their own, at the centre.
+    SpriteRenderer* PutPrepared(float width) {
+        owner = World::Create("effects");
+        Renderer::Prepare(owner, Rings(), width);
+        return Put(Rings(), {0, 0, 0});
+    }
+    GameObject* owner = nullptr;
 };
 
 TEST_F(PreparedSpriteTest, AGrowingEffectIsMadeFromItsPreparedSizeWithoutRasterising) {
     if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
-    const Sprite* rings = Rings();
-    GameObject* owner = World::Create("effects");
-    Renderer::Prepare(owner, rings, 2.0f);
-    SpriteRenderer* sr = Put(rings, {0, 0, 0});
+    SpriteRenderer* sr = PutPrepared(2.0f);
     sr->transform()->SetLocalScale({0, 0, 1});
     renderer->Render();
     EXPECT_EQ(renderer->stats().rasterised, 1) << "made at its full size before it shows";
@@ -249,10 +253,7 @@ TEST_F(PreparedSpriteTest, ASizeMadeFromThePreparedRasterMatchesTheFileAtThatSiz
 
 TEST_F(PreparedSpriteTest, APreparedSizeStaysWhileItsOwnerLives) {
     if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
-    const Sprite* rings = Rings();
-    GameObject* owner = World::Create("effects");
-    Renderer::Prepare(owner, rings, 1.0f);
-    SpriteRenderer* sr = Put(rings, {0, 0, 0});
+    SpriteRenderer* sr = PutPrepared(1.0f);
     sr->gameObject()->SetActive(false);
     const int frames = static_cast<int>(TextureCache::EVICT_AGE) * 2;
     auto idle = [&] {
