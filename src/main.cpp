@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/host/Gallery.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/host/NoticeBox.h"
 #include "engine/host/ScriptRunner.h"
 #include "engine/host/SdlHost.h"
 #include "engine/platform/Application.h"
@@ -175,8 +176,7 @@ int main(int argc, char** argv) {
     eng::DataFolderLock lock(eng::Application::PersistentDataPath());
     if (lock.busy()) {
         eng::Log::Error(lock.error());
-        if (!cl.headless)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Mirrowen", lock.error().c_str(), nullptr);
+        if (!cl.headless) eng::NoticeBox::Show("Mirrowen", lock.error());
         return 3;
     }
     if (!lock.held()) eng::Log::Warning(lock.error() + "; starting without the lock");

@@ -39,7 +39,10 @@ Store& TheStore() {
         }
         nlohmann::json doc = ParseJsonLimited(text);
         if (!doc.is_object()) {
-            Log::Warning("preferences: " + store.path + " is damaged, starting empty");
+            // It may still hold the player's name: kept, unless there is nothing in it.
+            const std::string aside = text.empty() ? "" : MoveFileAside(store.path);
+            Log::Warning("preferences: " + store.path + " is damaged" +
+                         (aside.empty() ? "" : "; moved to " + aside) + ", starting empty");
             return store;
         }
         for (auto& [key, value] : doc.items()) {

@@ -261,9 +261,9 @@ TEST_F(PlatformTest, APreferencesFileTooLargeOrTooDeepIsSetAsideAndDefaultsServe
     };
     const Case cases[] = {
         {"beyond the size limit", "{\"Name\": \"" + std::string(MAX_FILE_BYTES, 'a') + "\"}", true},
-        {"nested past any file of the game", std::string(100000, '['), false},
+        {"nested past any file of the game", std::string(100000, '['), true},
         {"well formed but nested past any file of the game",
-         "{\"Name\": \"x\", \"deep\": " + Nested(1000) + "}", false},
+         "{\"Name\": \"x\", \"deep\": " + Nested(1000) + "}", true},
     };
     for (const Case& c : cases) {
         fs::remove_all(dataDir);
@@ -312,14 +312,16 @@ TEST_F(PlatformTest, DamagedPreferencesFileStartsEmpty) {
     struct Case {
         const char* text;
         bool keepsName;
+        bool keptAside;  // what it holds outlives the next save
     };
     const Case cases[] = {
-        {"{\"Name\": \"Ann\"", false},
-        {"[\"Name\"]", false},
-        {"", false},
-        {"{\"Name\": \"Ann\", \"count\": 3}", true},
+        {"{\"Name\": \"Ann\"", false, true},
+        {"[\"Name\"]", false, true},
+        {"", false, false},
+        {"{\"Name\": \"Ann\", \"count\": 3}", true, false},
     };
     for (const Case& c : cases) {
+        fs::remove_all(dataDir);
         Write(dataDir + "/engine-prefs.json", c.text);
         PreferenceStore::Reset();
         warnings.clear();
@@ -331,5 +333,10 @@ TEST_F(PlatformTest, DamagedPreferencesFileStartsEmpty) {
         EXPECT_TRUE(PreferenceStore::Save());
         PreferenceStore::Reset();
         EXPECT_EQ(PreferenceStore::GetString("Name"), "Bob") << "saving mends the file";
+        const std::string aside = dataDir + "/engine-prefs.json.unreadable";
+        EXPECT_EQ(fs::exists(aside), c.keptAside) << c.text;
+        if (c.keptAside) {
+            EXPECT_EQ(Read(aside), c.text);
+        }
     }
 }
