@@ -21,6 +21,7 @@ namespace {
 
 constexpr size_t kMaxBlocks = 768;
 constexpr size_t kMaxFonts = 48;
+constexpr std::streamoff kMaxFontBytes = std::streamoff{64} << 20;
 
 struct FontKey {
     bool bold;
@@ -87,8 +88,15 @@ const std::vector<char>* FileData(bool bold) {
     if (!data.empty()) return &data;
     const std::string file = Fonts::FontFile(bold);
     if (s.missing.count(file)) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    data.assign(std::istreambuf_iterator<char>(in), {});
+    // Read at its size: growing the buffer while reading left a megabyte for a 700 KB file.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size > 0 && size <= kMaxFontBytes) {
+        data.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(data.data(), size);
+        data.resize(static_cast<size_t>(in.gcount()));
+    }
     if (!data.empty()) return &data;
     s.missing.insert(file);
     Log::Error("fonts: cannot read " + file);
@@ -313,6 +321,8 @@ void Fonts::Clear() {
     s.blocks.clear();
     for (auto& [k, f] : s.fonts) TTF_CloseFont(f.font);
     s.fonts.clear();
+    for (auto& data : s.fileData) data = {};
+    s.missing.clear();
 }
 
 }  // namespace eng

@@ -44,7 +44,7 @@ public:
     static inline bool glyphRuns = true;
     // assets/Fonts/<name>.ttf when present, else the system copy of the DejaVu fonts.
     static std::string FontFile(bool bold);
-    // Drops every font and cached block (tests).
+    // Drops every font, font file and cached block (tests).
     static void Clear();
 };
 

@@ -1,11 +1,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/TextMesh.h"
@@ -152,6 +157,40 @@ TEST_P(GlyphPicture, NumbersDrawnFromGlyphsLookAsWhenDrawnWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlyphPicture, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Compositor" : "Blitter"; });
+
+// The game's fonts from a private assets folder: a readable file serves, an empty one is
+// reported once and draws nothing.
+TEST(FontFileTest, AnUnreadableFontIsReportedOnceAndTextThenHasNoWidth) {
+    const std::string saved = Resources::Root();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mw_fonts_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Fonts");
+    const std::filesystem::path font = dir / "Fonts" / "DejaVuSans-Bold.ttf";
+    std::filesystem::copy_file(Fonts::FontFile(true), font,
+                               std::filesystem::copy_options::overwrite_existing);
+    Resources::SetRoot(dir.string());
+    Fonts::Clear();
+    EXPECT_EQ(Fonts::FontFile(true), font.string());
+    EXPECT_GT(Fonts::Measure({"12", 20}).x, 0);
+
+    std::ofstream(font, std::ios::trunc).close();
+    Fonts::Clear();
+    int errors = 0;
+    Log::SetSink([&](LogLevel level, const std::string& line) {
+        errors += level == LogLevel::Error && line.find("cannot read") != std::string::npos;
+    });
+    EXPECT_EQ(Fonts::Measure({"12", 20}).x, 0);
+    EXPECT_EQ(Fonts::Measure({"345", 20}).x, 0);
+    GlyphRun run;
+    EXPECT_FALSE(Fonts::Layout({"12", 20}, run));
+    Log::SetSink({});
+    EXPECT_EQ(errors, 1);
+
+    Resources::SetRoot(saved);
+    Fonts::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
 
 }  // namespace
 }  // namespace eng
