@@ -113,8 +113,8 @@ struct Renderer::Impl {
     bool softMaskValid = false;
     std::vector<DrawItem> softMaskDrawn;
     // The requests and the camera scale the cache's prepared sprites were made for.
-    unsigned long preparedFor = 0;
-    float preparedPpu = 0;
+    unsigned long preparedFor = 0, preparingFor = 0;
+    float preparedPpu = 0, preparingPpu = 0;
 
     ~Impl() { Release(); }
 
@@ -172,7 +172,7 @@ struct Renderer::Impl {
         white = MakeWhite(software ? kWhiteSide : 1);
         if (!white) return false;
         softMaskValid = false;
-        preparedFor = 0;
+        preparedFor = preparingFor = 0;
         force = true;
         hasDrawn = false;
         return true;
@@ -593,7 +593,8 @@ struct Renderer::Impl {
         for (const PixelRect& m : maskBounds) maskBox = maskBox.Union(m);
     }
 
-    // Makes the sprites asked for by Renderer::Prepare when they or the camera's scale changed.
+    // Makes the sprites asked for by Renderer::Prepare when they or the camera's scale changed,
+    // one rasterisation a frame: the first frames of a scene stay short.
     void MakePrepared() {
         auto& requests = PrepareRequests();
         if (std::erase_if(requests, [](const PrepareRequest& q) { return !q.owner; }) > 0)
@@ -602,15 +603,24 @@ struct Renderer::Impl {
         if (!cache->keepsImages() || !cam || cam->orthographicSize <= 0) return;
         const float ppu = static_cast<float>(h) / (2 * cam->orthographicSize);
         if (preparedFor == g_requestsChanged && preparedPpu == ppu) return;
-        preparedFor = g_requestsChanged;
-        preparedPpu = ppu;
-        cache->ForgetPrepared();
+        if (preparingFor != g_requestsChanged || preparingPpu != ppu) {
+            cache->ForgetPrepared();
+            preparingFor = g_requestsChanged;
+            preparingPpu = ppu;
+        }
         for (const PrepareRequest& q : requests) {
             const Sprite* s = q.sprite;
             if (!s || !s->file.ends_with(".svg") || s->pixelWidth <= 0) continue;
             const float raster = q.worldWidth * ppu / s->pixelWidth;
-            if (raster > 0 && std::isfinite(raster)) cache->Prepare(s, CompositeBucket(BucketOf(raster)));
+            if (!(raster > 0 && std::isfinite(raster))) continue;
+            const int bucket = CompositeBucket(BucketOf(raster));
+            if (cache->IsPrepared(s, bucket)) continue;
+            const bool made = !cache->Has(s, bucket);
+            cache->Prepare(s, bucket);
+            if (made) return;
         }
+        preparedFor = g_requestsChanged;
+        preparedPpu = ppu;
     }
 
     void BeginFrame() {

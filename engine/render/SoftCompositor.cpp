@@ -116,7 +116,40 @@ bool Inverse(Vector2 o, Vector2 x, Vector2 y, int tw, int th, pixman_transform_t
     return true;
 }
 
+constexpr int kStripRows = 8;
+
+// The columns the parallelogram `p` covers within rows [y0, y1), with a pixel more on each
+// side for the filter; empty when it misses them.
+std::pair<int, int> ColumnsIn(const Vector2 (&p)[4], float y0, float y1) {
+    float lo = INFINITY, hi = -INFINITY;
+    auto take = [&](float x) { lo = std::min(lo, x), hi = std::max(hi, x); };
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 a = p[i], b = p[(i + 1) % 4];
+        if (a.y >= y0 && a.y <= y1) take(a.x);
+        for (float at : {y0, y1})
+            if ((a.y - at) * (b.y - at) < 0) take(a.x + (b.x - a.x) * (at - a.y) / (b.y - a.y));
+    }
+    if (lo > hi) return {0, 0};
+    return {static_cast<int>(std::floor(lo)) - 1, static_cast<int>(std::ceil(hi)) + 1};
+}
+
 }  // namespace
+
+// A transformed source inside the parallelogram o, x, y, cut by `within`, in strips of rows
+// each only as wide as the parallelogram there: a long turned streak fills a small part of
+// its box, and every pixel of the box costs a filtered sample.
+void SoftCompositor::Strips(int op, pixman_image_t* source, pixman_image_t* mask, pixman_image_t* onto,
+                            Vector2 o, Vector2 x, Vector2 y, const PixelRect& within) {
+    const Vector2 p[4] = {o, o + x, o + x + y, o + y};
+    for (int row = within.y; row < within.y + within.h; row += kStripRows) {
+        const int rows = std::min(kStripRows, within.y + within.h - row);
+        const auto [c0, c1] = ColumnsIn(p, static_cast<float>(row) - 1, static_cast<float>(row + rows) + 1);
+        const int x0 = std::max(c0, within.x), x1 = std::min(c1, within.x + within.w);
+        if (x1 <= x0) continue;
+        pixman_image_composite32(static_cast<pixman_op_t>(op), source, mask, onto, x0, row, 0, 0, x0, row,
+                                 x1 - x0, rows);
+    }
+}
 
 bool SoftCompositor::Draw(pixman_image_t* image, int tw, int th, const DrawItem& it, const PixelRect& clip) {
     if (!onto_ || !image || it.u0 != 0 || it.v0 != 0 || it.u1 != 1 || it.v1 != 1) return false;
@@ -147,8 +180,7 @@ bool SoftCompositor::Draw(pixman_image_t* image, int tw, int th, const DrawItem&
     if (!source) return false;
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_transform(source, &m);
-    const PixelRect b = box.Intersect(within);
-    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, onto_, b.x, b.y, 0, 0, b.x, b.y, b.w, b.h);
+    Strips(PIXMAN_OP_OVER, source, mask, onto_, o, x, y, box.Intersect(within));
     // The image is shared: the next draw of it, upright, must not find this turn on it.
     pixman_image_set_transform(source, nullptr);
     return true;
@@ -173,7 +205,9 @@ bool SoftCompositor::DrawTurned(pixman_image_t* image, int tw, int th, const Dra
         c.y = box.y;
         pixman_image_t* tinted = tint == kNoTint ? nullptr : TintMask(tint);
         pixman_image_set_transform(image, &m);
-        pixman_image_composite32(PIXMAN_OP_SRC, image, tinted, c.image, 0, 0, 0, 0, 0, 0, box.w, box.h);
+        Strips(PIXMAN_OP_SRC, image, tinted, c.image,
+               {static_cast<float>(-box.x), static_cast<float>(-box.y)}, it.axisX, it.axisY,
+               {0, 0, box.w, box.h});
         pixman_image_set_transform(image, nullptr);
         if (tinted) pixman_image_unref(tinted);
     }

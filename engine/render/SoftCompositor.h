@@ -79,6 +79,8 @@ private:
     pixman_image_t* Scaled(pixman_image_t* image, int tw, int th, int w, int h, uint32_t tint);
     bool DrawTurned(pixman_image_t* image, int tw, int th, const DrawItem& it, pixman_image_t* mask,
                     uint32_t tint, const PixelRect& within);
+    static void Strips(int op, pixman_image_t* source, pixman_image_t* mask, pixman_image_t* onto, Vector2 o,
+                       Vector2 x, Vector2 y, const PixelRect& within);
     void Drop(std::map<CopyKey, Copy>::iterator& it);
     void Blend(pixman_image_t* image, pixman_image_t* mask, int ox, int oy, const PixelRect& box);
     // A w_ x h_ image of `format` in `slot`, made again when the output's size changed.

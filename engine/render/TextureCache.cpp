@@ -149,6 +149,11 @@ void TextureCache::Prepare(const eng::Sprite* s, int bucket) {
     Pin(s, bucket, true);
 }
 
+bool TextureCache::IsPrepared(const eng::Sprite* s, int bucket) const {
+    auto it = prepared_.find(s);
+    return it != prepared_.end() && it->second == bucket && Has(s, bucket);
+}
+
 void TextureCache::ForgetPrepared() {
     for (const auto& [s, bucket] : prepared_) Pin(s, bucket, false);
     prepared_.clear();

@@ -74,7 +74,7 @@ public:
     void Prepare(const eng::Sprite* s, int bucket);
     // Lets every prepared sprite go as usual.
     void ForgetPrepared();
-    size_t prepared() const { return prepared_.size(); }
+    bool IsPrepared(const eng::Sprite* s, int bucket) const;
     // The made bucket of the sprite nearest to `bucket`, to stand in for one not made yet.
     TextureRef Nearest(const eng::Sprite* s, int bucket);
     TextureRef ForText(const TextKey& key);

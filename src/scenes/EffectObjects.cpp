@@ -13,6 +13,7 @@
 #include "effects/PoolsBlockEnd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Anim.h"
@@ -24,6 +25,8 @@ constexpr int JEWEL_KINDS = 6;
 constexpr int SPARKS = 6;
 constexpr float SPARK_SIZE = 0.2f;
 constexpr float SPARK_REACH = 0.7f;
+// A burst's flash swells to this scale; its pool keeps it made at that size.
+constexpr float BURST_FULL_SCALE = 1.25f;
 constexpr float CRACK_FRAME_SECONDS = 0.1f;
 constexpr int CRACK_FRAMES = 4;
 constexpr float STREAK_ANGLE = -45;
@@ -43,7 +46,7 @@ eng::GameObject* MakeBurst(int id) {
     eng::GameObject* flash = eng::World::Create("Flash", root->transform());
     eng::SpriteRenderer* glow = AddSprite(flash, "burst_" + std::to_string(id));
     flash->transform()->SetLocalScale(eng::Vector3::Uniform(0.5f));
-    eng::Anim::Scale(flash->transform(), 1.25f, 0.45f);
+    eng::Anim::Scale(flash->transform(), BURST_FULL_SCALE, 0.45f);
     eng::Anim::Fade(glow, 0, 0.4f).SetDelay(0.15f);
     for (int k = 0; k < SPARKS; ++k) {
         const float angle = (360.0f / SPARKS * k + 30) * eng::DEG2RAD;
@@ -144,7 +147,11 @@ eng::SkeletonAnimation* MakeDecoration(const std::string& name, const std::strin
 eng::GameObject* MakePools() {
     eng::GameObject* go = eng::World::Create("Pools");
     auto* pools = go->AddComponent<Pools>();
-    for (int id = 0; id < JEWEL_KINDS; ++id) pools->objectPrefabs.push_back(std::to_string(id));
+    for (int id = 0; id < JEWEL_KINDS; ++id) {
+        pools->objectPrefabs.push_back(std::to_string(id));
+        const eng::Sprite* flash = UIKit::Sprite("burst_" + std::to_string(id));
+        if (flash) eng::Renderer::Prepare(go, flash, flash->width() * BURST_FULL_SCALE);
+    }
     pools->objectPrefabs.push_back("Explosive");
     pools->objectPrefabs.push_back("Suggest");
     return go;

@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/host/Gallery.h"
 #include "engine/host/SdlHost.h"
 #include "engine/input/Screen.h"
@@ -74,6 +76,20 @@ TEST_F(RendererTest, ATintColoursASpriteHoweverItIsPosed) {
         EXPECT_TRUE(Near(SampleWorld(0, 0), 255, 128, 64, 3));
         sr->SetColor({0.2f, 1, 0.6f, 0.5f});
         EXPECT_TRUE(Near(SampleWorld(0, 0), 26, 128, 177, 3)) << "tinted and half transparent";
+    }
+}
+
+// A long bar turned across the view, drawn row by row only where it is: all of it, and
+// nothing beside it.
+TEST_F(RendererTest, ALongTurnedBarIsDrawnFromEndToEnd) {
+    SpriteRenderer* sr = Put(Square("#ffff00"), {0, 0, 0});
+    sr->transform()->SetLocalScale({1.8f, 0.2f, 1});
+    sr->transform()->SetLocalEulerAngles({0, 0, 35});
+    const float c = std::cos(35 * DEG2RAD), s = std::sin(35 * DEG2RAD);
+    for (float along : {-0.85f, -0.5f, 0.0f, 0.5f, 0.85f}) {
+        EXPECT_TRUE(Near(SampleWorld(along * c, along * s), 255, 255, 0)) << "on the bar at " << along;
+        EXPECT_TRUE(Near(SampleWorld(along * c - 0.2f * s, along * s + 0.2f * c), 0, 0, 0))
+            << "beside the bar at " << along;
     }
 }
 

@@ -251,6 +251,19 @@ TEST_F(PreparedSpriteTest, ASizeMadeFromThePreparedRasterMatchesTheFileAtThatSiz
 }
 #endif
 
+// A scene asks for many: its first frame does not make them all.
+TEST_F(PreparedSpriteTest, SpritesAskedForTogetherAreMadeOneAFrame) {
+    if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
+    GameObject* effects = World::Create("effects");
+    const char* colours[] = {"#ff0000", "#00ff00", "#0000ff"};
+    for (const char* c : colours) Renderer::Prepare(effects, Square(c), 1.0f);
+    for (long frame = 1; frame <= 4; ++frame) {
+        renderer->Render();
+        EXPECT_EQ(renderer->stats().rasterised, std::min(frame, 3L)) << "frame " << frame;
+    }
+    World::Destroy(effects);
+}
+
 TEST_F(PreparedSpriteTest, APreparedSizeStaysWhileItsOwnerLives) {
     if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
     SpriteRenderer* sr = PutPrepared(1.0f);
