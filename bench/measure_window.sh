@@ -20,8 +20,11 @@ work=$(mktemp -d)
 display=${MEASURE_DISPLAY:-:$((90 + RANDOM % 100))}
 Xvfb "$display" -screen 0 720x1280x24 >/dev/null 2>&1 &
 xpid=$!
-trap 'kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
+# Waits for the server to be gone: a measurement started right after on the same display
+# would otherwise find the old server still there, lose it, and miss its window.
+trap 'kill $xpid 2>/dev/null && wait $xpid 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
+kill -0 "$xpid" 2>/dev/null || { echo "Xvfb did not start on $display (display in use?)"; exit 1; }
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 hz=$(getconf CLK_TCK)
 
