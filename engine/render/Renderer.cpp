@@ -314,8 +314,11 @@ struct Renderer::Impl {
         return true;
     }
 
-    void DrawTexture(const TextureRef& tex, const DrawItem& it) {
-        if (Composite(tex, it)) return;
+    void DrawTexture(const TextureRef& in, const DrawItem& it) {
+        if (Composite(in, it)) return;
+        TextureRef tex = in;
+        tex.texture = cache->SdlTexture(in);
+        if (!tex.texture) return;
         SDL_Texture* t = tex.texture;
         const int tw = tex.w, th = tex.h;
         float lenX = std::hypot(it.axisX.x, it.axisX.y), lenY = std::hypot(it.axisY.x, it.axisY.y);

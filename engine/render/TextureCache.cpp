@@ -20,12 +20,16 @@ namespace {
 constexpr int kMaxTextureSide = 4096;
 constexpr unsigned long kEvictEvery = 120;
 
+size_t PixelBytes(int w, int h) {
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
 size_t BytesOf(const TextureRef& t) {
-    return t ? static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * (t.image ? 8 : 4) : 0;
+    return PixelBytes(t.w, t.h) * ((t.texture ? 1 : 0) + (t.image ? 1 : 0));
 }
 
 void Destroy(TextureRef& t) {
-    SDL_DestroyTexture(t.texture);
+    if (t.texture) SDL_DestroyTexture(t.texture);
     SoftCompositor::FreeImage(t.image);
     t = {};
 }
@@ -88,6 +92,9 @@ void TextureCache::Clear() {
         if (e.tex) Destroy(e.tex);
     for (auto& [k, c] : copies_)
         if (c.entry.tex) Destroy(c.entry.tex);
+    for (auto& [image, texture] : sdlTextures_)
+        if (texture) SDL_DestroyTexture(texture);
+    sdlTextures_.clear();
     sprites_.clear();
     texts_.clear();
     copies_.clear();
@@ -101,20 +108,35 @@ size_t TextureCache::count() const {
     return n;
 }
 
-TextureRef TextureCache::Upload(SDL_Surface* surface, pixman_image_t* image) {
+TextureRef TextureCache::Upload(SDL_Surface* surface) {
     TextureRef t;
-    if (surface) t.texture = SDL_CreateTextureFromSurface(r_, surface);
-    if (!t.texture) {
-        SoftCompositor::FreeImage(image);
-        return t;
-    }
+    if (!surface) return t;
     t.w = surface->w;
     t.h = surface->h;
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-    if (images_) t.image = image ? image : SoftCompositor::MakeImage(surface);
+    if (images_) t.image = SoftCompositor::MakeImage(surface);
+    if (!t.image) {
+        t.texture = SDL_CreateTextureFromSurface(r_, surface);
+        if (!t.texture) return {};
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    }
     bytes_ += BytesOf(t);
     return t;
+}
+
+SDL_Texture* TextureCache::SdlTexture(const TextureRef& t) {
+    if (t.texture || !t.image) return t.texture;
+    auto [it, made] = sdlTextures_.try_emplace(t.image, nullptr);
+    if (!made) return it->second;
+    SDL_Surface* straight = SoftCompositor::SurfaceOf(t.image);
+    it->second = straight ? SDL_CreateTextureFromSurface(r_, straight) : nullptr;
+    if (straight) SDL_FreeSurface(straight);
+    if (it->second) {
+        SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(it->second, SDL_ScaleModeLinear);
+        bytes_ += PixelBytes(t.w, t.h);
+    }
+    return it->second;
 }
 
 TextureRef TextureCache::Derive(const eng::Sprite* s, int from, int bucket) {
@@ -125,10 +147,9 @@ TextureRef TextureCache::Derive(const eng::Sprite* s, int from, int bucket) {
     const auto [w, h] = SizeOf(s, bucket);
     pixman_image_t* image = SoftCompositor::Shrunk(source.image, w, h);
     if (!image) return Rasterise(s, bucket);
-    SDL_Surface* straight = SoftCompositor::SurfaceOf(image);
-    TextureRef t = Upload(straight, image);
-    if (straight) SDL_FreeSurface(straight);
-    return t ? t : Rasterise(s, bucket);
+    const TextureRef t{nullptr, w, h, image};
+    bytes_ += BytesOf(t);
+    return t;
 }
 
 void TextureCache::Pin(const eng::Sprite* s, int bucket, bool on) {
@@ -316,7 +337,15 @@ TextureCache::Copy TextureCache::MakeCopy(const CopyKey& k) {
 
 void TextureCache::Free(Entry& e) {
     if (!e.tex) return;
-    FreeCopies(e.tex.texture);
+    if (e.tex.texture) FreeCopies(e.tex.texture);
+    if (auto made = sdlTextures_.find(e.tex.image); e.tex.image && made != sdlTextures_.end()) {
+        if (made->second) {
+            FreeCopies(made->second);
+            SDL_DestroyTexture(made->second);
+            bytes_ -= PixelBytes(e.tex.w, e.tex.h);
+        }
+        sdlTextures_.erase(made);
+    }
     bytes_ -= BytesOf(e.tex);
     Destroy(e.tex);
 }

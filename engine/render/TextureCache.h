@@ -20,9 +20,10 @@ namespace eng {
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    // The same pixels for SoftCompositor, when the cache keeps them (see TextureCache).
+    // The same pixels for SoftCompositor, when the cache keeps them (see TextureCache); then
+    // `texture` is null until TextureCache::SdlTexture is asked for it.
     pixman_image_t* image = nullptr;
-    explicit operator bool() const { return texture != nullptr; }
+    explicit operator bool() const { return texture != nullptr || image != nullptr; }
 };
 
 // A copy made from a texture, and where in it the draw it stands for was placed.
@@ -51,7 +52,8 @@ public:
     // For an output of 540 x 960; a larger one draws larger textures and gets more.
     static constexpr size_t BUDGET_BYTES = size_t{32} << 20;
 
-    // With `images`, sprites and texts also keep their pixels for SoftCompositor.
+    // With `images`, sprites and texts keep their pixels for SoftCompositor, and SDL's copy of
+    // them is made only for a draw the compositor does not take (SdlTexture).
     explicit TextureCache(SDL_Renderer* renderer, bool images = false) : r_(renderer), images_(images) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -92,6 +94,8 @@ public:
     size_t bytes() const { return bytes_; }
     void SetOutputSize(int w, int h);
     bool keepsImages() const { return images_; }
+    // SDL's texture of `t`, made from its image the first time; null when there is none.
+    SDL_Texture* SdlTexture(const TextureRef& t);
     size_t count() const;
     long rasterised() const { return rasterised_; }
     long textTextures() const { return textTextures_; }
@@ -122,8 +126,7 @@ private:
     TextureRef Rasterise(const eng::Sprite* s, int bucket);
     // A size below the prepared `from`, shrunk from the raster an octave above it.
     TextureRef Derive(const eng::Sprite* s, int from, int bucket);
-    // `image`, when given, holds the surface's pixels for SoftCompositor already.
-    TextureRef Upload(SDL_Surface* surface, pixman_image_t* image = nullptr);
+    TextureRef Upload(SDL_Surface* surface);
     void Pin(const eng::Sprite* s, int bucket, bool on);
     CopyRef FindOrMake(const CopyKey& k);
     Copy MakeCopy(const CopyKey& k);
@@ -144,7 +147,8 @@ private:
     size_t bytes_ = 0;
     long rasterised_ = 0, textTextures_ = 0;
     std::unordered_map<const eng::Sprite*, std::map<int, Entry>> sprites_;
-    std::unordered_map<const eng::Sprite*, int> prepared_;  // sprite, bucket
+    std::unordered_map<const eng::Sprite*, int> prepared_;           // sprite, bucket
+    std::unordered_map<pixman_image_t*, SDL_Texture*> sdlTextures_;  // made by SdlTexture
     std::map<TextKey, Entry, KeyLess> texts_;
     std::map<CopyKey, Copy> copies_;
 };

@@ -103,6 +103,29 @@ TEST_F(RendererTest, ASpriteDrawnUprightAfterATurnedDrawOfItIsWhereItShouldBe) {
     EXPECT_TRUE(Near(SampleWorld(0.5f + 0.3f, 0), 0, 0, 0)) << "right of it";
 }
 
+// A part of a texture is drawn by SDL's blitter, from a copy made of the compositor's pixels.
+TEST_F(RendererTest, APartOfASpriteIsDrawnFromItsOwnTexturePixels) {
+    const Sprite* split =
+        MakeSprite("split",
+                   "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/><rect x=\"50\" width=\"50\" "
+                   "height=\"100\" fill=\"#0000ff\"/>");
+    Frame frame;
+    frame.width = W;
+    frame.height = H;
+    DrawItem right;
+    right.kind = DrawKind::Sprite;
+    right.sprite = split;
+    right.u0 = 0.5f;
+    right.SetRect(50, 50, 100, 100);
+    frame.overlay.push_back(right);
+    renderer->Draw(frame);
+    const SurfacePtr shot = renderer->CaptureSurface();
+    EXPECT_TRUE(Near(ReadPixel(shot.get(), 60, 100), 0, 0, 255))
+        << "the right half, stretched over the rectangle";
+    EXPECT_TRUE(Near(ReadPixel(shot.get(), 140, 100), 0, 0, 255));
+    EXPECT_TRUE(Near(ReadPixel(shot.get(), 40, 100), 0, 0, 0)) << "nothing outside it";
+}
+
 struct PoseCase {
     const char* what;
     Vector3 scale;
