@@ -6,7 +6,8 @@
 // Frames are timed in the thread's CPU time, so a machine busy with other work does not
 // count its waits as frame time. The first clear after the scene loaded, which makes the
 // textures of the bursts and the praise, is reported apart (first_*); the runs after it
-// show the clears that follow in a session.
+// show the clears that follow in a session. turned_copies counts the large turned draws
+// (the light streak) turned in the measured frames: prepared ones are turned before.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ struct Figures {
     double dropUpdate = 0, dropRender = 0, update = 0, render = 0;
     double worstUpdate = 0, worstRender = 0, worstFrame = 0;
     long runs = 0;
+    long turned = 0;  // turned copies made in the measured frames
 };
 
 class LineClear {
@@ -48,6 +50,7 @@ public:
     // The drop and the frames after it; false when the lines did not clear.
     bool Measure(Figures& f) {
         g.host.QueueTouchWorld(eng::TouchPhase::Ended, finger);
+        const long turnedBefore = renderer->stats().turnedCopies;
         for (int k = 0; k <= FOLLOWING; ++k) {
             const double t0 = CpuMs();
             g.host.Frame(GameBench::FRAME);
@@ -68,6 +71,7 @@ public:
                 renderer->SavePNG(std::string(dir) + "/clear_" + std::to_string(k) + ".png");
         }
         ++f.runs;
+        f.turned += renderer->stats().turnedCopies - turnedBefore;
         const bool cleared = FiveLineClear::Cleared(g);
         // The clearing wave and its bursts play out before the next run.
         for (int k = 0; k < 150; ++k) {
@@ -107,6 +111,8 @@ void BM_FiveLineClear(benchmark::State& state) {
     state.counters["first_drop_render_ms"] = first.dropRender;
     state.counters["first_worst_render_ms"] = first.worstRender;
     state.counters["first_worst_frame_ms"] = first.worstFrame;
+    state.counters["turned_copies"] = static_cast<double>(f.turned);
+    state.counters["first_turned_copies"] = static_cast<double>(first.turned);
 }
 
 BENCHMARK(BM_FiveLineClear)

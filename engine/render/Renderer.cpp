@@ -16,6 +16,7 @@
 #include "engine/render/DirtyRegion.h"
 #include "engine/render/RendererChoice.h"
 #include "engine/render/SoftCompositor.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldCollector.h"
 #include "engine/ui/GUI.h"
@@ -65,6 +66,7 @@ struct PrepareRequest {
     Weak<GameObject> owner;
     const Sprite* sprite = nullptr;
     float worldWidth = 0;
+    bool keepTurn = false;
 };
 std::vector<PrepareRequest>& PrepareRequests() {
     static auto* requests = new std::vector<PrepareRequest>();
@@ -608,6 +610,7 @@ struct Renderer::Impl {
         if (preparedFor == g_requestsChanged && preparedPpu == ppu) return;
         if (preparingFor != g_requestsChanged || preparingPpu != ppu) {
             cache->ForgetPrepared();
+            compositor.BeginKeeping();
             preparingFor = g_requestsChanged;
             preparingPpu = ppu;
         }
@@ -617,13 +620,30 @@ struct Renderer::Impl {
             const float raster = q.worldWidth * ppu / s->pixelWidth;
             if (!(raster > 0 && std::isfinite(raster))) continue;
             const int bucket = CompositeBucket(BucketOf(raster));
-            if (cache->IsPrepared(s, bucket)) continue;
-            const bool made = !cache->Has(s, bucket);
-            cache->Prepare(s, bucket);
-            if (made) return;
+            if (!cache->IsPrepared(s, bucket)) {
+                const bool made = !cache->Has(s, bucket);
+                cache->Prepare(s, bucket);
+                if (made) return;
+            }
+            if (q.keepTurn && KeepTurn(q)) return;
         }
         preparedFor = g_requestsChanged;
         preparedPpu = ppu;
+        compositor.EndKeeping();
+    }
+
+    // The turned copy the owner's sprite is drawn from as it is placed now, kept while the
+    // owner lives; true when it was made now.
+    bool KeepTurn(const PrepareRequest& q) {
+        const SpriteRenderer* sr = q.owner->GetComponent<SpriteRenderer>();
+        DrawItem it;
+        if (!sr || sr->sprite() != q.sprite || !WorldCollector::ItemOf(*sr, w, h, it) ||
+            !(it.raster > 0 && std::isfinite(it.raster)))
+            return false;
+        const int bucket = CompositeBucket(BucketOf(it.raster));
+        if (!cache->Has(q.sprite, bucket)) return false;  // not a size made from the prepared one
+        const TextureRef tex = cache->ForSprite(q.sprite, bucket);
+        return tex.image && compositor.KeepTurned(tex.image, tex.w, tex.h, it);
     }
 
     void BeginFrame() {
@@ -643,6 +663,8 @@ struct Renderer::Impl {
         stats.textTextures = cache->textTextures();
         stats.textureBytes = static_cast<long>(cache->bytes());
         stats.textures = static_cast<int>(cache->count());
+        stats.turnedCopies = compositor.turned();
+        stats.keptTurns = compositor.kept();
     }
 
     void DrawFrame(const Frame& f, DirtyRegion region) {
@@ -811,9 +833,9 @@ bool Renderer::SavePNG(const std::string& path) {
     return true;
 }
 
-void Renderer::Prepare(GameObject* owner, const Sprite* sprite, float worldWidth) {
+void Renderer::Prepare(GameObject* owner, const Sprite* sprite, float worldWidth, bool keepTurn) {
     if (!owner || !sprite) return;
-    PrepareRequests().push_back({owner->WeakSelf(), sprite, worldWidth});
+    PrepareRequests().push_back({owner->WeakSelf(), sprite, worldWidth, keepTurn});
     ++g_requestsChanged;
 }
 

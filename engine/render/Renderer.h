@@ -79,8 +79,11 @@ public:
     // Keeps `sprite` made at the size it shows `worldWidth` world units wide (through
     // Camera::main()) while `owner` lives: an effect that grows to that size from nothing
     // then draws without rasterising the file on the way (the software path makes its
-    // smaller sizes from that one). Every renderer makes it at its next frame.
-    static void Prepare(GameObject* owner, const Sprite* sprite, float worldWidth);
+    // smaller sizes from that one). Every renderer makes it at its next frame. With
+    // `keepTurn` the software path also keeps the turned copy it draws the owner's sprite
+    // from, at the rotation, size and tint the owner has then: a long turned streak costs
+    // a frame's budget to turn.
+    static void Prepare(GameObject* owner, const Sprite* sprite, float worldWidth, bool keepTurn = false);
     // The window's renderer while the desktop host runs; null otherwise.
     static Renderer* Current();
     static void SetCurrent(Renderer* r);
@@ -95,7 +98,9 @@ public:
         int drawCalls = 0;     // of the last frame
         long dirtyPixels = 0;  // drawn again in the last frame
         long textureBytes = 0;
-        int textures = 0;  // held by the texture cache
+        int textures = 0;       // held by the texture cache
+        long turnedCopies = 0;  // large turned draws' copies made (software path)
+        int keptTurns = 0;      // of them, kept for prepared owners
     };
     const Stats& stats() const;
 

@@ -190,33 +190,66 @@ bool SoftCompositor::Draw(pixman_image_t* image, int tw, int th, const DrawItem&
 // turn and size frame after frame, and a plain blend costs a fraction of a turned one.
 bool SoftCompositor::DrawTurned(pixman_image_t* image, int tw, int th, const DrawItem& it,
                                 pixman_image_t* mask, uint32_t tint, const PixelRect& within) {
-    auto [found, made] = copies_.try_emplace({image, it.axisX.x, it.axisX.y, it.axisY.x, it.axisY.y, tint});
-    Copy& c = found->second;
+    bool made = false;
+    Copy& c = TurnedCopy(image, tw, th, it, tint, made);
     c.lastUse = frame_;
-    if (made) {
-        const PixelRect box = BoxOf({0, 0}, it.axisX, it.axisY);
-        pixman_transform_t m;
-        if (!Inverse({static_cast<float>(-box.x), static_cast<float>(-box.y)}, it.axisX, it.axisY, tw, th, m))
-            return true;
-        c.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.w, box.h, nullptr, 0);
-        if (!c.image) return false;
-        pixman_image_ref(image);  // the key stays this image while the copy lives
-        c.x = box.x;
-        c.y = box.y;
-        pixman_image_t* tinted = tint == kNoTint ? nullptr : TintMask(tint);
-        pixman_image_set_transform(image, &m);
-        Strips(PIXMAN_OP_SRC, image, tinted, c.image,
-               {static_cast<float>(-box.x), static_cast<float>(-box.y)}, it.axisX, it.axisY,
-               {0, 0, box.w, box.h});
-        pixman_image_set_transform(image, nullptr);
-        if (tinted) pixman_image_unref(tinted);
-    }
     if (!c.image) return made;  // too thin to show, or no memory
     const int ox = static_cast<int>(std::round(it.origin.x)) + c.x;
     const int oy = static_cast<int>(std::round(it.origin.y)) + c.y;
     const PixelRect at{ox, oy, pixman_image_get_width(c.image), pixman_image_get_height(c.image)};
     if (!at.Intersect(within).empty()) Blend(c.image, mask, ox, oy, at.Intersect(within));
     return true;
+}
+
+SoftCompositor::Copy& SoftCompositor::TurnedCopy(pixman_image_t* image, int tw, int th, const DrawItem& it,
+                                                 uint32_t tint, bool& made) {
+    auto [found, fresh] = copies_.try_emplace({image, it.axisX.x, it.axisX.y, it.axisY.x, it.axisY.y, tint});
+    Copy& c = found->second;
+    made = fresh;
+    if (!fresh) return c;
+    const PixelRect box = BoxOf({0, 0}, it.axisX, it.axisY);
+    pixman_transform_t m;
+    if (!Inverse({static_cast<float>(-box.x), static_cast<float>(-box.y)}, it.axisX, it.axisY, tw, th, m))
+        return c;
+    c.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.w, box.h, nullptr, 0);
+    if (!c.image) return c;
+    ++turned_;
+    pixman_image_ref(image);  // the key stays this image while the copy lives
+    c.x = box.x;
+    c.y = box.y;
+    pixman_image_t* tinted = tint == kNoTint ? nullptr : TintMask(tint);
+    pixman_image_set_transform(image, &m);
+    Strips(PIXMAN_OP_SRC, image, tinted, c.image, {static_cast<float>(-box.x), static_cast<float>(-box.y)},
+           it.axisX, it.axisY, {0, 0, box.w, box.h});
+    pixman_image_set_transform(image, nullptr);
+    if (tinted) pixman_image_unref(tinted);
+    return c;
+}
+
+void SoftCompositor::BeginKeeping() {
+    ++round_;
+}
+
+bool SoftCompositor::KeepTurned(pixman_image_t* image, int tw, int th, const DrawItem& it) {
+    if (!image || it.u0 != 0 || it.v0 != 0 || it.u1 != 1 || it.v1 != 1) return false;
+    const Vector2 x = it.axisX, y = it.axisY;
+    if (x.y == 0 && y.x == 0 && x.x > 0 && y.y > 0) return false;  // upright: drawn straight
+    if (BoxOf(it.origin, x, y).area() < kTurnedCopyArea) return false;
+    bool made = false;
+    Copy& c = TurnedCopy(image, tw, th, it, TintOf(it.color), made);
+    c.keptIn = round_;
+    c.lastUse = frame_;
+    return made;
+}
+
+void SoftCompositor::EndKeeping() {
+    for (auto& [key, c] : copies_)
+        if (c.keptIn != round_) c.keptIn = 0;
+}
+
+int SoftCompositor::kept() const {
+    return static_cast<int>(
+        std::count_if(copies_.begin(), copies_.end(), [](const auto& c) { return c.second.keptIn != 0; }));
 }
 
 // At a whole-pixel offset: a plain blend, the library's fastest path.
@@ -257,7 +290,8 @@ void SoftCompositor::Drop(std::map<CopyKey, Copy>::iterator& it) {
 
 void SoftCompositor::EndFrame() {
     for (auto it = copies_.begin(); it != copies_.end();) {
-        if (it->second.lastUse + 1 < frame_ || !it->second.image) {
+        const Copy& c = it->second;
+        if (!c.image || (c.keptIn == 0 && c.lastUse + 1 < frame_)) {
             Drop(it);
         } else {
             ++it;
@@ -344,6 +378,14 @@ SDL_Surface* SoftCompositor::SurfaceOf(pixman_image_t*) {
     return nullptr;
 }
 void SoftCompositor::EndFrame() {}
+void SoftCompositor::BeginKeeping() {}
+bool SoftCompositor::KeepTurned(pixman_image_t*, int, int, const DrawItem&) {
+    return false;
+}
+void SoftCompositor::EndKeeping() {}
+int SoftCompositor::kept() const {
+    return 0;
+}
 bool SoftCompositor::BeginLayer(const PixelRect&) {
     return false;
 }

@@ -46,9 +46,22 @@ public:
     // The pixels of a premultiplied image, with straight alpha, as SDL blends them.
     static SDL_Surface* SurfaceOf(pixman_image_t* image);
 
-    // Frees the scaled copies not used in the frame that ended; call once per frame.
+    // Frees the scaled copies not used in the frame that ended, but for kept ones; call
+    // once per frame.
     void EndFrame();
     size_t copies() const { return copies_.size(); }
+    // Turned copies made so far.
+    long turned() const { return turned_; }
+
+    // Kept copies: a round of KeepTurned calls names the ones to keep; those kept before
+    // and not named again go as usual when the round ends.
+    void BeginKeeping();
+    // Makes the turned copy a draw of `image` as `it` says would go through, and keeps it
+    // however long it is not used; nothing for a draw that takes none. True when it was
+    // made now.
+    bool KeepTurned(pixman_image_t* image, int tw, int th, const DrawItem& it);
+    void EndKeeping();
+    int kept() const;
 
     // Draws from now on go into the layer, cleared inside `area` (see CompositeLayer).
     bool BeginLayer(const PixelRect& area);
@@ -69,7 +82,8 @@ private:
     struct Copy {
         pixman_image_t* image = nullptr;
         unsigned long lastUse = 0;
-        int x = 0, y = 0;  // the copy's corner, from the parallelogram's origin
+        int x = 0, y = 0;          // the copy's corner, from the parallelogram's origin
+        unsigned long keptIn = 0;  // the keeping round that named it; 0 when not kept
     };
 
     pixman_image_t* Alpha(unsigned char a);
@@ -79,6 +93,8 @@ private:
     pixman_image_t* Scaled(pixman_image_t* image, int tw, int th, int w, int h, uint32_t tint);
     bool DrawTurned(pixman_image_t* image, int tw, int th, const DrawItem& it, pixman_image_t* mask,
                     uint32_t tint, const PixelRect& within);
+    // The turned copy for the item's edges and `tint`, made when missing (`made`).
+    Copy& TurnedCopy(pixman_image_t* image, int tw, int th, const DrawItem& it, uint32_t tint, bool& made);
     static void Strips(int op, pixman_image_t* source, pixman_image_t* mask, pixman_image_t* onto, Vector2 o,
                        Vector2 x, Vector2 y, const PixelRect& within);
     void Drop(std::map<CopyKey, Copy>::iterator& it);
@@ -98,6 +114,8 @@ private:
     std::array<pixman_image_t*, 256> alphas_{};
     std::map<CopyKey, Copy> copies_;
     unsigned long frame_ = 1;
+    unsigned long round_ = 1;
+    long turned_ = 0;
 };
 
 }  // namespace eng

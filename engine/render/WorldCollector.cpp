@@ -14,8 +14,8 @@ namespace eng {
 
 namespace {
 
-// Places a sprite-sized quad; false when it cannot show (too small or off the target).
-bool PlaceSprite(DrawItem& it, const Sprite& s, Vector2 size, const Affine2D& screen, int w, int h) {
+// Places a sprite-sized quad; false when it is too small to show.
+bool PlaceSprite(DrawItem& it, const Sprite& s, Vector2 size, const Affine2D& screen) {
     const float sw = size.x > 0 ? size.x : s.width();
     const float sh = size.y > 0 ? size.y : s.height();
     it.kind = DrawKind::Sprite;
@@ -23,7 +23,21 @@ bool PlaceSprite(DrawItem& it, const Sprite& s, Vector2 size, const Affine2D& sc
     PlaceQuad(it, screen, -sw / 2, -sh / 2, sw / 2, sh / 2);
     it.raster = std::max(std::hypot(it.axisX.x, it.axisX.y) / s.pixelWidth,
                          std::hypot(it.axisY.x, it.axisY.y) / std::max(1.0f, s.pixelHeight));
-    return it.raster >= 1e-4f && !OffTarget(it, w, h);
+    return it.raster >= 1e-4f;
+}
+
+// World to target pixels through the camera; false when it shows nothing.
+bool Projection(const Camera* cam, int width, int height, Affine2D& proj) {
+    if (!cam || !cam->IsActiveAndEnabled() || cam->orthographicSize <= 0 || height <= 0) return false;
+    const Vector3 c = cam->transform()->position();
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    const float ppu = H / (2 * cam->orthographicSize);
+    proj = {ppu, 0, 0, -ppu, W / 2 - c.x * ppu, H / 2 + c.y * ppu};
+    return true;
+}
+
+Affine2D ScreenOf(const Affine2D& proj, const Matrix& m) {
+    return proj * Affine2D{m.m[0][0], m.m[1][0], m.m[0][1], m.m[1][1], m.m[0][3], m.m[1][3]};
 }
 
 MaskMode ModeOf(MaskInteraction m) {
@@ -41,16 +55,13 @@ bool MeetsAny(const PixelRect& b, const std::vector<PixelRect>& boxes) {
 void WorldCollector::Collect(Frame& frame) {
     Camera* cam = Camera::main();
     frame.background = cam ? cam->backgroundColor : Color::Black();
-    if (!cam || !cam->IsActiveAndEnabled() || cam->orthographicSize <= 0 || frame.height <= 0) return;
+    Affine2D proj;
+    if (!Projection(cam, frame.width, frame.height, proj)) return;
     width_ = frame.width;
     height_ = frame.height;
     items_.clear();
     masks_.clear();
     keys_.clear();
-    const Vector3 c = cam->transform()->position();
-    const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
-    const float ppu = H / (2 * cam->orthographicSize);
-    const Affine2D proj{ppu, 0, 0, -ppu, W / 2 - c.x * ppu, H / 2 + c.y * ppu};
     for (GameObject* go : World::AllObjects()) {
         if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
         bool placed = false;
@@ -60,7 +71,7 @@ void WorldCollector::Collect(Frame& frame) {
             if (!comp->enabled || kind == Component::Drawable::None) continue;
             if (!placed) {
                 const Matrix m = go->transform()->LocalToWorldMatrix();
-                at.screen = proj * Affine2D{m.m[0][0], m.m[1][0], m.m[0][1], m.m[1][1], m.m[0][3], m.m[1][3]};
+                at.screen = ScreenOf(proj, m);
                 at.z = std::lround(static_cast<double>(m.m[2][3]) * 1000.0);
                 placed = true;
             }
@@ -102,7 +113,19 @@ void WorldCollector::AddSprite(const SpriteRenderer& sr, const Placement& at) {
     DrawItem it;
     it.color = sr.color();
     it.mask = ModeOf(sr.maskInteraction);
-    if (PlaceSprite(it, *s, sr.size, at.screen, width_, height_)) Push(std::move(it), at.z, sr.sortingOrder);
+    if (PlaceSprite(it, *s, sr.size, at.screen) && !OffTarget(it, width_, height_))
+        Push(std::move(it), at.z, sr.sortingOrder);
+}
+
+bool WorldCollector::ItemOf(const SpriteRenderer& sr, int width, int height, DrawItem& out) {
+    Affine2D proj;
+    const Sprite* s = sr.sprite();
+    if (!s || s->file.empty() || s->pixelWidth <= 0 || !Projection(Camera::main(), width, height, proj))
+        return false;
+    out = {};
+    out.color = sr.color();
+    out.mask = ModeOf(sr.maskInteraction);
+    return PlaceSprite(out, *s, sr.size, ScreenOf(proj, sr.gameObject()->transform()->LocalToWorldMatrix()));
 }
 
 void WorldCollector::AddText(const TextMesh& tm, const Placement& at) {
@@ -125,7 +148,8 @@ void WorldCollector::AddMask(const SpriteMask& mask, const Placement& at) {
     const Sprite* s = mask.sprite;
     if (!s || s->file.empty() || s->pixelWidth <= 0) return;
     DrawItem it;
-    if (PlaceSprite(it, *s, mask.size, at.screen, width_, height_)) masks_.push_back(std::move(it));
+    if (PlaceSprite(it, *s, mask.size, at.screen) && !OffTarget(it, width_, height_))
+        masks_.push_back(std::move(it));
 }
 
 // Leaves out what cannot show: an item visible only inside masks that meets none, and a

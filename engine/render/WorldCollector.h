@@ -18,6 +18,9 @@ class TextMesh;
 class WorldCollector {
 public:
     void Collect(Frame& frame);
+    // The item `sr` draws as on a width x height target now, on the target or off it; false
+    // when it draws nothing.
+    static bool ItemOf(const SpriteRenderer& sr, int width, int height, DrawItem& out);
 
 private:
     struct Key {

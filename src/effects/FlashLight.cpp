@@ -9,10 +9,11 @@
 
 void FlashLight::Start() {
     InvokeRepeating([this] { LaunchProjectile(); }, FIRST_DELAY, PERIOD);
-    // The streak is as long as the board is high: made now, not in the first sweep's frame.
+    // The streak is as long as the board is high: made and turned now, not in the first
+    // sweep's frame.
     if (const auto* r = gameObject()->GetComponent<eng::SpriteRenderer>(); r && r->sprite()) {
         const float width = r->size.x > 0 ? r->size.x : r->sprite()->width();
-        eng::Renderer::Prepare(gameObject(), r->sprite(), width * transform()->lossyScale().x);
+        eng::Renderer::Prepare(gameObject(), r->sprite(), width * transform()->lossyScale().x, true);
     }
 }
 

@@ -285,6 +285,55 @@ TEST_F(PreparedSpriteTest, APreparedSizeStaysWhileItsOwnerLives) {
     EXPECT_EQ(renderer->stats().rasterised, 2) << "let go with its owner, made again on use";
 }
 
+// A long turned streak prepared with its turn: neither its first sweep nor a later one turns
+// it in its frame, it looks as one turned in the frame it shows, and the copy goes with its
+// owner.
+TEST_F(PreparedSpriteTest, APreparedTurnIsMadeBeforeTheFirstSweepAndKeptUntilItsOwnerGoes) {
+    if (!SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
+    const Sprite* bar = MakeSprite("bar", "<rect width=\"200\" height=\"20\" fill=\"#ffd040\"/>", 200, 20);
+    const Vector3 away{6, 0, 0};
+    auto streak = [&] {
+        SpriteRenderer* sr = Put(bar, away, "streak");
+        sr->transform()->SetLocalEulerAngles({0, 0, 35});
+        return sr;
+    };
+    auto sweep = [&](SpriteRenderer* sr) {
+        for (float x = -1.2f; x <= 1.2f; x += 0.3f) {
+            sr->transform()->SetPosition({x, 0, 0});
+            renderer->Render();
+        }
+        sr->transform()->SetPosition(away);
+        for (int k = 0; k < 5; ++k) renderer->Render();
+    };
+    SpriteRenderer* first = streak();
+    Renderer::Prepare(first->gameObject(), bar, bar->width(), true);
+    for (int k = 0; k < 3; ++k) renderer->Render();
+    EXPECT_EQ(renderer->stats().turnedCopies, 1) << "turned before it shows";
+    EXPECT_EQ(renderer->stats().keptTurns, 1);
+    sweep(first);
+    sweep(first);
+    EXPECT_EQ(renderer->stats().turnedCopies, 1) << "no sweep turned it in its frames";
+    first->transform()->SetPosition({0, 0, 0});
+    EXPECT_TRUE(Near(SampleWorld(0, 0), 255, 208, 64)) << "the kept copy is drawn";
+    const SurfacePtr prepared = renderer->CaptureSurface();
+
+    World::Destroy(first->gameObject());
+    World::Step(0.01f);
+    for (int k = 0; k < 3; ++k) renderer->Render();
+    EXPECT_EQ(renderer->stats().keptTurns, 0) << "let go with its owner";
+    SpriteRenderer* plain = streak();
+    plain->transform()->SetPosition({0, 0, 0});
+    renderer->Render();
+    EXPECT_EQ(renderer->stats().turnedCopies, 2) << "unprepared, it is turned in the frame it shows";
+    const SurfacePtr direct = renderer->CaptureSurface();
+    ASSERT_TRUE(prepared && direct);
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            differing += !(ReadPixel(prepared.get(), x, y) == ReadPixel(direct.get(), x, y));
+    EXPECT_EQ(differing, 0) << "pixels that depend on the copy being prepared";
+}
+
 #ifdef MW_HAVE_PIXMAN_HEADER
 // Whatever layout a decoder gives, the compositor gets the pixels, premultiplied.
 TEST(CompositorImageTest, SurfacesOfEveryDecoderLayoutBecomePremultipliedImages) {

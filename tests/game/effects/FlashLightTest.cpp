@@ -9,6 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftCompositor.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/effects/EffectsFixture.h"
 
@@ -57,6 +60,30 @@ TEST_F(FlashLightTest, TheSweepFollowsTheGamesTimeScale) {
     EXPECT_EQ(eng::World::Find("FlashLight")->GetComponent<FlashLight>()->launches, 0);
     RunUntil(8.2);
     EXPECT_EQ(eng::World::Find("FlashLight")->GetComponent<FlashLight>()->launches, 1);
+}
+
+// The streak is turned when the scene starts, not in a sweep's frames: neither the first
+// sweep nor the next turns it again.
+TEST_F(FlashLightTest, NoSweepTurnsTheStreakInItsFrames) {
+    if (!eng::SoftCompositor::Available()) GTEST_SKIP() << "built without pixman";
+    Open(8);
+    auto renderer = eng::Renderer::Headless(eng::Screen::width, eng::Screen::height);
+    ASSERT_NE(renderer, nullptr);
+    auto runDrawn = [&](double seconds) {
+        while (eng::Time::unscaledTime + FRAME / 2 < seconds) {
+            host.Frame(FRAME);
+            renderer->Render();
+        }
+    };
+    runDrawn(2.5);
+    ASSERT_TRUE(Cells::instance && Cells::instance->IsBuilt());
+    Cells::instance->SetActiveCell(true, 2, 1, 3, 3);
+    runDrawn(3.5);
+    const long turned = renderer->stats().turnedCopies;
+    EXPECT_EQ(renderer->stats().keptTurns, 1) << "the streak's turn is kept";
+    runDrawn(24);
+    EXPECT_EQ(renderer->stats().turnedCopies, turned) << "turned in a sweep (4 s and 19 s)";
+    EXPECT_EQ(eng::World::Find("FlashLight")->GetComponent<FlashLight>()->launches, 2);
 }
 
 }  // namespace
