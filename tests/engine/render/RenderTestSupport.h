@@ -1,4 +1,5 @@
 #pragma once
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -95,6 +96,14 @@ inline ::testing::AssertionResult Near(Pixel p, int r, int g, int b, int tol = 1
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << int(p.r) << ", " << int(p.g) << ", " << int(p.b)
                                          << ") is not near (" << r << ", " << g << ", " << b << ")";
+}
+
+// Pixels of `a` (over its size) that `b` holds differently.
+inline int DifferingPixels(const SDL_Surface* a, const SDL_Surface* b) {
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) differing += !(ReadPixel(a, x, y) == ReadPixel(b, x, y));
+    return differing;
 }
 
 }  // namespace eng::test

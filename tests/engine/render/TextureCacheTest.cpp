@@ -169,11 +169,7 @@ TEST_F(CompositorSizesTest, ASpriteLooksTheSameWhicheverLargerSizesWereMadeBefor
     fresh->Render();
     const SurfacePtr only = fresh->CaptureSurface();
     ASSERT_TRUE(after && only);
-    int differing = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            differing += !(ReadPixel(after.get(), x, y) == ReadPixel(only.get(), x, y));
-    EXPECT_EQ(differing, 0) << "pixels that depend on the sizes made before";
+    EXPECT_EQ(DifferingPixels(after.get(), only.get()), 0) << "pixels that depend on the sizes made before";
 }
 
 // An effect prepared at its full size grows to it from nothing: its sizes come from that
@@ -327,11 +323,8 @@ TEST_F(PreparedSpriteTest, APreparedTurnIsMadeBeforeTheFirstSweepAndKeptUntilIts
     EXPECT_EQ(renderer->stats().turnedCopies, 2) << "unprepared, it is turned in the frame it shows";
     const SurfacePtr direct = renderer->CaptureSurface();
     ASSERT_TRUE(prepared && direct);
-    int differing = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            differing += !(ReadPixel(prepared.get(), x, y) == ReadPixel(direct.get(), x, y));
-    EXPECT_EQ(differing, 0) << "pixels that depend on the copy being prepared";
+    EXPECT_EQ(DifferingPixels(prepared.get(), direct.get()), 0)
+        << "pixels that depend on the copy being prepared";
 }
 
 #ifdef MW_HAVE_PIXMAN_HEADER
