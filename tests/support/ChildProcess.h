@@ -32,6 +32,8 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::st
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        // Relative paths of a script (a screenshot, say) land in the test's folder.
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv;

@@ -57,6 +57,7 @@ TEST_F(ProgramTest, TheReadmeExampleDropsItsPieceAndQuitsWithTheGameSaved) {
     EXPECT_EQ(out["final"]["flags"]["idPopup"], 1) << "the back key opened the settings afterwards";
     const std::string store = ReadWhole(temp.dataDir + "/PlayerPrefs.txt");
     EXPECT_NE(store.find("MapData : {"), std::string::npos) << "quitting saved the game in progress";
+    EXPECT_TRUE(std::filesystem::exists(temp.root + "/board.png")) << "its screenshot, beside the script's run";
 }
 
 TEST_F(ProgramTest, AScriptWithABadEventIsRefusedByItsIndexBeforeAnythingPlays) {
