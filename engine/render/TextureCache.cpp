@@ -73,6 +73,15 @@ SDL_Surface* Decode(const Sprite* s, int bucket) {
 
 constexpr int kOctave = 8;  // size buckets
 
+// SDL's texture of `surface`, alpha-blended and filtered; null when it cannot be made.
+SDL_Texture* BlendedTexture(SDL_Renderer* r, SDL_Surface* surface) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, surface);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 }  // namespace
 
 bool TextureCache::KeyLess::operator()(const TextKey& a, const TextKey& b) const {
@@ -115,10 +124,8 @@ TextureRef TextureCache::Upload(SDL_Surface* surface) {
     t.h = surface->h;
     if (images_) t.image = SoftCompositor::MakeImage(surface);
     if (!t.image) {
-        t.texture = SDL_CreateTextureFromSurface(r_, surface);
+        t.texture = BlendedTexture(r_, surface);
         if (!t.texture) return {};
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     }
     bytes_ += BytesOf(t);
     return t;
@@ -129,13 +136,9 @@ SDL_Texture* TextureCache::SdlTexture(const TextureRef& t) {
     auto [it, made] = sdlTextures_.try_emplace(t.image, nullptr);
     if (!made) return it->second;
     SDL_Surface* straight = SoftCompositor::SurfaceOf(t.image);
-    it->second = straight ? SDL_CreateTextureFromSurface(r_, straight) : nullptr;
+    it->second = straight ? BlendedTexture(r_, straight) : nullptr;
     if (straight) SDL_FreeSurface(straight);
-    if (it->second) {
-        SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(it->second, SDL_ScaleModeLinear);
-        bytes_ += PixelBytes(t.w, t.h);
-    }
+    if (it->second) bytes_ += PixelBytes(t.w, t.h);
     return it->second;
 }
 
