@@ -46,6 +46,18 @@ pixman_image_t* TintMask(uint32_t tint) {
     return mask;
 }
 
+// A tw x th `image` stretched over the whole w x h `out` in one bilinear pass, through
+// `mask` when there is one.
+void ScaleInto(pixman_image_t* image, int tw, int th, pixman_image_t* mask, pixman_image_t* out, int w,
+               int h) {
+    pixman_transform_t m;
+    pixman_transform_init_scale(&m, pixman_double_to_fixed(static_cast<double>(tw) / w),
+                                pixman_double_to_fixed(static_cast<double>(th) / h));
+    pixman_image_set_transform(image, &m);
+    pixman_image_composite32(PIXMAN_OP_SRC, image, mask, out, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_set_transform(image, nullptr);
+}
+
 }  // namespace
 
 bool SoftCompositor::Available() {
@@ -269,13 +281,8 @@ pixman_image_t* SoftCompositor::Scaled(pixman_image_t* image, int tw, int th, in
     if (!c.image) return nullptr;
     pixman_image_ref(image);  // the key stays this image while the copy lives
     // The samples a direct scaled draw at a whole-pixel position takes.
-    pixman_transform_t m;
-    pixman_transform_init_scale(&m, pixman_double_to_fixed(static_cast<double>(tw) / w),
-                                pixman_double_to_fixed(static_cast<double>(th) / h));
     pixman_image_t* tinted = tint == kNoTint ? nullptr : TintMask(tint);
-    pixman_image_set_transform(image, &m);
-    pixman_image_composite32(PIXMAN_OP_SRC, image, tinted, c.image, 0, 0, 0, 0, 0, 0, w, h);
-    pixman_image_set_transform(image, nullptr);
+    ScaleInto(image, tw, th, tinted, c.image, w, h);
     if (tinted) pixman_image_unref(tinted);
     return c.image;
 }
@@ -326,12 +333,7 @@ pixman_image_t* SoftCompositor::Shrunk(pixman_image_t* image, int w, int h) {
     const int sw = pixman_image_get_width(image), sh = pixman_image_get_height(image);
     pixman_image_t* out = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
     if (!out) return nullptr;
-    pixman_transform_t m;
-    pixman_transform_init_scale(&m, pixman_double_to_fixed(static_cast<double>(sw) / w),
-                                pixman_double_to_fixed(static_cast<double>(sh) / h));
-    pixman_image_set_transform(image, &m);
-    pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, out, 0, 0, 0, 0, 0, 0, w, h);
-    pixman_image_set_transform(image, nullptr);
+    ScaleInto(image, sw, sh, nullptr, out, w, h);
     pixman_image_set_filter(out, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     return out;
 }
