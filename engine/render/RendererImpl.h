@@ -77,6 +77,10 @@ struct Renderer::Impl {
     static int BucketOf(float raster);
     static Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
     static SDL_Rect Sdl(const PixelRect& p) { return {p.x, p.y, p.w, p.h}; }
+    // `within`, cut by the item's own clip.
+    static PixelRect ClipIn(const DrawItem& it, const PixelRect& within) {
+        return it.clipped ? within.Intersect({it.clipX, it.clipY, it.clipW, it.clipH}) : within;
+    }
 
     ~Impl() { Release(); }
     // The frame's picture: the canvas when there is one, else the output.

@@ -33,7 +33,7 @@ void Renderer::Impl::ClipTo(const PixelRect& c) {
 
 // Clips to the dirty rectangle and the item's own clip; false when nothing is left.
 bool Renderer::Impl::ApplyClip(const DrawItem& it) {
-    PixelRect c = it.clipped ? area.Intersect({it.clipX, it.clipY, it.clipW, it.clipH}) : area;
+    PixelRect c = ClipIn(it, area);
     if (c.empty()) return false;
     ClipTo(c);
     return true;
@@ -107,7 +107,7 @@ bool Renderer::Impl::CopyTurned(const TextureRef& t, const SDL_Rect& src, const 
 // A draw onto the output through the compositor; false when it does not take it.
 bool Renderer::Impl::Composite(const TextureRef& tex, const DrawItem& it) {
     if (!composite || !onOutput || !tex.image) return false;
-    const PixelRect c = it.clipped ? area.Intersect({it.clipX, it.clipY, it.clipW, it.clipH}) : area;
+    const PixelRect c = ClipIn(it, area);
     if (c.empty()) return true;
     SDL_RenderFlush(r);  // what SDL has queued lies under this draw
     if (!compositor.Draw(tex.image, tex.w, tex.h, it, c)) return false;

@@ -109,7 +109,7 @@ bool Renderer::Impl::CompositeItem(const DrawItem& it, const PixelRect& c) {
     if (it.kind == DrawKind::Solid) return false;
     const TextureRef tex = it.kind == DrawKind::Sprite ? SpriteTexture(it) : cache->ForText(it.text);
     if (!tex) return true;  // nothing to draw
-    const PixelRect clip = it.clipped ? c.Intersect({it.clipX, it.clipY, it.clipW, it.clipH}) : c;
+    const PixelRect clip = ClipIn(it, c);
     if (clip.empty()) return true;
     if (!tex.image || !compositor.Draw(tex.image, tex.w, tex.h, it, clip)) return false;
     ++stats.drawCalls;
