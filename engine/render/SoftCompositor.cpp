@@ -100,6 +100,16 @@ namespace {
 // Turned draws whose box is at least this many pixels go through a turned copy.
 constexpr long kTurnedCopyArea = 96 * 96;
 
+// The compositor draws whole textures only.
+bool WholeTexture(const DrawItem& it) {
+    return it.u0 == 0 && it.v0 == 0 && it.u1 == 1 && it.v1 == 1;
+}
+
+// Edges along the output's axes, neither turned nor flipped.
+bool Upright(Vector2 x, Vector2 y) {
+    return x.y == 0 && y.x == 0 && x.x > 0 && y.y > 0;
+}
+
 // The box of the parallelogram at `o` with edges `x` and `y`.
 PixelRect BoxOf(Vector2 o, Vector2 x, Vector2 y) {
     const float xs[4] = {o.x, o.x + x.x, o.x + y.x, o.x + x.x + y.x};
@@ -164,13 +174,13 @@ void SoftCompositor::Strips(int op, pixman_image_t* source, pixman_image_t* mask
 }
 
 bool SoftCompositor::Draw(pixman_image_t* image, int tw, int th, const DrawItem& it, const PixelRect& clip) {
-    if (!onto_ || !image || it.u0 != 0 || it.v0 != 0 || it.u1 != 1 || it.v1 != 1) return false;
+    if (!onto_ || !image || !WholeTexture(it)) return false;
     const uint32_t tint = TintOf(it.color);
     const unsigned char alpha = Byte(it.color.a);
     pixman_image_t* mask = alpha == 255 ? nullptr : Alpha(alpha);
     const PixelRect within = clip.Intersect({0, 0, w_, h_});
     const Vector2 o = it.origin, x = it.axisX, y = it.axisY;
-    if (x.y == 0 && y.x == 0 && x.x > 0 && y.y > 0) {
+    if (Upright(x, y)) {
         // Whole-pixel edges, as SDL places an upright draw: unscaled sprites stay sharp.
         const float x0 = std::round(o.x), y0 = std::round(o.y);
         const int w = static_cast<int>(std::max(1.0f, std::round(o.x + x.x) - x0));
@@ -243,9 +253,9 @@ void SoftCompositor::BeginKeeping() {
 }
 
 bool SoftCompositor::KeepTurned(pixman_image_t* image, int tw, int th, const DrawItem& it) {
-    if (!image || it.u0 != 0 || it.v0 != 0 || it.u1 != 1 || it.v1 != 1) return false;
+    if (!image || !WholeTexture(it)) return false;
     const Vector2 x = it.axisX, y = it.axisY;
-    if (x.y == 0 && y.x == 0 && x.x > 0 && y.y > 0) return false;  // upright: drawn straight
+    if (Upright(x, y)) return false;  // drawn straight
     if (BoxOf(it.origin, x, y).area() < kTurnedCopyArea) return false;
     bool made = false;
     Copy& c = TurnedCopy(image, tw, th, it, TintOf(it.color), made);
