@@ -24,6 +24,14 @@ Store& Storage() {
     return store;
 }
 
+// A file that could not be used may still hold the player's name: kept for the player (unless
+// there is nothing in it) rather than overwritten by the next save.
+void StartEmpty(const std::string& path, const std::string& why, bool keep) {
+    const std::string aside = keep ? MoveFileAside(path) : "";
+    Log::Warning("preferences: " + path + " " + why + (aside.empty() ? "" : "; moved to " + aside) +
+                 ", starting empty");
+}
+
 Store& TheStore() {
     Store& store = Storage();
     if (!store.loaded) {
@@ -31,18 +39,12 @@ Store& TheStore() {
         store.path = Application::PersistentDataPath() + "/engine-prefs.json";
         std::string text;
         if (ReadStatus status = ReadFileLimited(store.path, text); status != ReadStatus::Ok) {
-            // Kept for the player rather than overwritten by the next save.
-            if (status != ReadStatus::Missing)
-                Log::Warning("preferences: " + store.path + " " + ReadStatusText(status) + "; moved to " +
-                             MoveFileAside(store.path) + ", starting empty");
+            if (status != ReadStatus::Missing) StartEmpty(store.path, ReadStatusText(status), true);
             return store;
         }
         nlohmann::json doc = ParseJsonLimited(text);
         if (!doc.is_object()) {
-            // It may still hold the player's name: kept, unless there is nothing in it.
-            const std::string aside = text.empty() ? "" : MoveFileAside(store.path);
-            Log::Warning("preferences: " + store.path + " is damaged" +
-                         (aside.empty() ? "" : "; moved to " + aside) + ", starting empty");
+            StartEmpty(store.path, "is damaged", !text.empty());
             return store;
         }
         for (auto& [key, value] : doc.items()) {
