@@ -39,7 +39,7 @@ SDL_Texture* TextTexture(SDL_Renderer* r, TTF_Font* font, const std::string& tex
 
 bool Build(Drawn& d, TTF_Font* font, const std::string& title, const std::string& text) {
     SDL_Rect m{}, o{};
-    // Laid out before the window exists so that it opens at its final height.
+    // Made hidden and laid out before it shows, so that it appears at its final height.
     d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, 200,
                                 SDL_WINDOW_HIDDEN);
     if (!d.window) return false;
