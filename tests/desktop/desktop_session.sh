@@ -19,12 +19,13 @@ owns_display() { [ "$({ tr -d ' ' <"/tmp/.X$1-lock"; } 2>/dev/null)" = "$2" ]; }
 
 # Starts an Xvfb on a display number nobody uses and points DISPLAY at it. Two tests starting
 # at once may pick the same number: only the server whose lock it is answers for us, the other
-# test takes the next number.
+# test takes the next number. The server's bitmap fonts are its built-in ones unless $1 names
+# a font path: what the machine happens to have installed changes nothing.
 start_xvfb() {
-  local n
+  local n font_path=${1:-built-ins}
   for n in $(seq 100 199); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -fp "$font_path" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 100); do
