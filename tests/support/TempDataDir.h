@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserDirs.h"
 
 // A private folder holding the application's data and cache directories while the object
@@ -21,10 +22,13 @@ public:
         eng::Application::SetDataPaths(dataDir, cacheDir);
         // A test never fills the player's own pictures folder.
         eng::UserDirs::SetPicturesPath(root + "/Pictures");
+        // The engine's store remembers the folder it was first read from.
+        eng::PreferenceStore::Reset();
     }
     ~TempDataDir() {
         eng::Application::SetDataPaths("", "");
         eng::UserDirs::SetPicturesPath("");
+        eng::PreferenceStore::Reset();
         std::error_code ec;
         if (!root.empty()) std::filesystem::remove_all(root, ec);
     }

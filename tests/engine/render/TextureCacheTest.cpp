@@ -457,6 +457,48 @@ TEST_F(TextureCacheTest, ACountingScoreLeavesOnlyItsLastNumbersAndTheSteadyLabel
     EXPECT_EQ(cache.textTextures(), frames + 2) << "the first number was let go";
 }
 
+bool SamePicture(const TextureRef& a, const TextureRef& b) {
+    return a.texture == b.texture && a.image == b.image;
+}
+
+TEST_F(TextureCacheTest, TextsThatDifferInOneLookGetTheirOwnPicture) {
+    TextureCache cache(renderer->sdl());
+    TextKey base;
+    base.text = "Best 1234\nScore";
+    base.px = 22;
+    base.bold = true;
+    struct Case {
+        const char* what;
+        TextKey key;
+    };
+    std::vector<Case> cases(6, Case{"", base});
+    cases[0].what = "plain";
+    cases[0].key.bold = false;
+    cases[1].what = "outlined";
+    cases[1].key.outline = 2;
+    cases[2].what = "wrapped";
+    cases[2].key.wrap = 60;
+    cases[3].what = "centred";
+    cases[3].key.align = TextAlign::Center;
+    cases[4].what = "larger";
+    cases[4].key.px = 23;
+    cases[5].what = "other text";
+    cases[5].key.text = "Best 1235\nScore";
+    cache.BeginFrame();
+    const TextureRef first = cache.ForText(base);
+    ASSERT_TRUE(first);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long made = cache.textTextures();
+        const TextureRef other = cache.ForText(c.key);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(cache.textTextures(), made + 1);
+        EXPECT_FALSE(SamePicture(other, first));
+        EXPECT_TRUE(SamePicture(cache.ForText(base), first)) << "the first is kept as it was";
+    }
+    EXPECT_EQ(cache.textTextures(), static_cast<long>(cases.size()) + 1);
+}
+
 TEST_F(TextureCacheTest, ATextBlocksPixelsComeBackAfterTheyWereReleased) {
     TextKey key;
     key.text = "Score 42";

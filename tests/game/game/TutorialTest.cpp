@@ -177,6 +177,18 @@ TEST(Tutorial, FinishingBoardThreeStoresFourAndTheFirstFreeGameGoesOnOnItsBoard)
     EXPECT_FALSE(f.HandShown());
 }
 
+TEST(Tutorial, TheLastBoardsDropReachesTheDiskSoAGameKilledRightAfterIsNotTaughtAgain) {
+    TutorialFixture f;
+    f.PlayToBoard(3);
+    f.DragTo(f.PieceWithId(SINGLE), ROW_GAP.i, ROW_GAP.j);
+    ASSERT_EQ(Data::countHelp, 4);
+    f.Restart();
+    EXPECT_EQ(Data::countHelp, 4);
+    f.host.RunFor(Manager::FirstStepDelay() + Manager::BLOCKS_IN_TIME + 0.1f);
+    EXPECT_FALSE(f.HandShown());
+    EXPECT_EQ(f.tray().size(), 3u) << "a normal game, not tutorial board 0";
+}
+
 TEST(Tutorial, ANewPlayerGetsItOnThePlain8x8BoardAndANormalGameOnTheOthers) {
     for (auto [type, taught] :
          std::vector<std::pair<int, bool>>{{8, true}, {9, false}, {11, false}, {10, false}}) {

@@ -162,6 +162,21 @@ TEST(Bombs, ABoardWithoutAPlainJewelGetsNoBombAndTheNextDropTriesAgain) {
     EXPECT_FALSE(f.board().SetActiveBomb());
 }
 
+TEST(Bombs, AStepThatFindsNoCellKeepsCountingSoTheNextStepPlacesTheBomb) {
+    ItemsFixture f(BOMB_BOARD);
+    f.manager().countStep = 5;
+    f.manager().CreateBomb();  // the board is empty: nowhere to put it
+    EXPECT_EQ(f.manager().countStep, 6);
+    EXPECT_TRUE(f.bombs().Bombs().empty());
+    EXPECT_EQ(f.Count("boomActive"), 0);
+
+    f.FillAll();
+    f.manager().CreateBomb();
+    EXPECT_EQ(f.bombs().Bombs().size(), 1u);
+    EXPECT_EQ(f.manager().countStep, 0);
+    EXPECT_EQ(f.Count("boomActive"), 1);
+}
+
 TEST(Bombs, TheLinePreviewBouncesABombAndMovingAwayPutsItBack) {
     ItemsFixture f(BOMB_BOARD);
     f.FillRow(0, {0});

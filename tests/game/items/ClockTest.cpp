@@ -183,6 +183,18 @@ TEST(Clock, ABonusLandingWithinTheLastSecondKeepsTheGameGoing) {
     EXPECT_FALSE(f.manager().spriteEnd->gameObject()->activeSelf());
 }
 
+TEST(Clock, ABonusStillRisingWhenTheGameEndsAddsNothing) {
+    ItemsFixture f(TIMED_BOARD);
+    Restart(f, 30);
+    f.clock().PauseTime(true);
+    f.clock().AddTime(6);
+    f.manager().SetTxtEnd(true, false);
+    f.manager().GameOverFunction();
+    f.host.RunFor(TimeCount::BONUS_TIME + 0.1f);
+    EXPECT_FLOAT_EQ(f.clock().countTimeLeft, 30);
+    EXPECT_EQ(Display(f), "30");
+}
+
 TEST(Clock, TheTimedGameAfterTheLastTutorialBoardStartsWithAFullClock) {
     ItemsFixture f(TIMED_BOARD);
     f.clock().SetActive(false, 0);

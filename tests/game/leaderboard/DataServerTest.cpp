@@ -207,4 +207,40 @@ TEST_F(DataServerTest, ScoresOfOneGameTypeAreSentOneAtATimeAndTheNewestWins) {
     EXPECT_EQ(Data::listRanks[2]->score, 30);
 }
 
+// Each tab's own score differs; the page of more players answers the load-more row.
+std::string TabsWithTheirOwnScores() {
+    std::string page;
+    for (int k = 0; k < Data::TAKE_RANK; ++k)
+        page += std::string(k ? "," : "") + R"({"player_name":"P)" + std::to_string(k) +
+                R"(","score":)" + std::to_string(2000 - k) + "}";
+    auto tab = [&page](int score) {
+        return R"({"score":)" + std::to_string(score) + R"(,"position":3,"players":[)" + page + "]}";
+    };
+    return R"({"ranks":{"rankday":)" + tab(100) + R"(,"rankweek":)" + tab(500) + R"(,"rankall":)" +
+           tab(800) + R"(},"players":[)" + page + "]}";
+}
+
+TEST_F(DataServerTest, APageReadOnTheWeekOrAllTimeTabRaisesTheBestToThatTabsScore) {
+    CannedHttpServer canned(TabsWithTheirOwnScores());
+    SettingScope to("leaderboard_url", canned.BaseUrl(), "");
+    struct Case {
+        int tab;
+        int best;
+    };
+    for (Case c : {Case{1, 500}, Case{2, 800}}) {
+        SCOPED_TRACE(c.tab);
+        StoreBest(50);
+        OpenBoardInMenu();
+        EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE), 100) << "read on today's tab";
+        board().ButtonTabClick(c.tab);
+        listView().mLoopListView->SetScrollPosition(1e6f);
+        host.Frame(FRAME);
+        listView().OnLoadMoreBtnClicked();
+        ASSERT_TRUE(RunUntil([this] { return rows().TotalItemCount() == 2 * Data::TAKE_RANK; }));
+        EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE), c.best);
+        board().Hide();
+        Run(0.5f);
+    }
+}
+
 }  // namespace

@@ -171,6 +171,50 @@ TEST_F(LeaderBoardScreenTest, RenamingNeedsTwoCharactersAndThenFetchesEveryTabAg
     EXPECT_EQ(Data::idPopup, 0) << "closing goes back to the menu, not to the screen itself";
 }
 
+TEST_F(LeaderBoardScreenTest, ANameOfTwoCharactersIsTakenAndWrittenToDiskAtOnce) {
+    Seed(3);
+    OpenBoardInMenu();
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    // "é" is one character in two bytes.
+    for (Case c : {Case{"é", false}, Case{"Jo", true}, Case{"R", false}, Case{"Øy", true}}) {
+        SCOPED_TRACE(c.typed);
+        const std::string before = Data::namePlayer;
+        board().inputField->SetText(c.typed);
+        board().OKRename();
+        const std::string expected = c.taken ? c.typed : before;
+        EXPECT_EQ(Data::namePlayer, expected);
+        EXPECT_EQ(board().inputField->text(), expected);
+        if (c.taken) {
+            eng::PreferenceStore::Reset();  // what a game killed now would read at its next start
+            EXPECT_EQ(eng::PreferenceStore::GetString(Data::KEY_NAME_PLAYER), expected);
+        }
+        ASSERT_TRUE(Idle());
+        Run(0.5f);
+    }
+}
+
+TEST_F(LeaderBoardScreenTest, OpenedAgainTheLoadMoreRowBringsRowsElevenToTwentyAgain) {
+    Seed(25);
+    OpenBoardInMenu();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ScrollToEnd();
+        listView().OnLoadMoreBtnClicked();
+        ASSERT_TRUE(RunUntil([this] { return rows().TotalItemCount() == 20; }));
+        EXPECT_EQ(rows().GetItemDataByIndex(10)->mName, "Seed 10");
+        EXPECT_NE(UrlsOf("get_more_rank").back().find("&page=1&"), std::string::npos);
+        board().Hide();
+        Run(0.5f);
+        DataServer::instance->Request(DataServer::ACTION_THREE_TAB, true);
+        ASSERT_TRUE(RunUntil([] { return Data::listRanks[0].has_value(); }));
+        Run(0.5f);
+        ASSERT_EQ(rows().TotalItemCount(), 10);
+    }
+}
+
 TEST_F(LeaderBoardScreenTest, ATabWithoutRanksOnlyChangesItsLook) {
     OpenMenu();
     ASSERT_TRUE(Idle());
