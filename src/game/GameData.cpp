@@ -145,23 +145,25 @@ bool CheckCells(const std::vector<GameData::CellData>& cells, int matrixN, int j
     return true;
 }
 
+constexpr int TRAY_SLOTS = 3;
+
 bool CheckBlocks(const std::vector<GameData::BlockData>& blocks, int catalogueSize, int jewelCount,
                  std::string& error) {
-    bool slotTaken[3] = {false, false, false};
+    // Slots are kept by number, not as an index: a slot beyond the tray can never reach memory.
+    std::set<int> slotsTaken;
     for (const GameData::BlockData& b : blocks) {
         if (b.id < 0 || b.id >= catalogueSize) {
             error = "piece " + std::to_string(b.id) + " is not in the catalogue";
             return false;
         }
-        if (b.idPosInBot < 0 || b.idPosInBot > 2) {
+        if (b.idPosInBot < 0 || b.idPosInBot >= TRAY_SLOTS) {
             error = "tray slot " + std::to_string(b.idPosInBot) + " does not exist";
             return false;
         }
-        if (slotTaken[b.idPosInBot]) {
+        if (!slotsTaken.insert(b.idPosInBot).second) {
             error = "tray slot " + std::to_string(b.idPosInBot) + " holds two pieces";
             return false;
         }
-        slotTaken[b.idPosInBot] = true;
         if (b.idTypeJewel < 0 || b.idTypeJewel >= jewelCount) {
             error = "jewel " + std::to_string(b.idTypeJewel) + " has no sprite";
             return false;

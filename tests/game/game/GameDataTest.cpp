@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "game/GameData.h"
 
 namespace {
@@ -96,6 +100,37 @@ TEST(GameDataTest, RecordsThatWouldBreakTheBoardAreInvalid) {
         d.blocks = {c.block};
         std::string error;
         EXPECT_EQ(d.Validate(8, 31, 6, error), c.valid) << c.what;
+    }
+}
+
+TEST(GameDataTest, APieceOutsideTheThreeTraySlotsIsRefusedForThatReason) {
+    struct Case {
+        int slot;
+        const char* error;  // "" when valid
+    };
+    const Case cases[] = {
+        {0, ""},
+        {2, ""},
+        {3, "tray slot 3 does not exist"},
+        {-1, "tray slot -1 does not exist"},
+        {64, "tray slot 64 does not exist"},
+        {std::numeric_limits<int>::max(), "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        GameData d;
+        d.score = 10;
+        // The other slots are taken, so a slot counted as one of them would show as a repeat.
+        d.blocks = {{1, 0, 1}, {2, 1, 1}, {3, 2, 1}};
+        std::erase_if(d.blocks, [&](const GameData::BlockData& b) { return b.idPosInBot == c.slot; });
+        d.blocks.push_back({0, c.slot, 0});
+        std::string error;
+        EXPECT_EQ(d.Validate(8, 31, 6, error), std::string(c.error).empty());
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(error, "");
+        }
     }
 }
 

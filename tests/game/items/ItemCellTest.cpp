@@ -68,12 +68,9 @@ TEST_P(ItemCellSkips, ACellThatCarriesAnItemIsNeverChosen) {
     EXPECT_GT(found, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, ItemCellSkips, ::testing::Values(3, 4, 5),
-                         [](const auto& info) {
-                             return std::string(info.param == 3   ? "Bomb"
-                                                : info.param == 4 ? "Rocket"
-                                                                  : "AddTime");
-                         });
+INSTANTIATE_TEST_SUITE_P(Items, ItemCellSkips, ::testing::Values(3, 4, 5), [](const auto& info) {
+    return std::string(info.param == 3 ? "Bomb" : info.param == 4 ? "Rocket" : "AddTime");
+});
 
 TEST(ItemCell, NewRocketsGoOnlyWhereNoJewelOfTimeLies) {
     ItemsFixture f(TIMED_BOARD);
@@ -117,16 +114,15 @@ TEST_P(ItemChance, TheDrawDecidesAtItsBoundary) {
     EXPECT_EQ(f.manager().ratioShowRocket, c.placed ? 5 : c.counter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, ItemChance,
-    ::testing::Values(ChanceCase{"RocketJustBelowTheCounter", 8, 20, 19, true},
-                      ChanceCase{"RocketAtTheCounter", 8, 20, 20, false},
-                      ChanceCase{"RocketAtTheFirstCounter", 8, 8, 8, false},
-                      ChanceCase{"RocketBelowTheFirstCounter", 8, 8, 7, true},
-                      ChanceCase{"AddTimeAt19", TIMED_BOARD, 0, 19, true},
-                      ChanceCase{"AddTimeAt20", TIMED_BOARD, 0, 20, false},
-                      ChanceCase{"AddTimeAt0", TIMED_BOARD, 0, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, ItemChance,
+                         ::testing::Values(ChanceCase{"RocketJustBelowTheCounter", 8, 20, 19, true},
+                                           ChanceCase{"RocketAtTheCounter", 8, 20, 20, false},
+                                           ChanceCase{"RocketAtTheFirstCounter", 8, 8, 8, false},
+                                           ChanceCase{"RocketBelowTheFirstCounter", 8, 8, 7, true},
+                                           ChanceCase{"AddTimeAt19", TIMED_BOARD, 0, 19, true},
+                                           ChanceCase{"AddTimeAt20", TIMED_BOARD, 0, 20, false},
+                                           ChanceCase{"AddTimeAt0", TIMED_BOARD, 0, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ItemChance, ANewJewelIsWorthFiveToTenSecondsEachValueComing) {
     ItemsFixture f(TIMED_BOARD);

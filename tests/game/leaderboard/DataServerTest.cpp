@@ -211,13 +211,13 @@ TEST_F(DataServerTest, ScoresOfOneGameTypeAreSentOneAtATimeAndTheNewestWins) {
 std::string TabsWithTheirOwnScores() {
     std::string page;
     for (int k = 0; k < Data::TAKE_RANK; ++k)
-        page += std::string(k ? "," : "") + R"({"player_name":"P)" + std::to_string(k) +
-                R"(","score":)" + std::to_string(2000 - k) + "}";
+        page += std::string(k ? "," : "") + R"({"player_name":"P)" + std::to_string(k) + R"(","score":)" +
+                std::to_string(2000 - k) + "}";
     auto tab = [&page](int score) {
         return R"({"score":)" + std::to_string(score) + R"(,"position":3,"players":[)" + page + "]}";
     };
-    return R"({"ranks":{"rankday":)" + tab(100) + R"(,"rankweek":)" + tab(500) + R"(,"rankall":)" +
-           tab(800) + R"(},"players":[)" + page + "]}";
+    return R"({"ranks":{"rankday":)" + tab(100) + R"(,"rankweek":)" + tab(500) + R"(,"rankall":)" + tab(800) +
+           R"(},"players":[)" + page + "]}";
 }
 
 TEST_F(DataServerTest, APageReadOnTheWeekOrAllTimeTabRaisesTheBestToThatTabsScore) {
