@@ -22,6 +22,7 @@ Submission MakeSubmission(const LeaderboardRequest& r, int64_t now) {
     s.hasScore = r.hasScore;
     s.score = r.score;
     s.periods = PeriodsAt(now);
+    s.sentAt = now;
     return s;
 }
 

@@ -9,9 +9,6 @@ namespace {
 
 constexpr int64_t DAY = 86400;
 constexpr int64_t LAST_SECOND = 253402300799;  // 9999-12-31T23:59:59Z: dates keep four digits
-// Ranks of a finished day or week stay a little longer, so a late reader still sees them.
-constexpr int64_t DAY_KEPT_AFTER_END = 2 * DAY;
-constexpr int64_t WEEK_KEPT_AFTER_END = 7 * DAY;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;

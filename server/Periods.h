@@ -13,6 +13,10 @@ struct Period {
     int64_t expiresAt = 0;  // epoch seconds after which its ranks may be dropped; 0 = kept for ever
 };
 
+// Ranks of a finished day or week stay a little longer, so a late reader still sees them.
+constexpr int64_t DAY_KEPT_AFTER_END = 2 * 86400;
+constexpr int64_t WEEK_KEPT_AFTER_END = 7 * 86400;
+
 // Today, this week and all time at `epochSeconds`, in the order of the tabs.
 std::array<Period, 3> PeriodsAt(int64_t epochSeconds);
 

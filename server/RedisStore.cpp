@@ -2,6 +2,7 @@
 
 #include <hiredis.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "Digest.h"
@@ -11,7 +12,9 @@ namespace lbserver {
 namespace {
 
 // KEYS: names, avt, arrival counter, then a sorted set and its member hash per period.
-// ARGV: ime, score (-1: none), name ("": keep), avt (-1: keep), then each period's expiry (0: none).
+// ARGV: ime, score (-1: none), name ("": keep), avt (-1: keep), then each period's lifetime in
+// seconds from now (0: kept for ever). Lifetimes, not times: Redis expires by its own clock, which
+// need not agree with the server's.
 const char* const SUBMIT_SCRIPT = R"lua(
 local ime = ARGV[1]
 local score = tonumber(ARGV[2])
@@ -33,10 +36,10 @@ for i = 0, (#KEYS - 3) / 2 - 1 do
     if old then redis.call('ZREM', z, old) end
     redis.call('ZADD', z, -score, member)
     redis.call('HSET', m, ime, member)
-    local expires = tonumber(ARGV[5 + i])
-    if expires > 0 then
-      redis.call('EXPIREAT', z, expires)
-      redis.call('EXPIREAT', m, expires)
+    local lifetime = tonumber(ARGV[5 + i])
+    if lifetime > 0 then
+      redis.call('EXPIRE', z, lifetime)
+      redis.call('EXPIRE', m, lifetime)
     end
   end
 end
@@ -120,6 +123,13 @@ size_t Count(const redisReply* reply) {
     return reply && reply->type == REDIS_REPLY_ARRAY ? reply->elements : 0;
 }
 
+// Seconds from `now` until the period may go; a period already over still gets one second, so
+// its key never lingers without an expiry.
+int64_t Lifetime(const Period& period, int64_t now) {
+    if (period.expiresAt == 0) return 0;
+    return std::max<int64_t>(period.expiresAt - now, 1);
+}
+
 TabResult ReadTab(const redisReply* tab, int64_t offset, int avt) {
     TabResult result;
     result.score = Number(Element(tab, 0));
@@ -159,7 +169,7 @@ void RedisStore::Submit(const Submission& s) {
     args.push_back(std::to_string(s.hasScore && s.score > 0 ? s.score : -1));
     args.push_back(s.playerName);
     args.push_back(std::to_string(s.hasAvt ? s.avt : -1));
-    for (const Period& period : s.periods) args.push_back(std::to_string(period.expiresAt));
+    for (const Period& period : s.periods) args.push_back(std::to_string(Lifetime(period, s.sentAt)));
     Lease redis(pool_);
     static const std::string SHA = Sha1Hex(SUBMIT_SCRIPT);
     RunScript(*redis, SUBMIT_SCRIPT, SHA, std::move(args));

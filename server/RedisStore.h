@@ -13,9 +13,9 @@ namespace lbserver {
 // per player, scored by minus the score so ascending order is best first; the member is the
 // zero-padded arrival number followed by the device id, so equal scores order by who got there
 // first. A hash beside it ("...:m") maps the device id to its member. Names and avatars live in
-// "mw:{BOARD}:names" and "mw:{BOARD}:avt". Day and week keys expire on their own. Every update and
-// every read is one Lua script, atomic across instances; the braces keep a leaderboard's keys in
-// one cluster slot.
+// "mw:{BOARD}:names" and "mw:{BOARD}:avt". Day and week keys expire on their own, their lifetimes counted on
+// the server's clock. Every update and every read is one Lua script, atomic across instances; the braces keep
+// a leaderboard's keys in one cluster slot.
 class RedisStore : public ScoreStore {
 public:
     RedisStore(std::string host, int port);

@@ -21,6 +21,7 @@ struct Submission {
     bool hasScore = false;  // only a score above 0 enters a period
     int64_t score = 0;
     std::array<Period, 3> periods;
+    int64_t sentAt = 0;  // the server's clock when it came; periods expire relative to it
 };
 
 // The store is unreachable or failed; the request is answered with 503.

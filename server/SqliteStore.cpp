@@ -10,8 +10,6 @@ namespace {
 using Value = SqliteConnection::Value;
 using Row = SqliteConnection::Row;
 
-constexpr int64_t DAY = 86400;
-
 const char* const SCHEMA = R"sql(
 CREATE TABLE IF NOT EXISTS players(
     board TEXT NOT NULL, ime TEXT NOT NULL, name TEXT NOT NULL, avt INTEGER NOT NULL,
@@ -254,9 +252,9 @@ bool SqliteStore::Healthy() {
 }
 
 void SqliteStore::DropExpired(int64_t nowSeconds) {
-    // A day's ranks are kept until two days after it ended, a week's until a week after.
-    std::string oldestDay = PeriodsAt(nowSeconds - 3 * DAY)[0].key;
-    std::string oldestWeek = PeriodsAt(nowSeconds - 14 * DAY)[1].key;
+    // The oldest day and week still kept: those that ended no longer ago than they are kept.
+    std::string oldestDay = PeriodsAt(nowSeconds - DAY_KEPT_AFTER_END)[0].key;
+    std::string oldestWeek = PeriodsAt(nowSeconds - WEEK_KEPT_AFTER_END)[1].key;
     Lease db(pool_);
     std::lock_guard lock(writeMutex_);
     db->Query(DELETE_EXPIRED, {oldestDay, oldestWeek});

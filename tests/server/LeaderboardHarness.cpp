@@ -99,7 +99,7 @@ LeaderboardHarness::LeaderboardHarness(const std::string& store, const std::vect
         if (!redis_->ok()) return;
         args_.insert(args_.end(), {"--redis", "127.0.0.1:" + std::to_string(redis_->port)});
     } else {
-        args_.insert(args_.end(), {"--db", dir_.File("leaderboard.sqlite")});
+        args_.insert(args_.end(), {"--db", DbFile()});
     }
     args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());
     SetClock("2026-12-23T12:00:00Z");

@@ -52,6 +52,9 @@ public:
     void StopRedis() {
         if (redis_) redis_->Stop();
     }
+    // The store the server runs on: its SQLite file, or its redis-server's port (-1 for SQLite).
+    std::string DbFile() const { return dir_.File("leaderboard.sqlite"); }
+    int RedisPort() const { return redis_ ? redis_->port : -1; }
 
     int port = -1;
 

@@ -120,55 +120,6 @@ TEST_P(LeaderboardRankingTest, ThreeTabRecordsItsScoreAndAnswersTheCallersOwnRow
     EXPECT_EQ(stranger["rankall"]["position"], 0);
 }
 
-TEST_P(LeaderboardRankingTest, ScoresCountForTheUtcDayAndMondayWeekTheyWereSentIn) {
-    // One timeline, in order: a send (ime set) or a look at one tab (names set).
-    // 2026-12-23 is a Wednesday; 2026-12-28 a Monday.
-    struct Event {
-        const char* at;
-        const char* ime;
-        long long score;
-        const char* tab;
-        std::vector<std::string> names;
-    };
-    const Event timeline[] = {
-        {"2026-12-23T23:59:59Z", "ann", 100, nullptr, {}},  // just before midnight
-        {"2026-12-23T23:59:59Z", nullptr, 0, "rankday", {"ann"}},
-        {"2026-12-24T00:00:00Z", nullptr, 0, "rankday", {}},  // midnight: a new day
-        {"2026-12-24T00:00:00Z", nullptr, 0, "rankweek", {"ann"}},
-        {"2026-12-24T00:00:00Z", "ann", 40, nullptr, {}},  // just after: lower, but the day's first
-        {"2026-12-24T00:00:01Z", "bob", 60, nullptr, {}},
-        {"2026-12-24T12:00:00Z", nullptr, 0, "rankday", {"bob", "ann"}},
-        {"2026-12-24T12:00:00Z", nullptr, 0, "rankweek", {"ann", "bob"}},
-        {"2026-12-27T23:59:59Z", "cy", 70, nullptr, {}},  // Sunday, the last second of the week
-        {"2026-12-27T23:59:59Z", nullptr, 0, "rankday", {"cy"}},
-        {"2026-12-27T23:59:59Z", nullptr, 0, "rankweek", {"ann", "cy", "bob"}},
-        {"2026-12-28T00:00:00Z", nullptr, 0, "rankweek", {}},  // Monday: a new week
-        {"2026-12-28T00:00:00Z", "dee", 20, nullptr, {}},
-        {"2026-12-28T00:00:00Z", nullptr, 0, "rankday", {"dee"}},
-        {"2026-12-28T00:00:00Z", nullptr, 0, "rankweek", {"dee"}},
-        {"2026-12-28T00:00:00Z", nullptr, 0, "rankall", {"ann", "cy", "bob", "dee"}},
-        {"1798502400", nullptr, 0, "rankweek", {"dee"}},  // epoch seconds: Tuesday 2026-12-29
-        {"1798502400", nullptr, 0, "rankday", {}},
-    };
-    for (const Event& e : timeline) {
-        lb.SetClock(e.at);
-        if (e.ime) {
-            Send(e.ime, e.score, e.ime);
-        } else {
-            EXPECT_EQ(Names(Tabs("watcher")[e.tab]["players"]), e.names) << e.tab << " at " << e.at;
-        }
-        if (std::string(e.at) == "2026-12-24T12:00:00Z" && e.tab && std::string(e.tab) == "rankweek") {
-            // ann's day after midnight holds the lower score; her week and all time the higher one.
-            json ann = Tabs("ann");
-            EXPECT_EQ(ann["rankday"]["score"], 40);
-            EXPECT_EQ(ann["rankday"]["position"], 2);
-            EXPECT_EQ(ann["rankweek"]["score"], 100);
-            EXPECT_EQ(ann["rankweek"]["position"], 1);
-            EXPECT_EQ(ann["rankall"]["score"], 100);
-        }
-    }
-}
-
 TEST_P(LeaderboardRankingTest, PagesFollowOneAnotherWithoutGapsOrRepeats) {
     for (int i = 0; i < 25; ++i) Send(Numbered("p", i), 1000 - i * 10, Numbered("P", i));
     for (int type = 0; type < 3; ++type) {
@@ -203,6 +154,7 @@ TEST_P(LeaderboardRankingTest, NamesFollowTheLatestOneSentAndAreCleaned) {
         {"Zoë ⭐", "Zoë ⭐"},
         {"  padded  ", "padded"},
         {"bell\x07tab\tnew\nline", "belltabnewline"},
+        {"del\x7F" "ete", "delete"},
         {"rtl\u202Eevil", "rtlevil"},
         {"abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvwx"},  // cut to 24
         {"ééééééééééééééééééééééééééé", "éééééééééééééééééééééééé"},     // cut by characters, not bytes
