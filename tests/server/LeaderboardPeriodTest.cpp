@@ -31,6 +31,10 @@ struct PeriodParam {
     Era era;
 };
 
+void PrintTo(const PeriodParam& p, std::ostream* out) {
+    *out << p.store << " from " << p.era.monday;
+}
+
 int64_t At(const char* utc) {
     return lbserver::ParseUtcTime(utc).value_or(0);
 }
