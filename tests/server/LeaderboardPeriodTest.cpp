@@ -82,8 +82,8 @@ protected:
 
     // The periods whose ranks the store still holds when the server's clock reads `at`, of
     // those a score sent at `sentAt` entered. SQLite is asked after a request at `at` (it drops
-    // finished periods as the days go by); for Redis each key's lifetime, read just after the
-    // send, says whether it would still be there.
+    // finished periods as the days go by); for Redis the lifetimes of its keys, read just after
+    // the send, say whether they would still be there.
     std::set<std::string> HeldAt(int64_t sentAt, int64_t at) {
         std::set<std::string> held;
         if (GetParam().store == "sqlite") {
@@ -96,12 +96,13 @@ protected:
             return held;
         }
         for (const lbserver::Period& period : lbserver::PeriodsAt(sentAt)) {
-            bool kept = true;
+            // Held while either of its keys is: neither may outlive the period.
+            bool kept = false;
             for (const char* part : {":z", ":m"}) {
                 std::string key = "mw:{" + std::string(BOARD) + "}:" + period.key + part;
                 long long left = KeyMillisLeft(lb.RedisPort(), key);
                 EXPECT_GE(left, -1) << key << " is missing";
-                kept = kept && (left == -1 || sentAt * 1000 + left > at * 1000);
+                kept = kept || left == -1 || sentAt * 1000 + left > at * 1000;
             }
             if (kept) held.insert(period.key);
         }
