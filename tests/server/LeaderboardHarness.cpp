@@ -11,6 +11,10 @@ namespace {
 
 constexpr int START_POLLS = 500;  // of 10 ms: five seconds
 
+// Tests may run under a shifted clock (libfaketime preloaded); Redis keeps the machine's real
+// time, as a shared Redis keeps its own, and the store must not mind.
+const std::vector<std::string> KEEP_REAL_TIME = {"LD_PRELOAD", "FAKETIME"};
+
 void Pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
@@ -79,7 +83,7 @@ RedisServer::RedisServer() {
         int candidate = FreeLoopbackPort();
         process_.Start({REDIS_SERVER_BIN, "--port", std::to_string(candidate), "--bind", "127.0.0.1", "--dir",
                         dir_.root, "--save", "", "--appendonly", "no"},
-                       dir_.File("stdout"), dir_.File("stderr"));
+                       dir_.File("stdout"), dir_.File("stderr"), KEEP_REAL_TIME);
         for (int i = 0; i < START_POLLS && process_.Running(); ++i) {
             if (RedisAnswers(candidate)) {
                 port = candidate;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -22,10 +23,23 @@ namespace {
 
 constexpr int STOP_POLLS = 300;  // of 10 ms: three seconds
 
+std::vector<char*> EnvironmentWithout(const std::vector<std::string>& names) {
+    std::vector<char*> kept;
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        bool dropped = false;
+        for (const std::string& name : names)
+            dropped = dropped || entry.substr(0, name.size() + 1) == name + "=";
+        if (!dropped) kept.push_back(*e);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
 }  // namespace
 
 bool TestProcess::Start(const std::vector<std::string>& argv, const std::string& stdoutFile,
-                        const std::string& stderrFile) {
+                        const std::string& stderrFile, const std::vector<std::string>& dropEnvironment) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -33,7 +47,8 @@ bool TestProcess::Start(const std::vector<std::string>& argv, const std::string&
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int rc = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ);
+    std::vector<char*> environment = EnvironmentWithout(dropEnvironment);
+    int rc = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) pid_ = -1;
     return rc == 0;

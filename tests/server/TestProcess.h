@@ -13,8 +13,9 @@ public:
     TestProcess(const TestProcess&) = delete;
     TestProcess& operator=(const TestProcess&) = delete;
 
+    // `dropEnvironment` names variables the child does not inherit.
     bool Start(const std::vector<std::string>& argv, const std::string& stdoutFile,
-               const std::string& stderrFile);
+               const std::string& stderrFile, const std::vector<std::string>& dropEnvironment = {});
     // Sends SIGTERM and waits; the exit status, or -1 when it had to be killed or never ran.
     int Stop();
     bool Running();
