@@ -90,6 +90,7 @@ private:
     std::weak_ptr<void> lifeWeak_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool destroyNotified_ = false;
     bool persistent_ = false;
     long createdFrame_ = 0;
 };

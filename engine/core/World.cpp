@@ -57,9 +57,12 @@ void World::Destroy(GameObject* go, float delaySeconds) {
     if (!go || go->destroyed_) return;
     if (delaySeconds > 0) {
         Weak<GameObject> target = go->WeakSelf();
-        AddRepeating(go->Life(), nullptr, [target] {
-            if (target) World::Destroy(target.Get());
-        }, delaySeconds, 0, false);
+        AddRepeating(
+            go->Life(), nullptr,
+            [target] {
+                if (target) World::Destroy(target.Get());
+            },
+            delaySeconds, 0, false);
         return;
     }
     std::vector<GameObject*> stack{go};
@@ -80,16 +83,26 @@ void World::DontDestroyOnLoad(GameObject* go) {
     root->gameObject()->persistent_ = true;
 }
 
-namespace {
-
-void FreeMarked() {
+// OnDestroy for everything first, so a component may still look at its neighbours. An
+// OnDestroy may destroy other objects, older ones included: passes repeat until every marked
+// object has had its call.
+void World::NotifyMarked() {
     auto& objs = S().objects;
-    // OnDestroy for everything first, so a component may still look at its neighbours.
-    for (size_t i = 0; i < objs.size(); ++i) {
-        GameObject* go = objs[i].get();
-        if (!go->IsDestroyed()) continue;
-        for (size_t k = 0; k < go->components().size(); ++k) go->components()[k]->OnDestroy();
+    for (bool called = true; called;) {
+        called = false;
+        for (size_t i = 0; i < objs.size(); ++i) {
+            GameObject* go = objs[i].get();
+            if (!go->destroyed_ || go->destroyNotified_) continue;
+            go->destroyNotified_ = true;
+            called = true;
+            for (size_t k = 0; k < go->components_.size(); ++k) go->components_[k]->OnDestroy();
+        }
     }
+}
+
+void World::FreeMarked() {
+    NotifyMarked();
+    auto& objs = S().objects;
     // Children before parents so that no transform points at a freed parent.
     std::vector<std::unique_ptr<GameObject>> dying;
     std::vector<std::unique_ptr<GameObject>> kept;
@@ -110,11 +123,13 @@ void FreeMarked() {
     }
 }
 
-}  // namespace
+void World::RegisterScene(const std::string& name, Builder builder) {
+    S().scenes[name] = std::move(builder);
+}
 
-void World::RegisterScene(const std::string& name, Builder builder) { S().scenes[name] = std::move(builder); }
-
-bool World::HasScene(const std::string& name) { return S().scenes.count(name) != 0; }
+bool World::HasScene(const std::string& name) {
+    return S().scenes.count(name) != 0;
+}
 
 void World::LoadScene(const std::string& name) {
     S().pendingScene = name;
@@ -143,11 +158,17 @@ void World::LoadSceneNow(const std::string& name) {
     EndBuild();
 }
 
-const std::string& World::ActiveSceneName() { return S().activeScene; }
+const std::string& World::ActiveSceneName() {
+    return S().activeScene;
+}
 
-void World::RegisterPrefab(const std::string& name, Factory factory) { S().prefabs[name] = std::move(factory); }
+void World::RegisterPrefab(const std::string& name, Factory factory) {
+    S().prefabs[name] = std::move(factory);
+}
 
-bool World::HasPrefab(const std::string& name) { return S().prefabs.count(name) != 0; }
+bool World::HasPrefab(const std::string& name) {
+    return S().prefabs.count(name) != 0;
+}
 
 GameObject* World::Instantiate(const std::string& prefab, Transform* parent, bool worldPositionStays) {
     auto it = S().prefabs.find(prefab);
@@ -166,7 +187,9 @@ GameObject* World::Instantiate(const std::string& prefab, Transform* parent, boo
     return go;
 }
 
-void World::BeginBuild() { ++S().buildDepth; }
+void World::BeginBuild() {
+    ++S().buildDepth;
+}
 
 void World::EndBuild() {
     if (--S().buildDepth > 0) return;
@@ -194,7 +217,8 @@ void World::OnComponentAttached(Component* c) {
 
 void World::OnActivated(GameObject* go) {
     if (S().buildDepth > 0) {
-        for (auto* c : go->GetComponentsInChildren<Component>(false)) S().pendingAwake.push_back(c->WeakSelf());
+        for (auto* c : go->GetComponentsInChildren<Component>(false))
+            S().pendingAwake.push_back(c->WeakSelf());
         return;
     }
     for (auto* c : go->GetComponentsInChildren<Component>(false)) {
@@ -240,7 +264,8 @@ void World::CancelRepeating(const void* key) {
 
 bool World::Eligible(const Component* c, long frame) {
     const GameObject* go = c->gameObject();
-    return c->enabled && c->awoken_ && c->createdFrame_ < frame && !go->IsDestroyed() && go->activeInHierarchy();
+    return c->enabled && c->awoken_ && c->createdFrame_ < frame && !go->IsDestroyed() &&
+           go->activeInHierarchy();
 }
 
 void World::RunComponents(long frame) {
@@ -300,7 +325,8 @@ void World::StepRepeating() {
         if (call->cancelled || call->owner.expired()) continue;
         call->remaining -= call->unscaled ? Time::unscaledDeltaTime : Time::deltaTime;
         // A long frame may owe several calls; a cap keeps a tiny period from hanging the frame.
-        for (int n = 0; n < 1000 && call->remaining <= 1e-7 && !call->cancelled && !call->owner.expired(); ++n) {
+        for (int n = 0; n < 1000 && call->remaining <= 1e-7 && !call->cancelled && !call->owner.expired();
+             ++n) {
             auto fn = call->fn;
             if (call->period > 0)
                 call->remaining += call->period;
@@ -364,7 +390,9 @@ std::vector<GameObject*> World::AllObjects() {
     return out;
 }
 
-size_t World::ObjectCount() { return S().objects.size(); }
+size_t World::ObjectCount() {
+    return S().objects.size();
+}
 
 void World::Reset() {
     for (auto& e : S().routines)

@@ -88,6 +88,8 @@ private:
     static void RunComponents(long frame);
     static void StepRoutines(bool endOfFrame);
     static void StepRepeating();
+    static void NotifyMarked();
+    static void FreeMarked();
 };
 
 }  // namespace eng

@@ -89,6 +89,36 @@ TEST_F(WorldTest, DestroyDuringUpdateIsDeferredAndWeakHandlesExpire) {
     EXPECT_EQ(calls, (std::vector<std::string>{"child.Awake", "child.Start", "child.Destroy"}));
 }
 
+// Destroys another object from its own OnDestroy, as a panel might take its shade with it.
+class TakesAlong : public Recorder {
+public:
+    TakesAlong(std::string n, GameObject* target) : Recorder(std::move(n)), other(target) {}
+    GameObject* other;
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        World::Destroy(other);
+    }
+};
+
+TEST_F(WorldTest, ObjectsDestroyedFromOnDestroyGetTheirOwnOnDestroyWhateverTheirAge) {
+    // Made oldest first, destroyed newest first: each one destroys an object made before it.
+    GameObject* oldest = World::Create("oldest");
+    oldest->AddComponent<Recorder>("oldest");
+    GameObject* middle = World::Create("middle");
+    middle->AddComponent<TakesAlong>("middle", oldest);
+    GameObject* newest = World::Create("newest");
+    newest->AddComponent<TakesAlong>("newest", middle);
+    Weak<GameObject> weakOldest = oldest->WeakSelf();
+    host.Frame();
+    calls.clear();
+    World::Destroy(newest);
+    host.Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"oldest.Update", "middle.Update", "newest.Destroy",
+                                               "middle.Destroy", "oldest.Destroy"}));
+    EXPECT_FALSE(weakOldest);
+    EXPECT_EQ(World::ObjectCount(), 0u);
+}
+
 TEST_F(WorldTest, DelayedDestroyFollowsScaledTime) {
     GameObject* go = World::Create("x");
     Weak<GameObject> w = go->WeakSelf();
