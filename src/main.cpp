@@ -130,6 +130,7 @@ int RunDesktop(const CommandLine& cl) {
     options.showFps = cl.showFps;
     options.renderer = eng::RendererChoice::FromSettings();
     options.developerKeys = true;
+    options.noDisplayAdvice = "play from a desktop session, or run with --headless for scripts";
     options.setFpsOverlay = [](bool visible) { HUDFPS::SetVisible(visible); };
     options.loadFirstScene = [&cl] {
         RegisterScenes();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/DesktopWindow.h"
+#include "engine/host/DisplayCheck.h"
 #include "engine/host/DisplayLoss.h"
 #include "engine/host/SdlEvents.h"
 #include "engine/input/Input.h"
@@ -77,6 +78,14 @@ int RunWindow(const HostOptions& o) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("host: cannot start video: ") + SDL_GetError());
+        return 1;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string refusal =
+        DisplayCheck::Refusal(DisplayCheck::Current(driver ? driver : ""), o.noDisplayAdvice);
+    if (!refusal.empty()) {
+        Log::Error("host: " + refusal);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return 1;
     }
     DesktopWindow desktop;
@@ -252,7 +261,8 @@ int RunWindow(const HostOptions& o) {
         const bool vsyncPaces =
             presented && vsyncOn && refresh > 0 && std::abs(refresh - Screen::targetFrameRate) <= 3;
         if (vsyncPaces)
-            WaitUnlessClosing(frameStart + period * 0.85 - now);  // guards against a present that does not block
+            WaitUnlessClosing(frameStart + period * 0.85 -
+                              now);  // guards against a present that does not block
         else
             WaitUnlessClosing(deadline - now);
     }

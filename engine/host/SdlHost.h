@@ -34,13 +34,16 @@ struct HostOptions {
     std::function<void(bool visible)> setFpsOverlay;
     // Longest frame step in seconds (a stall does not turn into one huge step).
     float maxFrameSeconds = 0.1f;
+    // How to play when no display can show the window (see DisplayCheck).
+    std::string noDisplayAdvice;
 };
 
 // The desktop loop: a resizable, high-DPI portrait window (see DesktopWindow); mouse as
 // touch 0, keys, text input, pause on minimise and before closing; a close request ends the
 // loop in the frame that sees it, and waits between frames wake for it; World::Step every frame at
 // Screen::targetFrameRate, drawing and presenting only frames in which something visible
-// changed. Returns the process exit code.
+// changed. Returns the process exit code: 1 when no window can be made, or when the only
+// one would be drawn nowhere (DisplayCheck).
 int RunWindow(const HostOptions& options);
 
 // Ends RunWindow after the current frame (the application quits; pause(true) is sent first).
