@@ -4,6 +4,7 @@
 #include "config/Data.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/tween/Anim.h"
 #include "engine/ui/Graphic.h"
 #include "game/Manager.h"
 #include "items/TimeCount.h"
@@ -65,7 +66,19 @@ void SaveMe::ButtonOK() {
         return;
     }
     Hide();
+    // The video pauses every animation, the pop-away included: left to it, the answered offer
+    // would come back for the rest of its pop once the video ends.
+    HideAtOnce();
     ads->ShowReward();
+}
+
+void SaveMe::HideAtOnce() {
+    if (Frame) {
+        eng::Anim::Kill(Frame->transform());
+        Frame->transform()->SetLocalScale(eng::Vector3::Uniform(1));
+        Frame->SetActive(false);
+    }
+    if (imageShadow) imageShadow->enabled = false;
 }
 
 void SaveMe::ButtonNoThank() {

@@ -25,6 +25,8 @@ public:
 
 private:
     static void EndGame();
+    // Gone without its pop (the video covers it from the same frame).
+    void HideAtOnce();
     // Open and not yet hidden: its two answers act once per offer.
     bool isShown_ = false;
 };

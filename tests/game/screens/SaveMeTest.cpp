@@ -1,4 +1,6 @@
 #include "audio/MusicManager.h"
+#include "engine/ads/HouseAds.h"
+#include "game/game/FlowFixture.h"
 #include "game/screens/ScreensFixture.h"
 #include "screens/SaveMe.h"
 #include "support/SettingScope.h"
@@ -68,6 +70,28 @@ TEST_F(SaveMeTest, AVideoThatIsNoLongerThereEndsTheGameInsteadOfLeavingItStuck) 
     EXPECT_FALSE(Data::isViewVideo);
     EXPECT_TRUE(Data::isPauseGame);
     EXPECT_EQ(Count("over"), 1);
+}
+
+// The video starts over the offer: once it has played to its end the board comes back, never
+// the offer that was answered.
+TEST(SaveMeVideo, TheAnsweredOfferDoesNotComeBackAfterTheVideo) {
+    FlowFixture f;
+    f.OpenTray();
+    f.WaitForVideo();
+    f.BoardWithOneMoveLeft(30);
+    f.PlayTheLastMove();
+    ASSERT_EQ(Data::idPopup, 7);
+    SaveMe& offer = *SaveMe::instance;
+    offer.ButtonOK();
+    ASSERT_EQ(eng::HouseAds::Shown(), eng::ShownAd::RewardedVideo);
+    f.RunUntil([] { return eng::HouseAds::Shown() == eng::ShownAd::None; }, 10);
+    ASSERT_EQ(eng::HouseAds::Shown(), eng::ShownAd::None) << "the video did not end";
+    EXPECT_TRUE(Data::isFinishVideoReward);
+    for (float after = 0; after < 2.0f; after += FlowFixture::FRAME) {
+        ASSERT_FALSE(offer.Frame->activeInHierarchy()) << "the offer is back after the video";
+        ASSERT_FALSE(offer.imageShadow->enabled) << "its shade is back after the video";
+        f.host.Frame(FlowFixture::FRAME);
+    }
 }
 
 }  // namespace
