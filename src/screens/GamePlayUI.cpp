@@ -46,10 +46,12 @@ void GamePlayUI::SetBest(int bestScore) {
     bestCount_ = CountTo(this, Best(), bestScore, &GamePlayUI::Best);
 }
 
+// A new game is not a score going down: its values show at once.
 void GamePlayUI::ResetScore() {
-    bestScore = Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE, 0);
-    SetScore(0);
-    SetBest(bestScore);
+    scoreCount_.Kill();
+    bestCount_.Kill();
+    Score(0);
+    Best(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE, 0));
 }
 
 void GamePlayUI::SettingClick() {

@@ -32,7 +32,7 @@ public:
 
     void SetScore(int score);
     void SetBest(int bestScore);
-    // Score counts down to 0 and the best score shows the stored best of the game type.
+    // A new game: the score shows 0 and the best score the stored best of the game type, at once.
     void ResetScore();
     // Ignored while play is paused or an effect runs, so the dialog opens once.
     void SettingClick();

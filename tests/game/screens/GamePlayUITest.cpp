@@ -9,7 +9,10 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/TextMesh.h"
 #include "game/effects/EffectsFixture.h"
+#include "game/screens/ScreensFixture.h"
+#include "screens/GameOver.h"
 #include "screens/GamePlayUI.h"
+#include "screens/Setting.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -72,7 +75,7 @@ TEST_F(GamePlayUITest, ANewScoreWhileCountingCarriesOnFromTheShownValue) {
     EXPECT_EQ(ScoreText(), 316);
 }
 
-TEST_F(GamePlayUITest, ResetCountsTheScoreDownAndShowsTheStoredBestAtOnce) {
+TEST_F(GamePlayUITest, ResetShowsZeroAndTheStoredBestAtOnce) {
     struct Case {
         bool stored;
         int best;
@@ -83,9 +86,8 @@ TEST_F(GamePlayUITest, ResetCountsTheScoreDownAndShowsTheStoredBestAtOnce) {
         ui->Score(800);
         ui->Best(2000);
         ui->ResetScore();
-        host.Frame();
-        EXPECT_EQ(BestText(), c.best) << "from the first step";
-        EXPECT_GT(ScoreText(), 0);
+        EXPECT_EQ(ScoreText(), 0) << "at once";
+        EXPECT_EQ(BestText(), c.best) << "at once";
         host.RunFor(2.0f);
         EXPECT_EQ(ScoreText(), 0);
         EXPECT_EQ(BestText(), c.best);
@@ -123,6 +125,48 @@ TEST_F(GamePlayUITest, TwoQuickPressesOpenTheSettingsOnce) {
     Data::idPopup = 0;
     ui->SettingClick();
     EXPECT_EQ(settingOpened, 2);
+}
+
+// Each way of starting a new game over a scored one, in the real scenes.
+class NewGameScoreTest : public ScreensFixture {
+protected:
+    int ShownScore() const { return std::stoi(GamePlayUI::instance->txtScore->text()); }
+    void EndTheGame() {
+        Data::isGameOver = true;
+        Data::isPauseGame = true;
+        Data::idPopup = 2;
+        GameOver::instance->SetActive(true, false);
+        Run(1.0f);
+    }
+};
+
+TEST_F(NewGameScoreTest, ANewGameShowsZeroAtOnce) {
+    enum class Way { PlayAgain, EscapeOnGameOver, Restart };
+    for (Way way : {Way::PlayAgain, Way::EscapeOnGameOver, Way::Restart}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        OpenGame(8);
+        Manager::instance->SetScore(300);
+        Run(GamePlayUI::COUNT_SECONDS + 0.1f);
+        ASSERT_EQ(ShownScore(), 300);
+        switch (way) {
+            case Way::PlayAgain:
+                EndTheGame();
+                GameOver::instance->ReSetButton();
+                break;
+            case Way::EscapeOnGameOver:
+                EndTheGame();
+                Escape();
+                break;
+            case Way::Restart:
+                Data::idPopup = 1;
+                Setting::instance->SetActive(true);
+                Setting::instance->ReSetButton();
+                break;
+        }
+        Run(FRAME);
+        EXPECT_EQ(ShownScore(), 0);
+        EXPECT_EQ(Manager::instance->score, 0);
+    }
 }
 
 }  // namespace
