@@ -34,6 +34,7 @@ public:
         pid_ = -1;
     }
 
+    static constexpr const char* FIXED_TIME = "2026-12-16T12:00:00Z";
     int port = 0;
 
 private:
@@ -42,6 +43,10 @@ private:
         std::filesystem::create_directories(folder_);
         const std::string portFile = folder_ + "/port";
         std::filesystem::remove(portFile);
+        // A fixed Wednesday noon: scores sent and read back share one day and one week
+        // whatever the date, the hour or the zone the tests run at.
+        const std::string clockFile = folder_ + "/clock";
+        std::ofstream(clockFile) << FIXED_TIME;
         std::vector<std::string> args = {MIRROWEN_LEADERBOARD_SERVER,
                                          "--host",
                                          "127.0.0.1",
@@ -54,7 +59,9 @@ private:
                                          "--db",
                                          folder_ + "/leaderboard.sqlite",
                                          "--rate-limit",
-                                         "100000"};
+                                         "100000",
+                                         "--clock-file",
+                                         clockFile};
         pid_ = ::fork();
         if (pid_ == 0) {
             std::vector<char*> argv;
