@@ -109,6 +109,15 @@ wait_for_end() {
   game_pid=
 }
 
+# Waits up to $2 tenths of a second for the game's log to hold a line matching $1.
+wait_for_log() {
+  for _ in $(seq "$2"); do
+    grep -q -- "$1" "$work/game.log" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 cleanup_session() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   stop_xvfb

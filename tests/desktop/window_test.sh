@@ -49,9 +49,8 @@ park_pointer
 prefs="$work/d6/engine-prefs.json"
 start "$work/d6" --type 10 && {
   sleep 2
-  xdotool windowsize "$window" 700 800
-  xdotool windowmove "$window" 40 50
-  sleep 1
+  timeout 10 xdotool windowsize --sync "$window" 700 800
+  timeout 10 xdotool windowmove --sync "$window" 40 50
   close_and_wait "closed after a resize"
 }
 grep -q '"window": "700,800,40,50,0"' "$prefs" || fail "the placement was not kept: $(cat "$prefs" 2>/dev/null)"
@@ -62,18 +61,15 @@ start "$work/d6" --type 10 && {
   echo "$geometry" | grep -q 'Position: 40,50' || fail "the position did not come back: $geometry"
   over_window
   xdotool key F11
-  sleep 1
-  grep -q 'host: fullscreen' "$work/game.log" || fail "F11 did not switch to fullscreen"
+  wait_for_log 'host: fullscreen' 100 || fail "F11 did not switch to fullscreen"
   close_and_wait "closed in fullscreen"
 }
 grep -q '"window": "700,800,40,50,1"' "$prefs" || fail "fullscreen was not kept: $(cat "$prefs" 2>/dev/null)"
 start "$work/d6" --type 10 && {
-  sleep 2
-  grep -q 'host: fullscreen' "$work/game.log" || fail "the next run did not start fullscreen"
+  wait_for_log 'host: fullscreen' 100 || fail "the next run did not start fullscreen"
   over_window
   xdotool key alt+Return
-  sleep 1
-  grep -q 'host: windowed' "$work/game.log" || fail "Alt+Enter did not leave fullscreen"
+  wait_for_log 'host: windowed' 100 || fail "Alt+Enter did not leave fullscreen"
   close_and_wait "closed after leaving fullscreen"
 }
 grep -q '"window": "700,800,40,50,0"' "$prefs" || fail "leaving fullscreen was not kept: $(cat "$prefs" 2>/dev/null)"

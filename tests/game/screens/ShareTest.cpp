@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -63,7 +67,7 @@ TEST_F(ShareTest, SharingFromTheCelebrationKeepsADatedScreenshotOfTheWindowsSize
     GameOver::instance->SetActive(true, false);
     HighScore::instance->SetActive(true);
     Run(4.5f);
-    size_t kept = 0;
+    std::vector<std::filesystem::path> before;
     for (Case c : {Case{540, 960}, Case{320, 568}, Case{600, 800}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         eng::Screen::SetSize(c.width, c.height);
@@ -72,12 +76,12 @@ TEST_F(ShareTest, SharingFromTheCelebrationKeepsADatedScreenshotOfTheWindowsSize
         Tap(HighScore::instance->buttonShare);
         host.Frame(FRAME);
         const std::vector<std::filesystem::path> pictures = Pictures();
-        ASSERT_EQ(pictures.size(), ++kept) << "one more picture, none replaced";
+        ASSERT_EQ(pictures.size(), before.size() + 1) << "one more picture, none replaced";
+        // The new one by name: two pictures taken within one tick of the file clock share a date.
         std::filesystem::path newest;
         for (const auto& p : pictures)
-            if (newest.empty() ||
-                std::filesystem::last_write_time(p) >= std::filesystem::last_write_time(newest))
-                newest = p;
+            if (std::find(before.begin(), before.end(), p) == before.end()) newest = p;
+        before = pictures;
         EXPECT_TRUE(
             std::regex_match(newest.filename().string(),
                              std::regex(R"(Mirrowen \d{4}-\d\d-\d\d \d\d-\d\d-\d\d( \(\d+\))?\.png)")))
@@ -91,6 +95,60 @@ TEST_F(ShareTest, SharingFromTheCelebrationKeepsADatedScreenshotOfTheWindowsSize
         EXPECT_EQ(eng::Services::GetClipboardText(), "Mirrowen\n" + Data::LINK_SHARE());
         EXPECT_EQ(Share::instance->notice->text(), "Screenshot saved to Pictures");
     }
+}
+
+// The machine's local time, in a picture's name format.
+std::string LocalStampNow(long& utcOffset) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    utcOffset = local.tm_gmtoff;
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
+    return text;
+}
+
+// Sets the process's time zone while it lives.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZoneScope() {
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+// Fourteen hours from UTC: a name in UTC (or any other zone) is never within the share's
+// seconds of local time.
+TEST_F(ShareTest, APicturesNameIsTheLocalDateAndTimeOfTheShare) {
+    TimeZoneScope zone("Pacific/Kiritimati");
+    OpenGame(8);
+    long offset = 0;
+    const std::string before = LocalStampNow(offset);
+    ASSERT_EQ(offset, 14 * 3600) << "the time zone data is missing (tools/deps.sh installs tzdata)";
+    Share::instance->ShareClick(true);
+    host.Frame(FRAME);
+    const std::string after = LocalStampNow(offset);
+    const std::vector<std::filesystem::path> pictures = Pictures();
+    ASSERT_EQ(pictures.size(), 1u);
+    const std::string name = pictures[0].filename().string();
+    const std::string prefix = "Mirrowen ";
+    ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
+    const std::string stamp = name.substr(prefix.size(), before.size());
+    EXPECT_GE(stamp, before) << name;
+    EXPECT_LE(stamp, after) << name;
 }
 
 TEST_F(ShareTest, APicturesFolderThatCannotBeWrittenIsReportedAndNothingElseBreaks) {
