@@ -1,9 +1,12 @@
 #include "LeaderboardServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 #include <chrono>
+#include <exception>
+#include <thread>
+#include <vector>
 
 #include "Replies.h"
 #include "RequestLog.h"
@@ -12,27 +15,35 @@ namespace lbserver {
 
 namespace {
 
-constexpr const char* JSON_TYPE = "application/json";
-constexpr time_t READ_TIMEOUT_SECONDS = 5;
-// Each open connection holds a request thread while it stays open, so idle ones are let go soon.
-constexpr time_t KEEP_ALIVE_SECONDS = 2;
-constexpr size_t KEEP_ALIVE_REQUESTS = 1000;
-constexpr size_t MAX_BODY_BYTES = 1024;
-// The library listens with a queue of 5; a burst of new players would then wait a second for
-// the retried connection.
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+constexpr int REQUESTS_PER_CONNECTION = 1000;
+constexpr uint32_t MAX_HEADER_BYTES = 8192;
+constexpr uint64_t MAX_BODY_BYTES = 1024;
+// The library's default is small; a burst of new players would then wait for retried connects.
 constexpr int LISTEN_BACKLOG = 1024;
+// Reading requests is light work; a few threads keep up with many cores of workers.
+constexpr unsigned MAX_NETWORK_THREADS = 4;
 
-// The worker thread that handles a request also logs it, so the start time can stay with it.
-thread_local std::chrono::steady_clock::time_point requestStart;
-
-std::string_view RawQuery(const std::string& target) {
-    size_t q = target.find('?');
-    return q == std::string::npos ? std::string_view() : std::string_view(target).substr(q + 1);
+std::string_view PathOf(std::string_view target) {
+    return target.substr(0, target.find('?'));
 }
 
-void SetJson(httplib::Response& res, int status, const std::string& body) {
-    res.status = status;
-    res.set_content(body, JSON_TYPE);
+std::string_view QueryOf(std::string_view target) {
+    size_t q = target.find('?');
+    return q == std::string_view::npos ? std::string_view() : target.substr(q + 1);
+}
+
+std::optional<RequestKind> KindOf(std::string_view path) {
+    if (path == "/send_score") return RequestKind::SendScore;
+    if (path == "/get_send_score_three_tab") return RequestKind::ThreeTab;
+    if (path == "/get_more_rank") return RequestKind::MoreRank;
+    return std::nullopt;
+}
+
+unsigned NetworkThreads() {
+    return std::clamp(std::thread::hardware_concurrency() / 2, 1u, MAX_NETWORK_THREADS);
 }
 
 }  // namespace
@@ -42,90 +53,119 @@ LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& s
       store_(store),
       service_(store, clock),
       limiter_(options.rateLimit),
-      http_(std::make_unique<httplib::Server>()) {
-    Install();
-}
+      connections_(options.connectionsPerAddress, options.maxConnections),
+      sessionLimits_{std::chrono::milliseconds(options.requestTimeoutSeconds * 1000), REQUESTS_PER_CONNECTION,
+                     MAX_HEADER_BYTES, MAX_BODY_BYTES},
+      acceptor_(io_),
+      workers_(static_cast<size_t>(options.threads)) {}
 
-LeaderboardServer::~LeaderboardServer() = default;
-
-void LeaderboardServer::Install() {
-    httplib::Server& http = *http_;
-    int threads = options_.threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // Replies go out at once instead of waiting for the client's delayed acknowledgement.
-    http.set_tcp_nodelay(true);
-    http.set_read_timeout(READ_TIMEOUT_SECONDS, 0);
-    http.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
-    http.set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
-    http.set_payload_max_length(MAX_BODY_BYTES);
-    httplib::Headers headers = {{"Cache-Control", "no-store"}};
-    if (!options_.allowOrigin.empty()) {
-        headers.emplace("Access-Control-Allow-Origin", options_.allowOrigin);
-        headers.emplace("Vary", "Origin");
-    }
-    http.set_default_headers(headers);
-    // Address reuse only (a restart need not wait), not port sharing: a second server on a
-    // taken port fails instead of quietly splitting the traffic.
-    http.set_socket_options([this](int sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listenSocket_ = sock;
-    });
-
-    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        requestStart = std::chrono::steady_clock::now();
-        // Health probes come from the load balancer, not players.
-        if (req.path == "/health" || limiter_.Allow(req.remote_addr))
-            return httplib::Server::HandlerResponse::Unhandled;
-        res.set_header("Retry-After", std::to_string(limiter_.SecondsUntilNext()));
-        SetJson(res, 429, ErrorReply(429, "too many requests; try again later"));
-        return httplib::Server::HandlerResponse::Handled;
-    });
-
-    auto route = [this](RequestKind kind) {
-        return [this, kind](const httplib::Request& req, httplib::Response& res) {
-            ServiceReply reply = service_.Handle(kind, RawQuery(req.target));
-            SetJson(res, reply.status, reply.body);
-        };
-    };
-    http.Get("/send_score", route(RequestKind::SendScore));
-    http.Get("/get_send_score_three_tab", route(RequestKind::ThreeTab));
-    http.Get("/get_more_rank", route(RequestKind::MoreRank));
-    http.Get("/health", [this](const httplib::Request&, httplib::Response& res) {
-        bool ok = store_.Healthy();
-        SetJson(res, ok ? 200 : 503,
-                ok ? OkReply() : ErrorReply(503, "the leaderboard store is unavailable"));
-    });
-
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        std::string message = res.status == 404 ? "unknown path" : "bad request";
-        SetJson(res, res.status, ErrorReply(res.status, message));
-    });
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        SetJson(res, 500, ErrorReply(500, "internal error"));
-    });
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
-                        .count();
-        std::string ime = req.has_param("ime") ? req.get_param_value("ime") : "";
-        LogRequest(req.remote_addr, req.method, req.path, res.status, ms, ime);
-    });
+LeaderboardServer::~LeaderboardServer() {
+    io_.stop();
+    workers_.join();
 }
 
 int LeaderboardServer::Bind() {
-    int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
-                                  : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
-    if (port > 0 && listenSocket_ >= 0) ::listen(listenSocket_, LISTEN_BACKLOG);
-    return port;
+    boost::system::error_code ec;
+    net::ip::address address = net::ip::make_address(options_.host, ec);
+    if (ec) return -1;
+    tcp::endpoint endpoint(address, static_cast<unsigned short>(options_.port));
+    // Address reuse only (a restart need not wait), not port sharing: a second server on a
+    // taken port fails instead of quietly splitting the traffic.
+    acceptor_.open(endpoint.protocol(), ec);
+    if (!ec) acceptor_.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor_.bind(endpoint, ec);
+    if (!ec) acceptor_.listen(LISTEN_BACKLOG, ec);
+    if (ec) return -1;
+    return acceptor_.local_endpoint().port();
 }
 
 bool LeaderboardServer::Run() {
-    return http_->listen_after_bind();
+    if (!acceptor_.is_open()) return false;
+    Accept();
+    std::vector<std::thread> network;
+    for (unsigned i = 1; i < NetworkThreads(); ++i) network.emplace_back([this] { io_.run(); });
+    io_.run();
+    for (std::thread& t : network) t.join();
+    return true;
 }
 
 void LeaderboardServer::Stop() {
-    http_->stop();
+    io_.stop();
+}
+
+void LeaderboardServer::Accept() {
+    acceptor_.async_accept(net::make_strand(io_), [this](boost::system::error_code ec, tcp::socket socket) {
+        if (ec == net::error::operation_aborted) return;
+        if (!ec) {
+            boost::system::error_code peerError;
+            tcp::endpoint peer = socket.remote_endpoint(peerError);
+            std::string client = peerError ? std::string("?") : peer.address().to_string();
+            // A refused connection is closed at once, and counts against its address's requests.
+            if (connections_.TryOpen(client) == ConnectionLimits::Verdict::Open) {
+                socket.set_option(tcp::no_delay(true), peerError);
+                std::make_shared<HttpSession>(std::move(socket), client, *this, sessionLimits_)->Start();
+            } else {
+                limiter_.Allow(client);
+                socket.close(peerError);
+            }
+        }
+        Accept();
+    });
+}
+
+void LeaderboardServer::Dispatch(HttpExchange exchange, std::function<void(HttpAnswer)> reply) {
+    net::post(workers_, [this, exchange = std::move(exchange), reply = std::move(reply)] {
+        auto start = std::chrono::steady_clock::now();
+        std::string ime;
+        HttpAnswer answer;
+        try {
+            answer = Answer(exchange, ime);
+        } catch (const std::exception&) {
+            answer = {500, ErrorReply(500, "internal error"), {}};
+        }
+        AddCommonHeaders(answer);
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        LogRequest(exchange.client, exchange.method, std::string(PathOf(exchange.target)), answer.status, ms,
+                   ime);
+        reply(std::move(answer));
+    });
+}
+
+void LeaderboardServer::Ended(const std::string& client, int answered) {
+    connections_.Close(client);
+    // A connection that never finished a request still counts as one, so slow clients are limited too.
+    if (answered == 0) limiter_.Allow(client);
+}
+
+HttpAnswer LeaderboardServer::Answer(const HttpExchange& exchange, std::string& ime) {
+    std::string_view path = PathOf(exchange.target);
+    if (exchange.method != "GET") return {405, ErrorReply(405, "only GET is served"), {}};
+    // Health probes come from the load balancer, not players.
+    if (path == "/health") return Health();
+    if (!limiter_.Allow(exchange.client)) {
+        return {429,
+                ErrorReply(429, "too many requests; try again later"),
+                {{"Retry-After", std::to_string(limiter_.SecondsUntilNext())}}};
+    }
+    std::optional<RequestKind> kind = KindOf(path);
+    if (!kind) return {404, ErrorReply(404, "unknown path"), {}};
+    ServiceReply reply = service_.Handle(*kind, QueryOf(exchange.target));
+    ime = reply.ime;
+    return {reply.status, std::move(reply.body), {}};
+}
+
+HttpAnswer LeaderboardServer::Health() {
+    bool ok = store_.Healthy();
+    return {ok ? 200 : 503, ok ? OkReply() : ErrorReply(503, "the leaderboard store is unavailable"), {}};
+}
+
+void LeaderboardServer::AddCommonHeaders(HttpAnswer& answer) const {
+    answer.headers.emplace_back("Cache-Control", "no-store");
+    if (!options_.allowOrigin.empty()) {
+        answer.headers.emplace_back("Access-Control-Allow-Origin", options_.allowOrigin);
+        answer.headers.emplace_back("Vary", "Origin");
+    }
 }
 
 }  // namespace lbserver

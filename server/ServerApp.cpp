@@ -1,6 +1,7 @@
 #include "ServerApp.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +42,20 @@ bool WritePortFile(const std::string& path, int port) {
     return !ec;
 }
 
+// Raises the open-file limit as far as the system lets this process, and keeps the connection
+// cap inside it with room for the store's files and sockets.
+void FitConnectionsToFileLimit(ServerOptions& options) {
+    constexpr rlim_t RESERVED_FILES = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur <= RESERVED_FILES) return;
+    rlim_t fit = limit.rlim_cur - RESERVED_FILES;
+    if (static_cast<rlim_t>(options.maxConnections) > fit) options.maxConnections = static_cast<int>(fit);
+}
+
 // SIGINT and SIGTERM are taken by one thread that stops the server; the others never see them.
 sigset_t BlockStopSignals() {
     sigset_t set;
@@ -66,6 +81,7 @@ int RunServer(const std::vector<std::string>& args) {
         return 0;
     }
     sigset_t stopSignals = BlockStopSignals();
+    FitConnectionsToFileLimit(*options);
     std::unique_ptr<ScoreStore> store;
     try {
         store = OpenStore(*options);

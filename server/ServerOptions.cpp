@@ -72,6 +72,10 @@ const std::map<std::string, Setter>& Setters() {
         {"--rate-limit", number("--rate-limit", &ServerOptions::rateLimit, 1, 100000000)},
         {"--allow-origin", text(&ServerOptions::allowOrigin)},
         {"--threads", number("--threads", &ServerOptions::threads, 1, 1024)},
+        {"--connections-per-address",
+         number("--connections-per-address", &ServerOptions::connectionsPerAddress, 1, 1000000)},
+        {"--max-connections", number("--max-connections", &ServerOptions::maxConnections, 1, 1000000)},
+        {"--request-timeout", number("--request-timeout", &ServerOptions::requestTimeoutSeconds, 1, 3600)},
     };
     return setters;
 }
@@ -114,7 +118,13 @@ std::string ServerUsage() {
            "  --clock-file FILE    tests only: take the current UTC time from FILE\n"
            "  --rate-limit N       requests per minute per client address (default 600)\n"
            "  --allow-origin ORIG  send Access-Control-Allow-Origin: ORIG (the web build)\n"
-           "  --threads N          request threads, the most connections served at once (default 64)\n";
+           "  --threads N          worker threads answering requests (default 64)\n"
+           "  --connections-per-address N\n"
+           "                       open connections one client address may hold (default 32)\n"
+           "  --max-connections N  open connections in all (default 10000, at most what the\n"
+           "                       open-file limit allows)\n"
+           "  --request-timeout S  seconds a whole request may take to arrive, from the connection\n"
+           "                       or the previous reply (default 10)\n";
 }
 
 std::string DefaultDatabasePath() {

@@ -2,17 +2,20 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <sstream>
 
 namespace {
 
 constexpr size_t MAX_REPLY_BYTES = 4 << 20;
+constexpr int POLL_STEP_MS = 50;
 
 sockaddr_in Loopback(const std::string& address, int port) {
     sockaddr_in addr{};
@@ -46,6 +49,65 @@ HttpReply Parse(const std::string& raw) {
 }
 
 }  // namespace
+
+HttpConnection::HttpConnection(int port, const std::string& source) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    timeval timeout{5, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in from = Loopback(source, 0);
+    sockaddr_in to = Loopback("127.0.0.1", port);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+HttpConnection::~HttpConnection() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool HttpConnection::Send(const std::string& bytes) {
+    return fd_ >= 0 &&
+           send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+HttpReply HttpConnection::Read() {
+    char buffer[8192];
+    for (;;) {
+        size_t headEnd = pending_.find("\r\n\r\n");
+        if (headEnd != std::string::npos) {
+            HttpReply head = Parse(pending_.substr(0, headEnd + 4));
+            size_t length = static_cast<size_t>(std::atol(head.headers["content-length"].c_str()));
+            if (pending_.size() >= headEnd + 4 + length) {
+                HttpReply reply = Parse(pending_.substr(0, headEnd + 4 + length));
+                pending_.erase(0, headEnd + 4 + length);
+                return reply;
+            }
+        }
+        ssize_t n = fd_ < 0 ? -1 : recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0 || pending_.size() > MAX_REPLY_BYTES) return {};
+        pending_.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool HttpConnection::ClosedWithin(std::chrono::milliseconds wait) {
+    if (fd_ < 0) return true;
+    auto end = std::chrono::steady_clock::now() + wait;
+    char buffer[4096];
+    do {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, POLL_STEP_MS) <= 0) continue;
+        ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN)) return true;
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+std::string KeepAliveRequest(const std::string& target) {
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
 
 HttpReply HttpGet(int port, const std::string& target, const std::string& source) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
