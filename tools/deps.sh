@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev nettle-dev jq
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core openssl libpixman-1-dev
-  libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server
+  libcpp-httplib-dev libboost-dev libsqlite3-dev libhiredis-dev redis-server
   emscripten node-acorn dpkg-dev chromium
   xvfb xdotool x11-utils xfonts-base libx11-dev desktop-file-utils appstream
   faketime tzdata
