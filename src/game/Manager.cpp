@@ -414,6 +414,7 @@ bool Manager::CheckAbilitiBlock(Block* block) {
 }
 
 void Manager::CheckAbilitiContinue() {
+    if (isEndingDecided) return;
     int fitting = 0;
     Block* last = nullptr;
     for (Block* block : LiveBlocks()) {
@@ -427,6 +428,7 @@ void Manager::CheckAbilitiContinue() {
         return;
     }
     if (score >= 1) {
+        DecideEnding();
         if (CanOfferSaveMe()) {
             ShowSaveMe();
         } else {
@@ -501,6 +503,7 @@ void Manager::RePlayButton() {
 }
 
 void Manager::ResetStart() {
+    isEndingDecided = false;
     score = 0;
     isSaveMe = false;
     isHighScore = false;
@@ -535,6 +538,7 @@ void Manager::ResetGame(bool isNow) {
     // Drawn before the score is reset: the abandoned game's score and piece-3 rule apply.
     ResetBlock();
     SpawBlock(3);
+    isEndingDecided = false;
     score = 0;
     isAllowHaveBlock3 = true;
     isHaveBlock3 = false;
@@ -581,7 +585,7 @@ int Manager::StoredBest() {
 // ---- saved game ----
 
 void Manager::SaveGameData() {
-    if (!isGameLoaded) return;
+    if (!isGameLoaded || isEndingDecided) return;
     SavedGame::Write(Data::KEY_GAME_DATA, RecordOfGame());
 }
 
@@ -661,6 +665,7 @@ eng::Routine Manager::SetTxtEndSaveMe(bool isActive, bool isNoMove) {
 }
 
 void Manager::GameOverFunction() {
+    isEndingDecided = true;
     isEndingUnderWay = true;
     BeginGameOver();
     ScheduleGameOverExit(true);
@@ -686,6 +691,14 @@ void Manager::BeginGameOver() {
     if (PoolsBomb* bombs = PoolsBomb::instance.Get()) bombs->PoolObject();
     if (PoolAddTime* jewels = PoolAddTime::instance.Get()) jewels->PoolObject();
     if (PoolsCellShadown* shadows = PoolsCellShadown::instance.Get()) shadows->PoolObject();
+}
+
+bool Manager::DecideEnding() {
+    if (isEndingDecided) return false;
+    isEndingDecided = true;
+    // Closed before the ending has run, the next start is a new game with this best.
+    StoreBestAndDropSavedGame();
+    return true;
 }
 
 void Manager::StoreBestAndDropSavedGame() {
@@ -754,6 +767,7 @@ eng::Routine Manager::CheckEndVideo() {
     isCheckingEndVideo = false;
     if (Data::isFinishVideoReward) {
         Data::isGameOver = false;
+        isEndingDecided = false;
         SaveMeEat();
         Data::isFinishVideoReward = false;
     } else {

@@ -156,6 +156,10 @@ public:
     void SaveMeEat();
     // The continue offer has not been made in this game and a rewarded video is loaded.
     bool CanOfferSaveMe() const;
+    // The first cause that ends a game (a bomb, the clock, no move) owns the ending: until a
+    // new game or a granted continue no other cause starts one, and nothing more is saved.
+    // False when an ending was already decided.
+    bool DecideEnding();
 
     // The special items (ManagerItems.cpp).
     void CreateBomb();     // the bomb rule of a drop without a completed line
@@ -195,6 +199,7 @@ private:
     // From the start of an ending to its last step, which opens the game-over screen or an
     // interstitial itself: a resume meanwhile must not open the screen early.
     bool isEndingUnderWay = false;
+    bool isEndingDecided = false;
 
     void RestoreGame(const GameData& d);
     // The record a save writes: the snapshot plus the continue flag and the clock, with the

@@ -78,10 +78,11 @@ void Manager::CreateAddTime() {
 }
 
 void Manager::CheckBomb() {
-    // While rockets fly the step waits for their landing; an ended game counts nothing.
-    if (Data::idTypeGame != 11 || Data::isHaveRocketFly || Data::isGameOver) return;
+    // While rockets fly the step waits for their landing; an ending game counts nothing.
+    if (Data::idTypeGame != 11 || Data::isHaveRocketFly || Data::isGameOver || isEndingDecided) return;
     Cells* cells = Cells::instance.Get();
     if (!cells || !cells->CheckExplose()) return;
+    DecideEnding();
     SoundManager::PlaySound("boomBreak", 1.0f);
     SetTxtEnd(true, false);
     Data::isPauseGame = true;

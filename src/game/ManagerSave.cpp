@@ -11,10 +11,10 @@ GameData Manager::RecordOfGame() const {
 }
 
 void Manager::SaveAfterDrop() {
-    // The rules of the other saves hold: nothing before the game is restored, nothing once it has
-    // ended or while the continue offer waits (both set isGameOver, and both deleted the record),
-    // nothing during the tutorial. The disk write is off the frame: with its syncs it can take
+    // The rules of the other saves hold: nothing before the game is restored, nothing once its
+    // ending is decided or while the continue offer waits (both deleted the record), nothing
+    // during the tutorial. The disk write is off the frame: with its syncs it can take
     // longer than a frame.
-    if (!isGameLoaded || Data::isGameOver || Data::countHelp < 4) return;
+    if (!isGameLoaded || Data::isGameOver || isEndingDecided || Data::countHelp < 4) return;
     SavedGame::WriteInBackground(Data::KEY_GAME_DATA, RecordOfGame());
 }

@@ -67,9 +67,9 @@ void TimeCount::TickSound(float value) {
 
 void TimeCount::TimeOut() {
     StopTicks();
-    // Another ending got there first: it owns the rest.
-    if (Data::isGameOver) return;
     Manager* manager = Manager::instance.Get();
+    // Another ending got there first: it owns the rest.
+    if (Data::isGameOver || (manager && !manager->DecideEnding())) return;
     if (manager) manager->SetTxtEnd(true, false);
     Data::isPauseGame = true;
     if (!manager) return;
