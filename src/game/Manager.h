@@ -170,7 +170,7 @@ public:
     // tutorial boards). A count out of range drops the item and leaves a plain jewel.
     void RestoreItem(const GameData::CellData& c);
     // The record as the game will stand once the rockets in flight have landed and the
-    // jewels on their way have reached the clock.
+    // jewels and bonus numbers on their way have reached the clock.
     static void SettleItemsForSave(GameData& d);
     // The tutorial boards play without the clock; the timed game that follows them gets its
     // full 120 seconds.

@@ -142,6 +142,7 @@ std::vector<FlightPath> PendingFlights(const Cells& cells) {
 
 int SecondsOnTheWay() {
     int seconds = 0;
+    if (TimeCount* clock = TimeCount::instance.Get()) seconds += clock->SecondsRising();
     if (PoolAddTime* pool = PoolAddTime::instance.Get())
         for (const TimeAdd* jewel : pool->Jewels())
             if (jewel->IsLeaving()) seconds += jewel->Count();

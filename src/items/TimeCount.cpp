@@ -133,6 +133,7 @@ void TimeCount::AddTime(int seconds) {
     copy->transform()->SetLocalPosition(BONUS_START);
     eng::Weak<TimeCount> self = WeakSelf<TimeCount>();
     eng::Weak<eng::GameObject> made = copy->WeakSelf();
+    rising_.push_back({made, seconds});
     eng::Anim::LocalMoveY(copy->transform(), BONUS_TOP_Y, BONUS_TIME)
         .SetEase(eng::Ease::OutBounce)
         .OnComplete([self, made, seconds] {
@@ -140,7 +141,15 @@ void TimeCount::AddTime(int seconds) {
         });
 }
 
+int TimeCount::SecondsRising() const {
+    int seconds = 0;
+    for (const Rising& r : rising_)
+        if (r.label && !r.label->IsDestroyed()) seconds += r.seconds;
+    return seconds;
+}
+
 void TimeCount::LandBonus(eng::GameObject* copy, int seconds) {
+    std::erase_if(rising_, [copy](const Rising& r) { return !r.label || r.label.Get() == copy; });
     if (!Data::isGameOver) {
         countTimeLeft = std::min(countTimeLeft + static_cast<float>(seconds), maxTime);
         ShowTime();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -46,6 +48,8 @@ public:
 
     // Ticks are scheduled.
     bool IsRunning() const { return isRunning_; }
+    // Seconds of the bonus numbers still on their way: the clock holds them once they land.
+    int SecondsRising() const;
     // The settings dialog, the continue offer and the tip stop the clock of the timed board
     // while they are open; other boards have no clock.
     static void PauseForDialog(bool isPause);
@@ -59,4 +63,9 @@ private:
     void LandBonus(eng::GameObject* copy, int seconds);
 
     bool isRunning_ = false;
+    struct Rising {
+        eng::Weak<eng::GameObject> label;
+        int seconds = 0;
+    };
+    std::vector<Rising> rising_;
 };

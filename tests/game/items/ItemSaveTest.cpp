@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/TextMesh.h"
 #include "game/game/FlowFixture.h"
@@ -201,6 +202,36 @@ TEST(ItemSave, AJewelOnItsWayToTheClockIsCountedInTheSavedSeconds) {
     Reopen(f);
     EXPECT_FLOAT_EQ(TimeCount::instance->countTimeLeft, 54);
     EXPECT_TRUE(PoolAddTime::instance->Jewels().empty());
+}
+
+GameData Recorded() {
+    GameData d;
+    std::string error;
+    EXPECT_TRUE(GameData::FromJson(FlowFixture::StoredGame(), d, error)) << error;
+    return d;
+}
+
+// From the drop until the bonus has landed, every save holds the jewel's seconds: while it
+// waits for the wave, hops, flies, and while the bonus number rises to the clock.
+TEST(ItemSave, EverySaveFromTheLineToTheBonusLandingRecordsTheJewelsSeconds) {
+    FlowFixture f(9);
+    Open(f);
+    TimeCount::instance->SetActive(true, 70);
+    TimeCount::instance->PauseTime(true);
+    for (int k = 1; k < Data::MATRIX_N; ++k) f.Fill(0, k);
+    f.cells().CreateAddTime(0, 3, 6);
+    f.SetTray({28, 28, 28});
+    f.DragTo(f.tray()[0], 0, 0);
+    // Seconds after the drop of the saves that recorded less.
+    std::vector<float> shortSaves;
+    for (float t = 0; t < 3.5f; t += FlowFixture::FRAME) {
+        f.manager().SaveGameData();
+        if (Recorded().countTimeLeft != 76) shortSaves.push_back(t);
+        f.host.Frame(FlowFixture::FRAME);
+    }
+    EXPECT_TRUE(shortSaves.empty()) << shortSaves.size() << " saves short, from " << shortSaves.front()
+                                    << " s to " << shortSaves.back() << " s";
+    EXPECT_FLOAT_EQ(TimeCount::instance->countTimeLeft, 76);
 }
 
 }  // namespace
