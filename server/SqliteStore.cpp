@@ -86,7 +86,8 @@ std::unique_ptr<SqliteConnection> OpenConnection(const std::string& path) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path) : pool_([path] { return OpenConnection(path); }, nullptr) {
+SqliteStore::SqliteStore(std::string path)
+    : lock_(path), pool_([path] { return OpenConnection(path); }, nullptr) {
     Lease db(pool_);
     db->Execute("PRAGMA journal_mode=WAL");
     db->Execute(SCHEMA);

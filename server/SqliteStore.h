@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConnectionPool.h"
+#include "DatabaseLock.h"
 #include "NameCache.h"
 #include "RankIndex.h"
 #include "ScoreStore.h"
@@ -19,7 +20,8 @@ namespace lbserver {
 // Ranks in one SQLite file (WAL, so readers never wait for the writer). Each server thread
 // borrows a connection of its own; writes take one lock so they never wait inside SQLite.
 // Places and pages come from an in-memory RankIndex per leaderboard and period, built from the
-// file on first use and kept in step by every write. One server process per file.
+// file on first use and kept in step by every write. One server process per file: a lock beside
+// it is taken before the file is opened.
 class SqliteStore : public ScoreStore {
 public:
     explicit SqliteStore(std::string path);
@@ -54,6 +56,7 @@ private:
     template <typename Use>
     void WithIndex(SqliteConnection& db, const std::string& board, const std::string& period, Use&& use);
 
+    DatabaseLock lock_;  // first: held before the file is opened and until it is closed
     ConnectionPool<SqliteConnection> pool_;
     std::mutex writeMutex_;
     NameCache names_;

@@ -154,7 +154,9 @@ TEST_P(LeaderboardRankingTest, NamesFollowTheLatestOneSentAndAreCleaned) {
         {"Zoë ⭐", "Zoë ⭐"},
         {"  padded  ", "padded"},
         {"bell\x07tab\tnew\nline", "belltabnewline"},
-        {"del\x7F" "ete", "delete"},
+        {"del\x7F"
+         "ete",
+         "delete"},
         {"rtl\u202Eevil", "rtlevil"},
         {"abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvwx"},  // cut to 24
         {"ééééééééééééééééééééééééééé", "éééééééééééééééééééééééé"},     // cut by characters, not bytes

@@ -201,3 +201,25 @@ TEST(LeaderboardCommandLineTest, ASecondServerOnATakenPortRefusesToStart) {
     EXPECT_NE(ReadWholeFile(dir.File("err")).find("cannot listen"), std::string::npos);
     EXPECT_EQ(HttpGet(first.port, "/health").status, 200);
 }
+
+TEST(LeaderboardCommandLineTest, ASecondServerOnTheSameDatabaseExitsWithAReason) {
+    LeaderboardHarness first("sqlite");
+    ASSERT_TRUE(first.ok());
+    first.Get("/send_score", GameParams("dev-1", 10, "Ann"));
+    TestDir dir("second");
+    TestProcess second;
+    ASSERT_TRUE(second.Start({MIRROWEN_LEADERBOARD_BIN, "--port", "0", "--db", first.DbFile()},
+                             dir.File("out"), dir.File("err")));
+    int polls = 0;
+    while (second.Running() && ++polls < 500) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(second.Running()) << "a second server serves the same database";
+    EXPECT_EQ(second.exitStatus(), 1);
+    EXPECT_NE(ReadWholeFile(dir.File("err")).find("another server is already using " + first.DbFile()),
+              std::string::npos)
+        << ReadWholeFile(dir.File("err"));
+    EXPECT_EQ(ReadWholeFile(dir.File("out")).find("listening"), std::string::npos);
+    // The first one serves on; once it is gone the file is free again.
+    EXPECT_EQ(HttpGet(first.port, "/health").status, 200);
+    ASSERT_TRUE(first.Restart());
+    EXPECT_EQ(first.Get("/send_score", GameParams("dev-2", 20, "Bob")).status, 200);
+}

@@ -36,7 +36,9 @@ TEST(QueryParserTest, NamesKeepWhatIsShownAndLoseWhatIsNot) {
         {"Ann", "Ann"},
         {std::string("a\0b", 3), "ab"},
         {"\x1b[31mred", "[31mred"},
-        {"del\x7F" "ete", "delete"},
+        {"del\x7F"
+         "ete",
+         "delete"},
         {"zero\u200Bwidth\uFEFF", "zerowidth"},
         {"\xC2\x85next", "next"},  // C1 control
         {"   ", ""},

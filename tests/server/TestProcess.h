@@ -20,9 +20,12 @@ public:
     int Stop();
     bool Running();
     pid_t pid() const { return pid_; }
+    // The exit status once Running() has seen the program end by itself; -1 before or when killed.
+    int exitStatus() const { return exitStatus_; }
 
 private:
     pid_t pid_ = -1;
+    int exitStatus_ = -1;
 };
 
 // A private temporary folder removed with everything in it when the object goes.
