@@ -50,8 +50,8 @@ unsigned NetworkThreads() {
 
 LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& store, const Clock& clock)
     : options_(options),
-      store_(store),
-      service_(store, clock),
+      health_(store),
+      service_(store, clock, health_),
       limiter_(options.rateLimit),
       connections_(options.connectionsPerAddress, options.maxConnections),
       sessionLimits_{std::chrono::milliseconds(options.requestTimeoutSeconds * 1000), REQUESTS_PER_CONNECTION,
@@ -156,8 +156,9 @@ HttpAnswer LeaderboardServer::Answer(const HttpExchange& exchange, std::string& 
 }
 
 HttpAnswer LeaderboardServer::Health() {
-    bool ok = store_.Healthy();
-    return {ok ? 200 : 503, ok ? OkReply() : ErrorReply(503, "the leaderboard store is unavailable"), {}};
+    std::string problem = health_.Problem();
+    if (problem.empty()) return {200, OkReply(), {}};
+    return {503, ErrorReply(503, problem), {}};
 }
 
 void LeaderboardServer::AddCommonHeaders(HttpAnswer& answer) const {

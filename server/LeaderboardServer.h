@@ -41,7 +41,7 @@ private:
     void AddCommonHeaders(HttpAnswer& answer) const;
 
     ServerOptions options_;
-    ScoreStore& store_;
+    StoreHealth health_;
     LeaderboardService service_;
     RateLimiter limiter_;
     ConnectionLimits connections_;

@@ -28,8 +28,8 @@ Submission MakeSubmission(const LeaderboardRequest& r, int64_t now) {
 
 }  // namespace
 
-LeaderboardService::LeaderboardService(ScoreStore& store, const Clock& clock)
-    : store_(store), clock_(clock) {}
+LeaderboardService::LeaderboardService(ScoreStore& store, const Clock& clock, StoreHealth& health)
+    : store_(store), clock_(clock), health_(health) {}
 
 ServiceReply LeaderboardService::Handle(RequestKind kind, std::string_view rawQuery) {
     QueryParseResult parsed = ParseLeaderboardQuery(kind, rawQuery);
@@ -54,11 +54,20 @@ ServiceReply LeaderboardService::Answer(const LeaderboardRequest& request) {
             store_.ReadTabs(request.nameGame, request.ime, {periods[request.type].key}, offset, request.take);
         return {200, MoreRankReply(tabs.at(0)), ""};
     }
-    store_.Submit(MakeSubmission(request, now));
+    Submit(MakeSubmission(request, now));
     if (request.kind == RequestKind::SendScore) return {200, OkReply(), ""};
     std::vector<TabResult> tabs = store_.ReadTabs(
         request.nameGame, request.ime, {periods[0].key, periods[1].key, periods[2].key}, 0, request.take);
     return {200, ThreeTabReply(tabs), ""};
+}
+
+void LeaderboardService::Submit(const Submission& submission) {
+    try {
+        if (store_.Submit(submission)) health_.WriteSucceeded();
+    } catch (const StoreError& e) {
+        health_.WriteFailed(e.what());
+        throw;
+    }
 }
 
 void LeaderboardService::DropExpiredOncePerDay(int64_t now) {

@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "LeaderboardRequest.h"
 #include "ScoreStore.h"
+#include "StoreHealth.h"
 
 namespace lbserver {
 
@@ -25,16 +26,19 @@ struct ServiceReply {
 // the list, so rows around the player would be numbered wrongly.
 class LeaderboardService {
 public:
-    LeaderboardService(ScoreStore& store, const Clock& clock);
+    // Every write's outcome goes to `health`.
+    LeaderboardService(ScoreStore& store, const Clock& clock, StoreHealth& health);
 
     ServiceReply Handle(RequestKind kind, std::string_view rawQuery);
 
 private:
     ServiceReply Answer(const LeaderboardRequest& request);
+    void Submit(const Submission& submission);
     void DropExpiredOncePerDay(int64_t now);
 
     ScoreStore& store_;
     const Clock& clock_;
+    StoreHealth& health_;
     std::atomic<int64_t> lastDropDay_{-1};
 };
 

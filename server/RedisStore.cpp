@@ -99,6 +99,10 @@ RedisConnection::Reply RunScript(RedisConnection& redis, const char* script, con
     return redis.Command(args);
 }
 
+// Written by the health probe; it goes away on its own.
+const char* const HEALTH_KEY = "mw:health";
+const char* const HEALTH_KEY_MILLISECONDS = "60000";
+
 std::string BoardKey(const std::string& board, const std::string& what) {
     return "mw:{" + board + "}:" + what;
 }
@@ -158,7 +162,7 @@ RedisStore::RedisStore(std::string host, int port)
     redis->Command({"PING"});
 }
 
-void RedisStore::Submit(const Submission& s) {
+bool RedisStore::Submit(const Submission& s) {
     std::vector<std::string> args = {std::to_string(3 + 2 * s.periods.size()), BoardKey(s.board, "names"),
                                      BoardKey(s.board, "avt"), BoardKey(s.board, "seq")};
     for (const Period& period : s.periods) {
@@ -173,6 +177,7 @@ void RedisStore::Submit(const Submission& s) {
     Lease redis(pool_);
     static const std::string SHA = Sha1Hex(SUBMIT_SCRIPT);
     RunScript(*redis, SUBMIT_SCRIPT, SHA, std::move(args));
+    return true;
 }
 
 std::vector<TabResult> RedisStore::ReadTabs(const std::string& board, const std::string& ime,
@@ -195,6 +200,11 @@ std::vector<TabResult> RedisStore::ReadTabs(const std::string& board, const std:
     std::vector<TabResult> results;
     for (size_t i = 0; i < periodKeys.size(); ++i) results.push_back(ReadTab(Element(tabs, i), offset, avt));
     return results;
+}
+
+void RedisStore::ProbeWrite() {
+    Lease redis(pool_);
+    redis->Command({"SET", HEALTH_KEY, "1", "PX", HEALTH_KEY_MILLISECONDS});
 }
 
 bool RedisStore::Healthy() {

@@ -20,11 +20,12 @@ class RedisStore : public ScoreStore {
 public:
     RedisStore(std::string host, int port);
 
-    void Submit(const Submission& submission) override;
+    bool Submit(const Submission& submission) override;
     std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,
                                     const std::vector<std::string>& periodKeys, int64_t offset,
                                     int take) override;
     bool Healthy() override;
+    void ProbeWrite() override;
     void DropExpired(int64_t) override {}
 
 private:

@@ -39,7 +39,8 @@ class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
 
-    virtual void Submit(const Submission& submission) = 0;
+    // True when it wrote to the store (false: nothing had changed).
+    virtual bool Submit(const Submission& submission) = 0;
 
     // For each period key: `ime`'s own score and place, and the rows [offset, offset + take).
     virtual std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,
@@ -48,6 +49,10 @@ public:
 
     // True when the store answers (the health path).
     virtual bool Healthy() = 0;
+
+    // Writes something small that no ranking reads, so that the health path knows whether a
+    // write would succeed now. Throws StoreError when it does not.
+    virtual void ProbeWrite() = 0;
 
     // Drops the ranks of days and weeks that have expired at `nowSeconds`, where the store does
     // not expire them itself.

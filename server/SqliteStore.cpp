@@ -21,6 +21,7 @@ CREATE TABLE IF NOT EXISTS scores(
 CREATE INDEX IF NOT EXISTS scores_rank ON scores(board, period, score DESC, seq);
 CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
 INSERT OR IGNORE INTO counters(name, value) VALUES('arrival', 0);
+INSERT OR IGNORE INTO counters(name, value) VALUES('health', 0);
 )sql";
 
 const char* const SELECT_PLAYER = "SELECT name, avt FROM players WHERE board = ?1 AND ime = ?2";
@@ -35,6 +36,7 @@ const char* const UPSERT_SCORE = R"sql(
 INSERT INTO scores(board, period, ime, score, seq) VALUES(?1, ?2, ?3, ?4, ?5)
 ON CONFLICT(board, period, ime) DO UPDATE SET score = excluded.score, seq = excluded.seq
 WHERE excluded.score > scores.score RETURNING score)sql";
+const char* const PROBE_WRITE = "UPDATE counters SET value = value + 1 WHERE name = 'health'";
 const char* const SELECT_PERIOD = "SELECT ime, score, seq FROM scores WHERE board = ?1 AND period = ?2";
 const char* const DELETE_EXPIRED = R"sql(
 DELETE FROM scores WHERE (period >= 'd:' AND period < ?1) OR (period >= 'w:' AND period < ?2))sql";
@@ -172,9 +174,17 @@ void SqliteStore::Write(SqliteConnection& db, const Submission& s) {
     }
 }
 
-void SqliteStore::Submit(const Submission& submission) {
+bool SqliteStore::Submit(const Submission& submission) {
     Lease db(pool_);
-    if (NeedsWrite(*db, submission)) Write(*db, submission);
+    if (!NeedsWrite(*db, submission)) return false;
+    Write(*db, submission);
+    return true;
+}
+
+void SqliteStore::ProbeWrite() {
+    Lease db(pool_);
+    std::lock_guard lock(writeMutex_);
+    db->Query(PROBE_WRITE, {});
 }
 
 RankIndex& SqliteStore::LoadIndex(SqliteConnection& db, const std::string& board, const std::string& period) {

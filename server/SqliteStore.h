@@ -26,11 +26,12 @@ class SqliteStore : public ScoreStore {
 public:
     explicit SqliteStore(std::string path);
 
-    void Submit(const Submission& submission) override;
+    bool Submit(const Submission& submission) override;
     std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,
                                     const std::vector<std::string>& periodKeys, int64_t offset,
                                     int take) override;
     bool Healthy() override;
+    void ProbeWrite() override;
     void DropExpired(int64_t nowSeconds) override;
 
     // The default name of a player who never sent one.

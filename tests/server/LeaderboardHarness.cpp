@@ -49,6 +49,27 @@ std::string Encode(const std::string& value) {
 
 }  // namespace
 
+std::string RedisCommand(int port, const std::vector<std::string>& command) {
+    timeval timeout{2, 0};
+    redisContext* c = redisConnectWithTimeout("127.0.0.1", port, timeout);
+    std::string text;
+    if (c && !c->err) {
+        std::vector<const char*> argv;
+        std::vector<size_t> lengths;
+        for (const std::string& part : command) {
+            argv.push_back(part.data());
+            lengths.push_back(part.size());
+        }
+        auto* reply = static_cast<redisReply*>(
+            redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+        if (reply && reply->type == REDIS_REPLY_INTEGER) text = std::to_string(reply->integer);
+        if (reply && reply->str) text = std::string(reply->str, reply->len);
+        if (reply) freeReplyObject(reply);
+    }
+    if (c) redisFree(c);
+    return text;
+}
+
 std::string Query(const Params& params) {
     std::string query;
     for (const auto& [name, value] : params) {

@@ -18,6 +18,10 @@ std::string Query(const Params& params);
 Params GameParams(const std::string& ime, long long score, const std::string& name,
                   const Params& changes = {});
 
+// Runs one command on the redis-server at `port`; its reply as text (an integer written out, an
+// error as "ERR ..." as Redis words it), or "" when there was none.
+std::string RedisCommand(int port, const std::vector<std::string>& command);
+
 // A real redis-server on a free loopback port with its files in a private folder.
 class RedisServer {
 public:

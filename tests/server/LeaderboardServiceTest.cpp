@@ -159,6 +159,32 @@ TEST(LeaderboardRedisTest, LosingRedisTurnsRepliesInto503AndHealthFails) {
     EXPECT_EQ(HttpGet(lb.port, "/health").status, 503);
 }
 
+TEST(LeaderboardRedisTest, HealthFailsWithTheReasonWhileWritesFailAndRecoversWithoutRequests) {
+    LeaderboardHarness lb("redis");
+    ASSERT_TRUE(lb.ok());
+    ASSERT_EQ(lb.Get("/send_score", GameParams("dev-1", 10, "Ann")).status, 200);
+    // Redis still answers and reads, but refuses every write (as when its memory is full).
+    ASSERT_EQ(RedisCommand(lb.RedisPort(), {"CONFIG", "SET", "maxmemory-policy", "noeviction"}), "OK");
+    ASSERT_EQ(RedisCommand(lb.RedisPort(), {"CONFIG", "SET", "maxmemory", "1"}), "OK");
+    EXPECT_EQ(lb.Get("/send_score", GameParams("dev-2", 20, "Bob")).status, 503);
+    HttpReply health = HttpGet(lb.port, "/health");
+    EXPECT_EQ(health.status, 503);
+    EXPECT_NE(json::parse(health.body, nullptr, false).value("message", "").find("cannot write"),
+              std::string::npos)
+        << health.body;
+    EXPECT_EQ(lb.Get("/get_more_rank", GameParams("dev-1", 0, "", {{"type", "2"}})).status, 200)
+        << "reads go on";
+    // Once writes work again /health sees it by itself: a balancer sends no requests meanwhile.
+    ASSERT_EQ(RedisCommand(lb.RedisPort(), {"CONFIG", "SET", "maxmemory", "0"}), "OK");
+    int status = 0;
+    for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
+        status = HttpGet(lb.port, "/health").status;
+        if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(lb.Get("/send_score", GameParams("dev-2", 20, "Bob")).status, 200);
+}
+
 TEST(LeaderboardCommandLineTest, BadOptionsStopTheProgramWithAReason) {
     TestDir dir("options");
     const std::vector<std::vector<std::string>> bad = {
