@@ -20,6 +20,11 @@ public:
         ~Lease() { pool_.Return(std::move(connection_)); }
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
+        // Swaps the connection for a newly opened one (the old one is dropped).
+        void Renew() {
+            connection_.reset();
+            connection_ = pool_.open_();
+        }
         Connection& operator*() { return *connection_; }
         Connection* operator->() { return connection_.get(); }
 
@@ -29,6 +34,12 @@ public:
     };
 
     ConnectionPool(Open open, Keep keep) : open_(std::move(open)), keep_(std::move(keep)) {}
+
+    // Forgets the idle connections, when they are known to be stale.
+    void DropIdle() {
+        std::lock_guard lock(mutex_);
+        idle_.clear();
+    }
 
 private:
     std::unique_ptr<Connection> Borrow() {

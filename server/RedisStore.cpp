@@ -174,9 +174,9 @@ bool RedisStore::Submit(const Submission& s) {
     args.push_back(s.playerName);
     args.push_back(std::to_string(s.hasAvt ? s.avt : -1));
     for (const Period& period : s.periods) args.push_back(std::to_string(Lifetime(period, s.sentAt)));
-    Lease redis(pool_);
     static const std::string SHA = Sha1Hex(SUBMIT_SCRIPT);
-    RunScript(*redis, SUBMIT_SCRIPT, SHA, std::move(args));
+    // The script may run twice (a reply lost with its connection): a second run changes nothing.
+    WithRedis([&](RedisConnection& redis) { return RunScript(redis, SUBMIT_SCRIPT, SHA, args); });
     return true;
 }
 
@@ -192,9 +192,9 @@ std::vector<TabResult> RedisStore::ReadTabs(const std::string& board, const std:
     args.push_back(ime);
     args.push_back(std::to_string(offset));
     args.push_back(std::to_string(take));
-    Lease redis(pool_);
     static const std::string SHA = Sha1Hex(READ_SCRIPT);
-    RedisConnection::Reply reply = RunScript(*redis, READ_SCRIPT, SHA, std::move(args));
+    RedisConnection::Reply reply =
+        WithRedis([&](RedisConnection& redis) { return RunScript(redis, READ_SCRIPT, SHA, args); });
     int avt = static_cast<int>(Number(Element(reply.get(), 0)));
     const redisReply* tabs = Element(reply.get(), 1);
     std::vector<TabResult> results;
@@ -203,18 +203,33 @@ std::vector<TabResult> RedisStore::ReadTabs(const std::string& board, const std:
 }
 
 void RedisStore::ProbeWrite() {
-    Lease redis(pool_);
-    redis->Command({"SET", HEALTH_KEY, "1", "PX", HEALTH_KEY_MILLISECONDS});
+    WithRedis([](RedisConnection& redis) {
+        return redis.Command({"SET", HEALTH_KEY, "1", "PX", HEALTH_KEY_MILLISECONDS});
+    });
 }
 
 bool RedisStore::Healthy() {
     try {
-        Lease redis(pool_);
-        RedisConnection::Reply pong = redis->Command({"PING"});
+        RedisConnection::Reply pong =
+            WithRedis([](RedisConnection& redis) { return redis.Command({"PING"}); });
         return pong->type == REDIS_REPLY_STATUS && std::string(pong->str, pong->len) == "PONG";
     } catch (const StoreError&) {
         return false;
     }
+}
+
+RedisConnection::Reply RedisStore::WithRedis(
+    const std::function<RedisConnection::Reply(RedisConnection&)>& use) {
+    Lease redis(pool_);
+    try {
+        return use(*redis);
+    } catch (const StoreError&) {
+        if (!redis->Broken()) throw;
+    }
+    // Redis went away, and may be back: every idle connection is as stale as this one was.
+    pool_.DropIdle();
+    redis.Renew();
+    return use(*redis);
 }
 
 }  // namespace lbserver

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
 
 private:
     using Lease = ConnectionPool<RedisConnection>::Lease;
+
+    // Runs `use` on a pooled connection; when the connection fails (not a reply of Redis), on a
+    // new one once more, so a restart of Redis fails no request. Throws StoreError.
+    RedisConnection::Reply WithRedis(const std::function<RedisConnection::Reply(RedisConnection&)>& use);
 
     ConnectionPool<RedisConnection> pool_;
 };

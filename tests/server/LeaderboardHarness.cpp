@@ -102,18 +102,25 @@ RedisServer::RedisServer() {
     // The free port may be taken between the probe and the start; try a few.
     for (int attempt = 0; attempt < 3 && port < 0; ++attempt) {
         int candidate = FreeLoopbackPort();
-        process_.Start({REDIS_SERVER_BIN, "--port", std::to_string(candidate), "--bind", "127.0.0.1", "--dir",
-                        dir_.root, "--save", "", "--appendonly", "no"},
-                       dir_.File("stdout"), dir_.File("stderr"), KEEP_REAL_TIME);
-        for (int i = 0; i < START_POLLS && process_.Running(); ++i) {
-            if (RedisAnswers(candidate)) {
-                port = candidate;
-                break;
-            }
-            Pause();
-        }
-        if (port < 0) process_.Stop();
+        if (Launch(candidate)) port = candidate;
     }
+}
+
+bool RedisServer::Launch(int candidate) {
+    process_.Start({REDIS_SERVER_BIN, "--port", std::to_string(candidate), "--bind", "127.0.0.1", "--dir",
+                    dir_.root, "--save", "", "--appendonly", "no"},
+                   dir_.File("stdout"), dir_.File("stderr"), KEEP_REAL_TIME);
+    for (int i = 0; i < START_POLLS && process_.Running(); ++i) {
+        if (RedisAnswers(candidate)) return true;
+        Pause();
+    }
+    process_.Stop();
+    return false;
+}
+
+bool RedisServer::Restart() {
+    process_.Stop();
+    return port > 0 && Launch(port);
 }
 
 LeaderboardHarness::LeaderboardHarness(const std::string& store, const std::vector<std::string>& extraArgs) {

@@ -28,9 +28,13 @@ public:
     RedisServer();
     bool ok() const { return port > 0; }
     void Stop() { process_.Stop(); }
+    // Starts it again on the same port, empty; false when it does not answer.
+    bool Restart();
     int port = -1;
 
 private:
+    bool Launch(int candidate);
+
     TestDir dir_{"redis"};
     TestProcess process_;
 };
@@ -56,6 +60,7 @@ public:
     void StopRedis() {
         if (redis_) redis_->Stop();
     }
+    bool RestartRedis() { return redis_ && redis_->Restart(); }
     // The store the server runs on: its SQLite file, or its redis-server's port (-1 for SQLite).
     std::string DbFile() const { return dir_.File("leaderboard.sqlite"); }
     int RedisPort() const { return redis_ ? redis_->port : -1; }

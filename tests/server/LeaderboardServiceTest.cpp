@@ -185,6 +185,34 @@ TEST(LeaderboardRedisTest, HealthFailsWithTheReasonWhileWritesFailAndRecoversWit
     EXPECT_EQ(lb.Get("/send_score", GameParams("dev-2", 20, "Bob")).status, 200);
 }
 
+TEST(LeaderboardRedisTest, ARestartOfRedisFailsNoRequest) {
+    LeaderboardHarness lb("redis");
+    ASSERT_TRUE(lb.ok());
+    // Requests at once, so the server keeps several connections to Redis.
+    std::vector<std::thread> players;
+    for (int t = 0; t < 8; ++t) {
+        players.emplace_back([&lb, t] {
+            for (int i = 0; i < 10; ++i)
+                lb.Get("/send_score", GameParams("dev-" + std::to_string(t), 10 + i, "A"));
+        });
+    }
+    for (std::thread& t : players) t.join();
+    ASSERT_TRUE(lb.RestartRedis());
+    for (int i = 0; i < 20; ++i) {
+        HttpReply reply = lb.Get("/get_send_score_three_tab", GameParams("dev-1", 30 + i, "Ann"));
+        EXPECT_EQ(reply.status, 200) << "request " << i << " after the restart: " << reply.body;
+    }
+    EXPECT_EQ(HttpGet(lb.port, "/health").status, 200);
+    // With Redis gone for good the request fails, logged once with one prefix.
+    lb.StopRedis();
+    EXPECT_EQ(lb.Get("/send_score", GameParams("dev-1", 99, "Ann")).status, 503);
+    std::string log = lb.Log();
+    EXPECT_NE(log.find("store: cannot reach redis at 127.0.0.1:" + std::to_string(lb.RedisPort())),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("store: store:"), std::string::npos) << log;
+}
+
 TEST(LeaderboardCommandLineTest, BadOptionsStopTheProgramWithAReason) {
     TestDir dir("options");
     const std::vector<std::vector<std::string>> bad = {
