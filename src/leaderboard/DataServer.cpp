@@ -71,7 +71,16 @@ void DataServer::Request(int idAction, bool isLoad) {
     StartCoroutine(SendGETRequest(idAction));
 }
 
-DataServer::UrlParams DataServer::CurrentParams(int idAction) const {
+DataServer::Ask DataServer::CurrentAsk(int idAction) {
+    Ask ask;
+    ask.tab = Data::RankTab();
+    // A further page is the one after the last that arrived; a retry asks for it again.
+    ask.page = idAction == ACTION_MORE_RANK ? Data::listPageMore.at(ask.tab) + 1 : 0;
+    ask.resets = LeaderBoard::resets;
+    return ask;
+}
+
+DataServer::UrlParams DataServer::CurrentParams(int idAction, const Ask& ask) const {
     UrlParams p;
     p.domain = Data::DOMAIN();
     p.path = PathOf(idAction);
@@ -79,13 +88,14 @@ DataServer::UrlParams DataServer::CurrentParams(int idAction) const {
     p.nameGame = Data::NAME_GAME;
     p.playerName = Data::namePlayer;
     p.score = StoredBest(Data::KEY_BEST_SCORE);
-    p.type = Data::TYPE_RANK;
-    p.page = Data::listPageMore.at(Data::RankTab());
+    p.type = static_cast<int>(ask.tab);
+    p.page = ask.page;
     return p;
 }
 
 eng::Routine DataServer::SendGETRequest(int idAction) {
-    UrlParams params = CurrentParams(idAction);
+    const Ask ask = CurrentAsk(idAction);
+    UrlParams params = CurrentParams(idAction, ask);
     const std::string keyBest = Data::KEY_BEST_SCORE;
     Data::CHILD_ROOT = params.path;
     const bool isSend = !IsPageRequest(idAction);
@@ -103,7 +113,7 @@ eng::Routine DataServer::SendGETRequest(int idAction) {
         eng::Http::Get(request, [reply](const eng::HttpResponse& r) { *reply = r; });
         while (!*reply) co_await eng::NextFrame{};
         if (!isSend) {
-            HandleResult(**reply, idAction);
+            HandleResult(**reply, idAction, ask);
             co_return;
         }
         // A send's reply and failure are both ignored; a score asked for meanwhile goes now,
@@ -119,63 +129,74 @@ eng::Routine DataServer::SendGETRequest(int idAction) {
     }
 }
 
-void DataServer::HandleResult(const eng::HttpResponse& response, int idAction) {
+void DataServer::HandleResult(const eng::HttpResponse& response, int idAction, const Ask& ask) {
     if (!response.Succeeded()) {
         eng::Log::Info(
             "leaderboard: " + PathOf(idAction) + " failed: " +
             (response.error.empty() ? "status " + std::to_string(response.status) : response.error));
-        RequestFailed(idAction);
+        RequestFailed(idAction, ask);
         return;
     }
-    RequestSuccess(response.body, idAction);
+    RequestSuccess(response.body, idAction, ask);
 }
 
-void DataServer::RequestFailed(int idAction) {
-    LeaderBoard* board = LeaderBoard::instance.Get();
-    if (board) board->SetActiveLoading(false);
+void DataServer::RequestFailed(int idAction, const Ask& ask) {
     if (idAction == ACTION_MORE_RANK)
-        if (LeaderBoardListView* list = LeaderBoardListView::Get()) list->OnDataSourceLoadMoreFailed();
-    if (board) board->SetActiveNoti(true, eng::Network::IsReachable() ? NOTI_MAINTENANCE : NOTI_NO_NETWORK);
+        if (LeaderBoardListView* list = LeaderBoardListView::Get()) list->GiveBackLoadMore(ask.tab);
+    LeaderBoard* board = LeaderBoard::instance.Get();
+    if (!board || !board->IsOpen()) return;
+    board->SetActiveLoading(false);
+    board->SetActiveNoti(true, eng::Network::IsReachable() ? NOTI_MAINTENANCE : NOTI_NO_NETWORK);
 }
 
-void DataServer::RequestSuccess(const std::string& body, int idAction) {
+void DataServer::RequestSuccess(const std::string& body, int idAction, const Ask& ask) {
     text = body;
-    const size_t tab = Data::RankTab();
-    std::vector<LeaderBoardDatas::Player> morePlayers;
-    if (idAction == ACTION_THREE_TAB) {
-        std::optional<LeaderBoardDatas::Data> data = LeaderBoardDatas::ParseData(body);
-        if (!data) {
-            eng::Log::Warning("leaderboard: a reply without the three tabs was not read");
-            RequestFailed(idAction);
-            return;
-        }
-        Data::listRanks = {data->ranks.rankday, data->ranks.rankweek, data->ranks.rankall};
-    } else if (idAction == ACTION_MORE_RANK) {
+    if (idAction == ACTION_MORE_RANK) {
         std::optional<LeaderBoardDatas::DataMore> more = LeaderBoardDatas::ParseDataMore(body);
         if (!more) {
             eng::Log::Warning("leaderboard: a reply without a page of players was not read");
-            RequestFailed(idAction);
+            RequestFailed(idAction, ask);
             return;
         }
-        morePlayers = std::move(more->players);
-        if (auto& rank = Data::listRanks[tab])
-            rank->players.insert(rank->players.end(), morePlayers.begin(), morePlayers.end());
-    } else {
+        AddPage(std::move(more->players), ask);
         return;
     }
+    if (idAction != ACTION_THREE_TAB) return;
+    std::optional<LeaderBoardDatas::Data> data = LeaderBoardDatas::ParseData(body);
+    if (!data) {
+        eng::Log::Warning("leaderboard: a reply without the three tabs was not read");
+        RequestFailed(idAction, ask);
+        return;
+    }
+    Data::listRanks = {data->ranks.rankday, data->ranks.rankweek, data->ranks.rankall};
     RaiseBestScore();
-    if (idAction == ACTION_THREE_TAB) {
-        LeaderBoard* board = LeaderBoard::instance.Get();
-        if (board && Data::listRanks[tab]) {
-            if (Data::IS_CLICKED)
-                board->RefeshAgainData(*Data::listRanks[tab]);
-            else
-                board->SetData(*Data::listRanks[tab]);
-        }
+    const size_t tab = Data::RankTab();
+    LeaderBoard* board = LeaderBoard::instance.Get();
+    if (!board || !board->IsOpen() || !Data::listRanks[tab]) return;
+    if (Data::IS_CLICKED)
+        board->RefeshAgainData(*Data::listRanks[tab]);
+    else
+        board->SetData(*Data::listRanks[tab]);
+}
+
+void DataServer::AddPage(std::vector<LeaderBoardDatas::Player> players, const Ask& ask) {
+    LeaderBoardListView* list = LeaderBoardListView::Get();
+    auto& rank = Data::listRanks[ask.tab];
+    // Asked for before the ranks it follows were forgotten.
+    if (ask.resets != LeaderBoard::resets || !rank) {
+        if (list) list->GiveBackLoadMore(ask.tab);
         return;
     }
-    if (LeaderBoardDataSource* source = LeaderBoardDataSource::Get())
-        source->DoLoadMoreDataSource(morePlayers);
+    rank->players.insert(rank->players.end(), players.begin(), players.end());
+    Data::listPageMore[ask.tab] = ask.page;
+    if (static_cast<int>(players.size()) < Data::TAKE_RANK) Data::listLoadMore[ask.tab] = false;
+    RaiseBestScore();
+    LeaderBoard* board = LeaderBoard::instance.Get();
+    LeaderBoardDataSource* source = LeaderBoardDataSource::Get();
+    if (board && board->IsOpen() && source && ask.tab == Data::RankTab())
+        source->DoLoadMoreDataSource(players);
+    else if (list)
+        list->GiveBackLoadMore(ask.tab);
 }
 
 void DataServer::RaiseBestScore() {

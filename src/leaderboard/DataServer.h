@@ -1,10 +1,12 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
+#include "leaderboard/LeaderBoardDatas.h"
 
 namespace eng {
 struct HttpResponse;
@@ -28,6 +30,14 @@ public:
     // The body of the last reply handed to RequestSuccess.
     std::string text;
 
+    // What a page request asked for, kept with it so that its reply goes where it belongs.
+    struct Ask {
+        size_t tab = 0;
+        int page = 0;
+        // LeaderBoard::resets when it was asked: a reset since then makes its reply stale.
+        uint64_t resets = 0;
+    };
+
     // Everything a request's URL is made of.
     struct UrlParams {
         std::string domain, path, ime, nameGame, playerName;
@@ -45,7 +55,8 @@ public:
     // another is under way is sent after it, and only the newest of those.
     void Request(int idAction, bool isLoad);
     eng::Routine SendGETRequest(int idAction);
-    void RequestSuccess(const std::string& text, int idAction);
+    // A reply for a closed screen only keeps its data; a page goes to the tab that asked.
+    void RequestSuccess(const std::string& text, int idAction, const Ask& ask);
 
     // Score sends under way (tests).
     int SendsUnderWay() const;
@@ -55,9 +66,11 @@ private:
         bool underWay = false;
         bool again = false;
     };
-    UrlParams CurrentParams(int idAction) const;
-    void RequestFailed(int idAction);
-    void HandleResult(const eng::HttpResponse& response, int idAction);
+    UrlParams CurrentParams(int idAction, const Ask& ask) const;
+    static Ask CurrentAsk(int idAction);
+    void RequestFailed(int idAction, const Ask& ask);
+    void HandleResult(const eng::HttpResponse& response, int idAction, const Ask& ask);
+    void AddPage(std::vector<LeaderBoardDatas::Player> players, const Ask& ask);
     void RaiseBestScore();
     std::map<std::string, SendState> sends_;
 };

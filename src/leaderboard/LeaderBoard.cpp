@@ -68,6 +68,7 @@ void LeaderBoard::Update() {
 }
 
 void LeaderBoard::Show() {
+    open_ = true;
     SetShown(topUI, true);
     SetShown(botUI, true);
     if (Data::countView < INTERSTITIAL_EVERY - 1) {
@@ -154,10 +155,12 @@ void LeaderBoard::RefeshData(const LeaderBoardDatas::Rank& rank) {
 
 void LeaderBoard::Hide() {
     ResetData();
+    open_ = false;
     eng::Weak<LeaderBoard> self = WeakSelf<LeaderBoard>();
     DialogPop::Play(PopTarget(Frame), [self] {
         LeaderBoard* b = self.Get();
-        if (!b) return;
+        // Opened again while closing: the new opening owns the screen.
+        if (!b || b->open_) return;
         SetShade(b->imageShadow, false);
         SetShown(b->Frame, false);
         SetShown(b->loadingObject, false);
@@ -173,9 +176,9 @@ void LeaderBoard::ResetData() {
     Data::listRanks = {};
     Data::listLoadMore = {true, true, true};
     Data::listPageMore = {0, 0, 0};
+    ++resets;
     // A page asked for before the reset no longer holds the load-more row.
-    if (LeaderBoardListView* list = LeaderBoardListView::Get())
-        list->mLoadingTipStatus = LeaderBoardListView::LoadingTipStatus::Idle;
+    if (LeaderBoardListView* list = LeaderBoardListView::Get()) list->ResetLoadingTips();
 }
 
 void LeaderBoard::SetActiveRename() {
@@ -214,15 +217,18 @@ void LeaderBoard::SetVisibleNoti() {
     HideNoti();
 }
 
+// With no list behind it (the first reply failed) the notice takes the whole screen with it:
+// bars over an undimmed screen would be all that is left. Over a list, the list stays open.
 void LeaderBoard::HideNoti() {
+    if (!Frame || !Frame->gameObject()->activeSelf()) {
+        Hide();
+        return;
+    }
     eng::Weak<LeaderBoard> self = WeakSelf<LeaderBoard>();
     DialogPop::Play(PopTarget(noti), [self] {
-        LeaderBoard* b = self.Get();
-        if (!b) return;
-        SetShown(b->noti, false);
-        SetShade(b->imageShadow, false);
+        if (LeaderBoard* b = self.Get()) SetShown(b->noti, false);
     });
-    Data::idPopup = idPopupPre;
+    Data::idPopup = POPUP_BOARD;
 }
 
 void LeaderBoard::SetActiveLoading(bool isActive) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -28,6 +29,8 @@ public:
     static constexpr int MIN_NAME_LENGTH = 2;
     static constexpr int MAX_NAME_LENGTH = 20;
     static constexpr float LOADING_TURNS_PER_SECOND = 1;
+    // Counts the resets of the ranks: a page asked for before one belongs to ranks gone.
+    static inline uint64_t resets = 0;
 
     HiScore* playerHiScores = nullptr;
     eng::RectTransform* Frame = nullptr;
@@ -64,9 +67,12 @@ public:
     void SetActiveNoti(bool isActive, const std::string& text);
     void SetVisibleNoti();
     void SetActiveLoading(bool isActive);
+    // From Show until Hide (the closing animation not waited for).
+    bool IsOpen() const { return open_; }
 
 private:
     void FillPlayerRow(const LeaderBoardDatas::Rank& rank);
     void ShowFrame(bool endsEffect);
     void HideNoti();
+    bool open_ = false;
 };

@@ -37,8 +37,9 @@ void LeaderBoardDataSource::DoLoadMoreDataSource(const std::vector<LeaderBoardDa
     if (mOnLoadMoreFinished) mOnLoadMoreFinished();
 }
 
+// The page number goes up when the page arrives (DataServer), so that a failed page is asked
+// for again rather than skipped.
 void LeaderBoardDataSource::RequestLoadMoreDataList(std::function<void()> onLoadMoreFinished) {
-    ++Data::listPageMore[Data::RankTab()];
     mOnLoadMoreFinished = std::move(onLoadMoreFinished);
     if (DataServer* server = DataServer::instance.Get()) server->Request(DataServer::ACTION_MORE_RANK, true);
 }

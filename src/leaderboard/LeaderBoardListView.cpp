@@ -27,7 +27,8 @@ LeaderBoardListView* LeaderBoardListView::Get() {
 
 void LeaderBoardListView::CreateRows() {
     if (!mLoopListView) return;
-    mLoadingTipStatus = LoadingTipStatus::Idle;
+    ResetLoadingTips();
+    built_ = true;
     eng::Weak<LeaderBoardListView> self = WeakSelf<LeaderBoardListView>();
     mLoopListView->InitListView(RowCount() + 1, [self](eng::RecyclingListView& list, int index) {
         LeaderBoardListView* v = self.Get();
@@ -37,6 +38,10 @@ void LeaderBoardListView::CreateRows() {
 
 void LeaderBoardListView::RefeshList() {
     if (!mLoopListView) return;
+    if (!built_) {
+        CreateRows();
+        return;
+    }
     mLoopListView->SetListItemCount(RowCount() + 1, false);
     mLoopListView->RefreshAllShownItem();
 }
@@ -78,7 +83,7 @@ eng::RecyclingListItem* LeaderBoardListView::OnGetItemByIndex(eng::RecyclingList
 
 void LeaderBoardListView::UpdateLoadingTip(eng::RecyclingListItem* item) {
     if (!item || item->templateName != LOAD_MORE_TEMPLATE) return;
-    const bool loading = mLoadingTipStatus == LoadingTipStatus::Loading;
+    const bool loading = mLoadingTipStatus[Data::RankTab()] == LoadingTipStatus::Loading;
     if (eng::Transform* icon = item->transform()->Find("WaitingIcon")) icon->gameObject()->SetActive(loading);
     if (eng::Transform* text = item->transform()->Find("Text"))
         if (auto* t = text->gameObject()->GetComponent<eng::Text>())
@@ -87,10 +92,10 @@ void LeaderBoardListView::UpdateLoadingTip(eng::RecyclingListItem* item) {
 
 void LeaderBoardListView::OnLoadMoreBtnClicked() {
     if (!mLoopListView || mLoopListView->ShownItemCount() == 0) return;
-    if (mLoadingTipStatus != LoadingTipStatus::Idle) return;
+    if (mLoadingTipStatus[Data::RankTab()] != LoadingTipStatus::Idle) return;
     eng::RecyclingListItem* item = mLoopListView->GetShownItemByItemIndex(RowCount());
     if (!item) return;
-    mLoadingTipStatus = LoadingTipStatus::Loading;
+    mLoadingTipStatus[Data::RankTab()] = LoadingTipStatus::Loading;
     UpdateLoadingTip(item);
     eng::Weak<LeaderBoardListView> self = WeakSelf<LeaderBoardListView>();
     if (LeaderBoardDataSource* source = LeaderBoardDataSource::Get())
@@ -101,13 +106,19 @@ void LeaderBoardListView::OnLoadMoreBtnClicked() {
 
 void LeaderBoardListView::OnDataSourceLoadMoreFinished() {
     if (!mLoopListView || mLoopListView->ShownItemCount() == 0) return;
-    if (mLoadingTipStatus != LoadingTipStatus::Loading) return;
-    mLoadingTipStatus = LoadingTipStatus::Idle;
+    LoadingTipStatus& status = mLoadingTipStatus[Data::RankTab()];
+    if (status != LoadingTipStatus::Loading) return;
+    status = LoadingTipStatus::Idle;
     RefeshList();
 }
 
-void LeaderBoardListView::OnDataSourceLoadMoreFailed() {
-    if (mLoadingTipStatus != LoadingTipStatus::Loading) return;
-    mLoadingTipStatus = LoadingTipStatus::Idle;
-    if (mLoopListView) UpdateLoadingTip(mLoopListView->GetShownItemByItemIndex(RowCount()));
+void LeaderBoardListView::GiveBackLoadMore(size_t tab) {
+    if (tab >= mLoadingTipStatus.size() || mLoadingTipStatus[tab] != LoadingTipStatus::Loading) return;
+    mLoadingTipStatus[tab] = LoadingTipStatus::Idle;
+    if (mLoopListView && tab == Data::RankTab())
+        UpdateLoadingTip(mLoopListView->GetShownItemByItemIndex(RowCount()));
+}
+
+void LeaderBoardListView::ResetLoadingTips() {
+    mLoadingTipStatus.fill(LoadingTipStatus::Idle);
 }

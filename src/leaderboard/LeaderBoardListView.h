@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -23,14 +24,22 @@ public:
     static LeaderBoardListView* Get();
 
     eng::RecyclingListView* mLoopListView = nullptr;
-    LoadingTipStatus mLoadingTipStatus = LoadingTipStatus::Idle;
+    // Per tab (today, this week, all time): whether a page it asked for is under way.
+    std::array<LoadingTipStatus, 3> mLoadingTipStatus{};
 
     void CreateRows();
+    // Builds the list instead when it was never built in this scene.
     void RefeshList();
     eng::RecyclingListItem* OnGetItemByIndex(eng::RecyclingListView& listView, int index);
     void UpdateLoadingTip(eng::RecyclingListItem* item);
     void OnLoadMoreBtnClicked();
     void OnDataSourceLoadMoreFinished();
-    // A failed page request gives the row back to the player.
-    void OnDataSourceLoadMoreFailed();
+    // A page request of `tab` that added nothing to the shown list (it failed, came too late,
+    // or belongs to a tab not shown) gives that tab's row back to the player.
+    void GiveBackLoadMore(size_t tab);
+    // Every tab's row offers loading again (the ranks were forgotten).
+    void ResetLoadingTips();
+
+private:
+    bool built_ = false;
 };

@@ -20,22 +20,44 @@
 #include "support/LeaderboardServerProcess.h"
 #include "support/SettingScope.h"
 
-// Requests go over the network as usual; their URLs are noted on the way out.
+// Requests go over the network as usual; their URLs are noted on the way out. A test may hold
+// the replies back (to let them arrive when it chooses) or answer the next requests under a
+// path with a 503 without asking the server.
 class RecordingHttpBackend : public eng::HttpBackend {
 public:
     explicit RecordingHttpBackend(std::vector<std::string>* urls) : urls_(urls) {}
     void Start(uint64_t id, const eng::HttpRequest& request) override {
         urls_->push_back(request.url);
+        if (failNext > 0 && request.url.find("/" + failPath + "?") != std::string::npos) {
+            --failNext;
+            eng::HttpResponse busy;
+            busy.status = 503;
+            arrived_.emplace_back(id, busy);
+            return;
+        }
         curl_.Start(id, request);
     }
     void Poll(std::vector<std::pair<uint64_t, eng::HttpResponse>>& finished) override {
-        curl_.Poll(finished);
+        curl_.Poll(arrived_);
+        if (hold) return;
+        for (auto& f : arrived_) finished.push_back(std::move(f));
+        arrived_.clear();
     }
-    void CancelAll() override { curl_.CancelAll(); }
+    void CancelAll() override {
+        curl_.CancelAll();
+        arrived_.clear();
+    }
+    // Replies that came back while held.
+    size_t HeldCount() const { return arrived_.size(); }
+
+    bool hold = false;
+    int failNext = 0;
+    std::string failPath;
 
 private:
     std::vector<std::string>* urls_;
     eng::CurlHttpBackend curl_;
+    std::vector<std::pair<uint64_t, eng::HttpResponse>> arrived_;
 };
 
 // Both scenes headless against the real leaderboard server on 127.0.0.1, with its own
@@ -43,7 +65,9 @@ private:
 class LeaderBoardFixture : public ScreensFixture {
 protected:
     LeaderBoardFixture() {
-        eng::Http::SetBackend(std::make_unique<RecordingHttpBackend>(&urls));
+        auto backend = std::make_unique<RecordingHttpBackend>(&urls);
+        http = backend.get();
+        eng::Http::SetBackend(std::move(backend));
         eng::Network::SetReachableForTests(true);
     }
     ~LeaderBoardFixture() override {
@@ -100,7 +124,21 @@ protected:
     static LeaderBoardListView& listView() { return *LeaderBoardListView::Get(); }
     static LeaderBoardDataSource& rows() { return *LeaderBoardDataSource::Get(); }
 
+    // The next `n` requests under `path` fail with a 503.
+    void FailNext(const std::string& path, int n = 1) {
+        http->failPath = path;
+        http->failNext = n;
+    }
+    // Replies are kept back from now on; WaitForHeldReplies runs frames until `n` have come
+    // back, ReleaseReplies lets them arrive in the next frame.
+    void HoldReplies() { http->hold = true; }
+    bool WaitForHeldReplies(size_t n = 1) {
+        return RunUntil([this, n] { return http->HeldCount() >= n; });
+    }
+    void ReleaseReplies() { http->hold = false; }
+
     std::vector<std::string> urls;
+    RecordingHttpBackend* http = nullptr;
     LeaderboardServerProcess server{temp.root + "/server"};
     SettingScope url{"leaderboard_url", server.BaseUrl(), "http://127.0.0.1:8731/"};
 };

@@ -100,7 +100,7 @@ TEST_F(LeaderBoardScreenTest, TheLoadMoreRowLoadsTheNextPageAndGoesAwayAfterTheL
     EXPECT_EQ(TextOf(row), "Loading ...");
     EXPECT_TRUE(WaitingIconShown(row));
     ASSERT_TRUE(RunUntil([this] { return rows().TotalItemCount() == 15; }));
-    EXPECT_EQ(listView().mLoadingTipStatus, LeaderBoardListView::LoadingTipStatus::Idle);
+    EXPECT_EQ(listView().mLoadingTipStatus[0], LeaderBoardListView::LoadingTipStatus::Idle);
     EXPECT_EQ(list().ItemTotalCount(), 16);
     EXPECT_FALSE(Data::listLoadMore[0]) << "five rows: that was the last page";
     ScrollToEnd();
@@ -118,7 +118,7 @@ TEST_F(LeaderBoardScreenTest, AFailedPageGivesTheRowBackWithItsPageNumberKept) {
     ASSERT_TRUE(Idle());
     Run(0.5f);
     EXPECT_EQ(board().notiText->text(), DataServer::NOTI_MAINTENANCE);
-    EXPECT_EQ(Data::listPageMore[0], 1);
+    EXPECT_EQ(Data::listPageMore[0], 0) << "no page arrived: the next asks for page 1 again";
     eng::RecyclingListItem* row = LoadMoreRow();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(TextOf(row), "Click to Load More");
