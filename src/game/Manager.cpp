@@ -584,11 +584,6 @@ int Manager::StoredBest() {
 
 // ---- saved game ----
 
-void Manager::SaveGameData() {
-    if (!isGameLoaded || isEndingDecided) return;
-    SavedGame::Write(Data::KEY_GAME_DATA, RecordOfGame());
-}
-
 GameData Manager::SnapshotGame() const {
     GameData d;
     d.score = score;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,9 +170,10 @@ public:
     // The item of a restored cell whose status is already on the board (saved games and
     // tutorial boards). A count out of range drops the item and leaves a plain jewel.
     void RestoreItem(const GameData::CellData& c);
-    // The record as the game will stand once the rockets in flight have landed and the
-    // jewels and bonus numbers on their way have reached the clock.
-    static void SettleItemsForSave(GameData& d);
+    // The record as the game will stand once the rockets in flight have landed, with the bomb
+    // countdown their landing runs, and the jewels and bonus numbers on their way have reached
+    // the clock. False when that countdown explodes a bomb: the game will have ended.
+    static bool SettleItemsForSave(GameData& d);
     // The tutorial boards play without the clock; the timed game that follows them gets its
     // full 120 seconds.
     void StartClockAfterHelp();
@@ -203,8 +205,10 @@ private:
 
     void RestoreGame(const GameData& d);
     // The record a save writes: the snapshot plus the continue flag and the clock, with the
-    // rocket flights under way settled.
-    GameData RecordOfGame() const;
+    // items under way settled; none when their landing ends the game.
+    std::optional<GameData> RecordOfGame() const;
+    // A save that finds the game lost to the landing under way leaves no record to resume.
+    void SaveRecord(bool inBackground);
     // Fills the stored cells of a saved game or a tutorial board, with their items.
     void RestoreCells(const std::vector<GameData::CellData>& list);
     // Score, board, step count and tray, as both saved games and tutorial files keep them.

@@ -149,11 +149,27 @@ int SecondsOnTheWay() {
     return seconds;
 }
 
+// The countdown step that the landing owes the drop, on the recorded bombs that the flights
+// leave standing; false when one of them runs out.
+bool CountBombsDown(std::vector<GameData::CellData>& cells) {
+    PoolsBomb* pool = PoolsBomb::instance.Get();
+    if (!pool) return true;
+    for (const Bomb* bomb : pool->Bombs()) {
+        if (bomb->IsEat()) continue;
+        auto c = std::find_if(cells.begin(), cells.end(), [bomb](const GameData::CellData& c) {
+            return c.status == 3 && bomb->CheckVisible(c.i, c.j);
+        });
+        if (c == cells.end()) continue;
+        if (--c->count <= 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-void Manager::SettleItemsForSave(GameData& d) {
+bool Manager::SettleItemsForSave(GameData& d) {
     Cells* cells = Cells::instance.Get();
-    if (!cells) return;
+    if (!cells) return true;
     std::vector<FlightPath> flights = PendingFlights(*cells);
     if (!flights.empty()) {
         const int n = static_cast<int>(cells->cells.size());
@@ -164,6 +180,9 @@ void Manager::SettleItemsForSave(GameData& d) {
     }
     if (Data::idTypeGame == 9)
         d.countTimeLeft = std::min(d.countTimeLeft + static_cast<float>(SecondsOnTheWay()), TIME_GAME);
+    // CheckBomb waits for the landing while this flag is up.
+    if (Data::idTypeGame == 11 && Data::isHaveRocketFly) return CountBombsDown(d.cells);
+    return true;
 }
 
 // ---- the clock ----

@@ -2,12 +2,27 @@
 #include "game/Manager.h"
 #include "game/SavedGame.h"
 
-GameData Manager::RecordOfGame() const {
+std::optional<GameData> Manager::RecordOfGame() const {
     GameData d = SnapshotGame();
     d.isSaveMe = isSaveMe;
     d.countTimeLeft = Data::idTypeGame == 9 ? CountdownLeft() : 0.0f;
-    SettleItemsForSave(d);
+    if (!SettleItemsForSave(d)) return std::nullopt;
     return d;
+}
+
+void Manager::SaveRecord(bool inBackground) {
+    const std::optional<GameData> d = RecordOfGame();
+    if (!d)
+        StoreBestAndDropSavedGame();
+    else if (inBackground)
+        SavedGame::WriteInBackground(Data::KEY_GAME_DATA, *d);
+    else
+        SavedGame::Write(Data::KEY_GAME_DATA, *d);
+}
+
+void Manager::SaveGameData() {
+    if (!isGameLoaded || isEndingDecided) return;
+    SaveRecord(false);
 }
 
 void Manager::SaveAfterDrop() {
@@ -16,5 +31,5 @@ void Manager::SaveAfterDrop() {
     // during the tutorial. The disk write is off the frame: with its syncs it can take
     // longer than a frame.
     if (!isGameLoaded || Data::isGameOver || isEndingDecided || Data::countHelp < 4) return;
-    SavedGame::WriteInBackground(Data::KEY_GAME_DATA, RecordOfGame());
+    SaveRecord(true);
 }

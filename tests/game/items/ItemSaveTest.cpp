@@ -234,4 +234,63 @@ TEST(ItemSave, EverySaveFromTheLineToTheBonusLandingRecordsTheJewelsSeconds) {
     EXPECT_FLOAT_EQ(TimeCount::instance->countTimeLeft, 76);
 }
 
+int RecordedCount(int i, int j) {
+    for (const GameData::CellData& c : Recorded().cells)
+        if (c.i == i && c.j == j) return c.status == 3 ? c.count : -1;
+    return -1;
+}
+
+// Row 0 full but (0, 0) with a rocket on (0, 4), a bomb at `count` on (5, 6) off the rocket's
+// cross, and one on (3, 4) on it: the square on (0, 0) completes the row and launches the rocket.
+void DropThroughARocketWithABombAt(FlowFixture& f, int count) {
+    for (int k = 1; k < Data::MATRIX_N; ++k) f.Fill(0, k);
+    f.cells().CreateRocket(0, 4);
+    for (auto [i, j] : {std::pair{5, 6}, std::pair{3, 4}}) f.cells().SetActiveCell(true, 1, 3, i, j);
+    f.cells().CreateBomb(5, 6, count);
+    f.cells().CreateBomb(3, 4, 2);
+    f.manager().SetScore(10);
+    f.SetTray({28, 28, 28});
+    f.DragTo(f.tray()[0], 0, 0);
+}
+
+// The drop's bomb countdown waits for the landing; every save before it holds the counts the
+// landing will leave.
+TEST(ItemSave, EverySaveWhileRocketsFlyRecordsTheBombsAsTheLandingCountsThem) {
+    FlowFixture f(11);
+    Open(f);
+    DropThroughARocketWithABombAt(f, 5);
+    ASSERT_TRUE(Data::isHaveRocketFly);
+    std::vector<int> recorded;
+    while (Data::isHaveRocketFly && recorded.size() < 300) {
+        f.manager().SaveGameData();
+        recorded.push_back(RecordedCount(5, 6));
+        EXPECT_EQ(RecordedCount(3, 4), -1);
+        f.host.Frame(FlowFixture::FRAME);
+    }
+    EXPECT_EQ(recorded, std::vector<int>(recorded.size(), 4));
+    ASSERT_NE(BombAt(5, 6), nullptr);
+    EXPECT_EQ(BombAt(5, 6)->Count(), 4);
+    EXPECT_EQ(BombAt(3, 4), nullptr);
+
+    f.manager().SaveGameData();
+    Reopen(f);
+    ASSERT_NE(BombAt(5, 6), nullptr);
+    EXPECT_EQ(BombAt(5, 6)->Count(), 4);
+}
+
+// A bomb that the landing's countdown runs out ends the game: closed before, the next start is
+// a new game with the best kept, not one where the bomb is gone.
+TEST(ItemSave, ClosedWhileFlightsFlyTowardsABombsLastCountTheNextStartIsANewGame) {
+    FlowFixture f(11);
+    Open(f);
+    DropThroughARocketWithABombAt(f, 1);
+    f.host.Frame(FlowFixture::FRAME);
+    ASSERT_TRUE(Data::isHaveRocketFly);
+    Reopen(f);
+    EXPECT_EQ(f.manager().score, 0);
+    EXPECT_EQ(f.manager().bestScore, FlowFixture::StoredBest());
+    EXPECT_GT(f.manager().bestScore, 10);
+    EXPECT_EQ(f.FilledCount(), 0);
+}
+
 }  // namespace
