@@ -25,6 +25,10 @@ constexpr GameType TYPE_9 = {
 constexpr GameType TYPE_OTHER = {
     8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808B", "BEST0808B", "PravoliteBTarnel"};
 
+const GameType& TypeOf(int id) {
+    return id == 8 ? TYPE_8 : id == 10 ? TYPE_10 : id == 9 ? TYPE_9 : TYPE_OTHER;
+}
+
 // Round half to even, as the board's position lookup expects.
 int RoundEven(float v) {
     return static_cast<int>(std::nearbyint(v));
@@ -112,10 +116,7 @@ void Data::InitStatic() {
 }
 
 void Data::Init() {
-    const GameType& t = idTypeGame == 8    ? TYPE_8
-                        : idTypeGame == 10 ? TYPE_10
-                        : idTypeGame == 9  ? TYPE_9
-                                           : TYPE_OTHER;
+    const GameType& t = TypeOf(idTypeGame);
     MATRIX_N = t.matrixN;
     B_LEFT = t.left;
     B_BOT = t.bottom;
@@ -125,6 +126,20 @@ void Data::Init() {
     NAME_GAME = t.nameGame;
     SCALE_BOT = t.scaleBot;
     scaleBlockTypeGame = t.scaleBlock;
+}
+
+std::string Data::NameGameOf(int type) {
+    return TypeOf(type).nameGame;
+}
+
+std::string Data::KeyBestScoreOf(int type) {
+    return TypeOf(type).keyBestScore;
+}
+
+int Data::TypeOfNameGame(const std::string& nameGame) {
+    for (int type : {8, 9, 10, 11})
+        if (nameGame == TypeOf(type).nameGame) return type;
+    return 10;
 }
 
 eng::Vector3 Data::MatrixToPos(int i, int j) {

@@ -73,6 +73,11 @@ public:
 
     static void InitStatic();
     static void Init();
+    // A game type's leaderboard name and best-score key, whichever type is chosen.
+    static std::string NameGameOf(int type);
+    static std::string KeyBestScoreOf(int type);
+    // The type whose leaderboard name that is (10 for a name no type has).
+    static int TypeOfNameGame(const std::string& nameGame);
     static eng::Vector3 MatrixToPos(int i, int j);
     static BPoint PosToMatrix(eng::Vector3 pos);
 

@@ -77,6 +77,7 @@ DataServer::Ask DataServer::CurrentAsk(int idAction) {
     // A further page is the one after the last that arrived; a retry asks for it again.
     ask.page = idAction == ACTION_MORE_RANK ? Data::listPageMore.at(ask.tab) + 1 : 0;
     ask.resets = LeaderBoard::resets;
+    ask.board = LeaderBoard::ListedType();
     return ask;
 }
 
@@ -85,9 +86,11 @@ DataServer::UrlParams DataServer::CurrentParams(int idAction, const Ask& ask) co
     p.domain = Data::DOMAIN();
     p.path = PathOf(idAction);
     p.ime = eng::Application::DeviceUniqueIdentifier();
-    p.nameGame = Data::NAME_GAME;
     p.playerName = Data::namePlayer;
-    p.score = StoredBest(Data::KEY_BEST_SCORE);
+    // Scores are sent for the board played; pages are asked for the board listed.
+    const bool isPage = IsPageRequest(idAction);
+    p.nameGame = isPage ? Data::NameGameOf(ask.board) : Data::NAME_GAME;
+    p.score = StoredBest(isPage ? Data::KeyBestScoreOf(ask.board) : Data::KEY_BEST_SCORE);
     p.type = static_cast<int>(ask.tab);
     p.page = ask.page;
     return p;
@@ -168,8 +171,10 @@ void DataServer::RequestSuccess(const std::string& body, int idAction, const Ask
         RequestFailed(idAction, ask);
         return;
     }
+    // The player switched to another board meanwhile.
+    if (ask.board != LeaderBoard::ListedType()) return;
     Data::listRanks = {data->ranks.rankday, data->ranks.rankweek, data->ranks.rankall};
-    RaiseBestScore();
+    RaiseBestScore(ask.board);
     const size_t tab = Data::RankTab();
     LeaderBoard* board = LeaderBoard::instance.Get();
     if (!board || !board->IsOpen() || !Data::listRanks[tab]) return;
@@ -190,7 +195,7 @@ void DataServer::AddPage(std::vector<LeaderBoardDatas::Player> players, const As
     rank->players.insert(rank->players.end(), players.begin(), players.end());
     Data::listPageMore[ask.tab] = ask.page;
     if (static_cast<int>(players.size()) < Data::TAKE_RANK) Data::listLoadMore[ask.tab] = false;
-    RaiseBestScore();
+    RaiseBestScore(ask.board);
     LeaderBoard* board = LeaderBoard::instance.Get();
     LeaderBoardDataSource* source = LeaderBoardDataSource::Get();
     if (board && board->IsOpen() && source && ask.tab == Data::RankTab())
@@ -199,13 +204,16 @@ void DataServer::AddPage(std::vector<LeaderBoardDatas::Player> players, const As
         list->GiveBackLoadMore(ask.tab);
 }
 
-void DataServer::RaiseBestScore() {
+void DataServer::RaiseBestScore(int board) {
     const auto& rank = Data::listRanks[Data::RankTab()];
     if (!rank) return;
     const int s = rank->score;
-    if (StoredBest(Data::KEY_BEST_SCORE) >= s) return;
-    if (Manager* manager = Manager::instance.Get()) manager->SynchronizedBestScore(s);
-    Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, s);
+    const std::string key = Data::KeyBestScoreOf(board);
+    if (StoredBest(key) >= s) return;
+    // The bar shows the best of the board played, which may not be the one listed.
+    if (key == Data::KEY_BEST_SCORE)
+        if (Manager* manager = Manager::instance.Get()) manager->SynchronizedBestScore(s);
+    Utilities::PlayerPrefs::SetInt(key, s);
     Utilities::PlayerPrefs::Flush();
 }
 

@@ -34,6 +34,8 @@ public:
     struct Ask {
         size_t tab = 0;
         int page = 0;
+        // The game type whose leaderboard was asked for.
+        int board = 10;
         // LeaderBoard::resets when it was asked: a reset since then makes its reply stale.
         uint64_t resets = 0;
     };
@@ -71,6 +73,6 @@ private:
     void RequestFailed(int idAction, const Ask& ask);
     void HandleResult(const eng::HttpResponse& response, int idAction, const Ask& ask);
     void AddPage(std::vector<LeaderBoardDatas::Player> players, const Ask& ask);
-    void RaiseBestScore();
+    void RaiseBestScore(int board);
     std::map<std::string, SendState> sends_;
 };

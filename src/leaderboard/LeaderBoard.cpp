@@ -67,7 +67,27 @@ void LeaderBoard::Update() {
     }
 }
 
+int LeaderBoard::ListedType() {
+    if (LeaderBoard* board = instance.Get()) return board->listedType;
+    return Data::TypeOfNameGame(Data::NAME_GAME);
+}
+
+std::string LeaderBoard::BoardName(int type) {
+    switch (type) {
+        case 8:
+            return "CLASSIC 8×8";
+        case 9:
+            return "AGAINST TIME";
+        case 10:
+            return "BIG 10×10";
+        default:
+            return "BOMBS";
+    }
+}
+
 void LeaderBoard::Show() {
+    // Opened again over itself (a new name): the board stays the one the player chose.
+    if (!open_) listedType = Data::TypeOfNameGame(Data::NAME_GAME);
     open_ = true;
     SetShown(topUI, true);
     SetShown(botUI, true);
@@ -79,11 +99,7 @@ void LeaderBoard::Show() {
     }
     SetActiveRename();
     ButtonTabView(0);
-    if (title) {
-        const int entry = std::clamp(Data::idTypeGame - 8, 0, static_cast<int>(titleSprites.size()) - 1);
-        title->SetSprite(titleSprites[static_cast<size_t>(entry)]);
-        title->SetNativeSize();
-    }
+    ShowBoardChoice();
     SetShade(imageShadow, true);
     SetShown(loadingObject, true);
     // Opened again over itself (a new name): closing still goes back to what was open before.
@@ -112,6 +128,35 @@ void LeaderBoard::ButtonTabClick(int id) {
     SoundManager::PlaySound("btn", TAB_VOLUME);
     ButtonTabView(id);
     if (const auto& rank = Data::listRanks[Data::RankTab()]) RefeshData(*rank);
+}
+
+void LeaderBoard::ShowBoardChoice() {
+    if (title) {
+        const int entry = std::clamp(listedType - 8, 0, static_cast<int>(titleSprites.size()) - 1);
+        title->SetSprite(titleSprites[static_cast<size_t>(entry)]);
+        title->SetNativeSize();
+    }
+    if (boardCaption) boardCaption->SetText(BoardName(listedType));
+    for (size_t k = 0; k < BOARDS.size(); ++k) {
+        eng::Image* button = boardButtons[k];
+        if (!button) continue;
+        const bool chosen = BOARDS[k] == listedType;
+        button->SetColor({1, 1, 1, chosen ? 1 : BOARD_OTHER_ALPHA});
+        button->transform()->SetLocalScale(eng::Vector3::Uniform(chosen ? BOARD_CHOSEN_SCALE : 1));
+    }
+}
+
+void LeaderBoard::ButtonBoardClick(int type) {
+    if (!open_ || type == listedType) return;
+    SoundManager::PlaySound("btn", TAB_VOLUME);
+    listedType = type;
+    ShowBoardChoice();
+    ResetData();
+    SetShown(playerHiScores, false);
+    if (LeaderBoardDataSource* source = LeaderBoardDataSource::Get()) source->DoRefreshDataSource({});
+    if (LeaderBoardListView* list = LeaderBoardListView::Get()) list->RefeshList();
+    SetShown(loadingObject, true);
+    if (DataServer* server = DataServer::instance.Get()) server->Request(DataServer::ACTION_THREE_TAB, false);
 }
 
 void LeaderBoard::FillPlayerRow(const LeaderBoardDatas::Rank& rank) {

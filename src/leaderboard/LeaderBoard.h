@@ -31,6 +31,10 @@ public:
     static constexpr float LOADING_TURNS_PER_SECOND = 1;
     // Counts the resets of the ranks: a page asked for before one belongs to ranks gone.
     static inline uint64_t resets = 0;
+    // The four boards in the order of their buttons, as the menu shows them.
+    static constexpr std::array<int, 4> BOARDS = {8, 10, 11, 9};
+    static constexpr float BOARD_CHOSEN_SCALE = 1.15f;
+    static constexpr float BOARD_OTHER_ALPHA = 0.45f;
 
     HiScore* playerHiScores = nullptr;
     eng::RectTransform* Frame = nullptr;
@@ -47,6 +51,15 @@ public:
     std::array<eng::Image*, 3> imgTabButton{};
     eng::GameObject* topUI = nullptr;
     eng::GameObject* botUI = nullptr;
+    // The board buttons, in BOARDS order, and the caption naming the listed board.
+    std::array<eng::Image*, 4> boardButtons{};
+    eng::Text* boardCaption = nullptr;
+    // The game type whose leaderboard is listed: at each opening the last board chosen for play.
+    int listedType = 10;
+
+    // The listed type of the live screen, else the last board chosen for play.
+    static int ListedType();
+    static std::string BoardName(int type);
 
     // The back key while the screen (3) or its notice (4) is open closes that.
     static void BackKey();
@@ -60,6 +73,8 @@ public:
     void RefeshData(const LeaderBoardDatas::Rank& rank);
     void ButtonTabView(int id);
     void ButtonTabClick(int id);
+    // Lists another board: its ranks are fetched, the tab stays.
+    void ButtonBoardClick(int type);
     void Hide();
     void ResetData();
     void SetActiveRename();
@@ -73,6 +88,7 @@ public:
 private:
     void FillPlayerRow(const LeaderBoardDatas::Rank& rank);
     void ShowFrame(bool endsEffect);
+    void ShowBoardChoice();
     void HideNoti();
     bool open_ = false;
 };

@@ -34,6 +34,15 @@ constexpr float OWN_ROW_Y = 180;
 constexpr float LIST_TOP = 125;
 constexpr float LIST_BOTTOM = -425;
 constexpr float TITLE_SCALE = 0.42f;
+// The top bar: the listed board's icon on the left, then "RANKS" over the board's name over
+// the four board buttons, and the close button on the right.
+constexpr float TITLE_X = -280;
+constexpr float TEXT_X = -20;
+constexpr float RANKS_Y = 50;
+constexpr float BOARD_NAME_Y = 5;
+constexpr float BOARDS_Y = -50;
+constexpr float BOARD_BUTTON = 64;
+constexpr float BOARD_SPACING = 80;
 constexpr int NAME_LIMIT = LeaderBoard::MAX_NAME_LENGTH;
 const std::array<const char*, 3> TAB_CAPTIONS = {"TODAY", "WEEK", "ALL TIME"};
 
@@ -124,16 +133,39 @@ eng::RecyclingListView* BuildList(eng::Transform* panel) {
     return list;
 }
 
+void BuildBoardButtons(LeaderBoard* board, eng::Transform* bar) {
+    eng::RectTransform* row =
+        UIKit::Rect("Boards", bar, {TEXT_X, BOARDS_Y}, {4 * BOARD_SPACING, BOARD_BUTTON});
+    for (size_t k = 0; k < LeaderBoard::BOARDS.size(); ++k) {
+        const int type = LeaderBoard::BOARDS[k];
+        const float x = (static_cast<float>(k) - 1.5f) * BOARD_SPACING;
+        eng::Image* button =
+            UIKit::Picture("Board" + std::to_string(type), row->transform(), "type_" + std::to_string(type),
+                           {x, 0}, {BOARD_BUTTON, BOARD_BUTTON});
+        button->preserveAspect = true;
+        UIKit::MakeButton(
+            button,
+            [type] {
+                if (LeaderBoard* b = LeaderBoard::instance.Get()) b->ButtonBoardClick(type);
+            },
+            false);
+        board->boardButtons[k] = button;
+    }
+}
+
 void BuildTopBar(LeaderBoard* board, eng::Transform* root) {
     eng::Image* bar =
         UIKit::Picture("TopUI", root, "bar_bg", {0, -BAR_HEIGHT / 2}, {720, BAR_HEIGHT}, {0.5f, 1});
     bar->raycastTarget = true;
-    eng::RectTransform* holder = UIKit::Rect("TitleHolder", bar->transform(), {-200, 0}, {300, 300});
+    eng::RectTransform* holder = UIKit::Rect("TitleHolder", bar->transform(), {TITLE_X, 0}, {300, 300});
     holder->transform()->SetLocalScale(eng::Vector3::Uniform(TITLE_SCALE));
     board->title = UIKit::Picture("Title", holder->transform(), "type_10", {0, 0}, {300, 300});
     board->titleSprites = {UIKit::Sprite("type_8"), UIKit::Sprite("type_9"), UIKit::Sprite("type_10"),
                            UIKit::Sprite("type_11")};
-    UIKit::Label("Caption", bar->transform(), "RANKS", 54, {40, 0}, {300, 80}, UIKit::GOLD);
+    UIKit::Label("Caption", bar->transform(), "RANKS", 44, {TEXT_X, RANKS_Y}, {300, 56}, UIKit::GOLD);
+    board->boardCaption =
+        UIKit::Label("BoardName", bar->transform(), "", 32, {TEXT_X, BOARD_NAME_Y}, {380, 44});
+    BuildBoardButtons(board, bar->transform());
     UIKit::IconButton("ButtonClose", bar->transform(), "icon_close", {275, 0}, 100,
                       OnBoard(&LeaderBoard::Hide));
     bar->gameObject()->SetActive(false);

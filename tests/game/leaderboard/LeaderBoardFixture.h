@@ -40,6 +40,11 @@ public:
     void Poll(std::vector<std::pair<uint64_t, eng::HttpResponse>>& finished) override {
         curl_.Poll(arrived_);
         if (hold) return;
+        if (newestFirst && !arrived_.empty()) {
+            finished.push_back(std::move(arrived_.back()));
+            arrived_.pop_back();
+            return;
+        }
         for (auto& f : arrived_) finished.push_back(std::move(f));
         arrived_.clear();
     }
@@ -51,6 +56,8 @@ public:
     size_t HeldCount() const { return arrived_.size(); }
 
     bool hold = false;
+    // Held replies arrive one a frame, newest first (a slow server answers an old request last).
+    bool newestFirst = false;
     int failNext = 0;
     std::string failPath;
 
@@ -135,7 +142,10 @@ protected:
     bool WaitForHeldReplies(size_t n = 1) {
         return RunUntil([this, n] { return http->HeldCount() >= n; });
     }
-    void ReleaseReplies() { http->hold = false; }
+    void ReleaseReplies(bool newestFirst = false) {
+        http->newestFirst = newestFirst;
+        http->hold = false;
+    }
 
     std::vector<std::string> urls;
     RecordingHttpBackend* http = nullptr;
