@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace lbserver {
 
@@ -89,27 +90,49 @@ std::unique_ptr<SqliteConnection> OpenConnection(const std::string& path) {
 }  // namespace
 
 SqliteStore::SqliteStore(std::string path)
-    : lock_(path), pool_([path] { return OpenConnection(path); }, nullptr) {
+    : path_(path), lock_(path), pool_([path] { return OpenConnection(path); }, nullptr) {
     Lease db(pool_);
     db->Execute("PRAGMA journal_mode=WAL");
     db->Execute(SCHEMA);
-    checkpointer_ = std::jthread([this](std::stop_token stop) { CheckpointEverySecond(stop); });
+    checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoint(stop); });
 }
 
-void SqliteStore::CheckpointEverySecond(std::stop_token stop) {
+void SqliteStore::Checkpoint(std::stop_token stop) {
     std::mutex mutex;
     std::unique_lock lock(mutex);
     for (;;) {
-        checkpointWake_.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+        checkpointWake_.wait_for(lock, stop, CHECKPOINT_INTERVAL, [this] { return checkpointDue_.load(); });
         if (stop.stop_requested()) return;
+        checkpointDue_ = false;
+        bool wrote = writesSinceCheckpoint_.exchange(0) > 0;
+        uintmax_t logBytes = LogBytes();
+        if (logBytes == 0) continue;
         try {
             Lease db(pool_);
-            // Passive: never waits for readers or the writer, and they never wait for it.
-            db->Execute("PRAGMA wal_checkpoint(PASSIVE)");
+            if (wrote && logBytes <= LOG_LIMIT_BYTES) {
+                // Passive: never waits for readers or the writer, and they never wait for it.
+                db->Execute("PRAGMA wal_checkpoint(PASSIVE)");
+            } else {
+                // Idle, or the log is over its bound: copy it all and empty the file. Writers wait
+                // on the write lock meanwhile (not inside SQLite); readers are waited for.
+                std::lock_guard writeLock(writeMutex_);
+                db->Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+            }
         } catch (const StoreError& e) {
             std::fprintf(stderr, "sqlite checkpoint: %s\n", e.what());
         }
     }
+}
+
+uintmax_t SqliteStore::LogBytes() const {
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path_ + "-wal", ec);
+    return ec ? 0 : size;
+}
+
+void SqliteStore::Wrote() {
+    ++writesSinceCheckpoint_;
+    if (LogBytes() > LOG_LIMIT_BYTES && !checkpointDue_.exchange(true)) checkpointWake_.notify_one();
 }
 
 std::optional<NameCache::Entry> SqliteStore::Player(SqliteConnection& db, const std::string& board,
@@ -164,6 +187,7 @@ void SqliteStore::Write(SqliteConnection& db, const Submission& s) {
         }
     }
     tx.Commit();
+    Wrote();
     names_.Put(IndexKey(s.board, s.ime), named);
     // Still under the write lock, so the indexes see the writes in the order of the file. An
     // index not loaded yet will read this write from the file when it is.
@@ -269,6 +293,7 @@ void SqliteStore::DropExpired(int64_t nowSeconds) {
     Lease db(pool_);
     std::lock_guard lock(writeMutex_);
     db->Query(DELETE_EXPIRED, {oldestDay, oldestWeek});
+    Wrote();
     std::unique_lock indexLock(indexMutex_);
     std::erase_if(indexes_, [&](const auto& entry) {
         return IsExpired(entry.first.substr(entry.first.find('\n') + 1), oldestDay, oldestWeek);

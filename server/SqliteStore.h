@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,7 +45,16 @@ private:
 
     static constexpr size_t MAX_LOADED_INDEXES = 256;
 
-    void CheckpointEverySecond(std::stop_token stop);
+    // The log is copied into the file every CHECKPOINT_INTERVAL without waiting for anyone, and
+    // emptied when the server was idle for an interval or the log has grown past LOG_LIMIT_BYTES
+    // (a write that takes it past wakes the checkpoint at once).
+    static constexpr std::chrono::seconds CHECKPOINT_INTERVAL{1};
+    static constexpr uintmax_t LOG_LIMIT_BYTES = 4u << 20;
+
+    void Checkpoint(std::stop_token stop);
+    uintmax_t LogBytes() const;
+    // Called after each committed write, under the write lock.
+    void Wrote();
 
     // The player's name and avatar; none for a player the file does not know.
     std::optional<NameCache::Entry> Player(SqliteConnection& db, const std::string& board,
@@ -57,15 +69,17 @@ private:
     template <typename Use>
     void WithIndex(SqliteConnection& db, const std::string& board, const std::string& period, Use&& use);
 
-    DatabaseLock lock_;  // first: held before the file is opened and until it is closed
+    std::string path_;
+    DatabaseLock lock_;  // before the pool: held before the file is opened and until it is closed
     ConnectionPool<SqliteConnection> pool_;
     std::mutex writeMutex_;
     NameCache names_;
     std::shared_mutex indexMutex_;
     std::map<std::string, std::unique_ptr<RankIndex>> indexes_;  // by board + "\n" + period
-    // Copies the log into the file once a second, so no request waits for that (last member:
-    // stopped before the rest goes).
+    std::atomic<int> writesSinceCheckpoint_{0};
+    std::atomic<bool> checkpointDue_{false};
     std::condition_variable_any checkpointWake_;
+    // Runs the checkpoints, so no request waits for one (last member: stopped before the rest goes).
     std::jthread checkpointer_;
 };
 
