@@ -87,7 +87,9 @@ second_copy() {
   [ "$shown" = "$kind" ] || fail "the notice was drawn as '$shown', not '$kind'"
   sleep 0.5
   kill -0 "$game_pid" 2>/dev/null || fail "the message did not wait for the player"
-  [ "$kind" = own ] && [ -n "$shot" ] && import -window root -crop 1024x768+288+216 "$shot" 2>/dev/null
+  if [ "$kind" = own ] && [ -n "$shot" ]; then
+    import -window root -crop 1024x768+288+216 "$shot" 2>/dev/null || echo "no screenshot: ImageMagick's import is needed"
+  fi
 
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key Return

@@ -86,10 +86,11 @@ private:
     std::optional<std::string> old_;
 };
 
+// The file appears whole: the fake opener writes it aside and renames it (PATH is its folder
+// alone, so mv by its full path).
 std::string WaitForFile(const std::filesystem::path& file) {
     for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the writer finish
     std::ifstream in(file);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -102,7 +103,8 @@ TEST_F(ServicesTest, TheOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
     const auto opener = dir.path() / "xdg-open";
     {
         std::ofstream out(opener);
-        out << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record.string() << "'\n";
+        out << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record.string() << ".part' && /bin/mv '"
+            << record.string() << ".part' '" << record.string() << "'\n";
     }
     ::chmod(opener.c_str(), 0755);
     // Every shell metacharacter a URL may legally hold; a shell would expand or split these.

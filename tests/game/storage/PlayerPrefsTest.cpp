@@ -574,7 +574,7 @@ TEST_F(PlayerPrefsTest, EmptyTextEncryptsToOneBlockOfPaddingAndNoTextIsNoCipherT
 }
 
 TEST_F(PlayerPrefsTest, OpensslDecryptsTheEncryptedStore) {
-    if (!HaveOpenssl()) GTEST_SKIP() << "openssl is not installed";
+    ASSERT_TRUE(HaveOpenssl()) << "openssl is not installed (tools/deps.sh installs it)";
     SettingScope text("store_cipher_text", "Tk9q", "Mw7k");  // the fixed part of the key
     PlayerPrefs::EnableEncryption(true);
     PlayerPrefs::SetString("MapData", "{\"cells\":[1,2]} ; \\");
@@ -592,7 +592,7 @@ TEST_F(PlayerPrefsTest, OpensslDecryptsTheEncryptedStore) {
 }
 
 TEST_F(PlayerPrefsTest, StoreEncryptedByOpensslLoads) {
-    if (!HaveOpenssl()) GTEST_SKIP() << "openssl is not installed";
+    ASSERT_TRUE(HaveOpenssl()) << "openssl is not installed (tools/deps.sh installs it)";
     SettingScope text("store_cipher_text", "Tk9q", "Mw7k");  // the fixed part of the key
     const std::string in = root + "/openssl-in.txt";
     WriteFile(in,
