@@ -284,8 +284,10 @@ async function main() {
         `the best score reaches the leaderboard server through fetch (${JSON.stringify(replies).slice(0, 160)})`);
     }
     await setHidden(page, false);
-    await pause();
-    check((await gameTime()) > hiddenAt, 'the page shown again resumes it');
+    // A busy machine may take a while to run the next frame: waited for, not slept for.
+    const resumed = await page.waitForFunction((at) => Module._mirrowen_unscaled_time() > at,
+      { timeout: PAGE_TIMEOUT_MS, polling: 10 }, hiddenAt).then(() => true, () => false);
+    check(resumed, 'the page shown again resumes it');
     const syncs = await page.evaluate(() => Module.mwSyncs || 0);
     await setHidden(page, true);
     await waitFor(page, (n) => (Module.mwSyncs || 0) > n && !Module.mwSyncing, 'the data folder to be synced', syncs);
