@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "scenes/UIKit.h"
@@ -72,6 +73,8 @@ eng::GameObject* MakeScoreAndEffect() {
     eng::GameObject* praise = eng::World::Create("Praise", go->transform());
     se->sprEffect = praise->AddComponent<eng::SpriteRenderer>(se->effects[0]);
     se->effect = Resting(praise)->transform();
+    // The board's background marks its column, on every board size.
+    if (const eng::Sprite* board = UIKit::Sprite("board_bg")) se->columnHalfWidth = board->width() / 2;
     return go;
 }
 

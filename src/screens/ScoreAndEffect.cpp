@@ -1,12 +1,14 @@
 #include "screens/ScoreAndEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Anim.h"
@@ -62,8 +64,20 @@ void ScoreAndEffect::ShowLabel(int typeBlockID, eng::Vector3 at, float growDelay
 void ScoreAndEffect::ShowPraise(int k, eng::Vector3 at) {
     if (!effect) return;
     effect->SetPosition(at);
-    if (sprEffect) sprEffect->SetSprite(effects[k]);
+    if (sprEffect) {
+        sprEffect->SetSprite(effects[k]);
+        sprEffect->size = PraiseSize(effects[k], at.x);
+    }
     Pop(effect, 0, HIDE_AFTER);
+}
+
+eng::Vector2 ScoreAndEffect::PraiseSize(const eng::Sprite* praise, float x) const {
+    if (!praise || columnHalfWidth <= 0 || praise->width() <= 0) return {0, 0};
+    const float parentScale = effect->parent() ? effect->parent()->lossyScale().x : 1.0f;
+    const float room = 2 * std::max(0.0f, columnHalfWidth - std::abs(x)) / parentScale;
+    if (praise->width() <= room) return {0, 0};
+    const float f = room / praise->width();
+    return {praise->width() * f, praise->height() * f};
 }
 
 void ScoreAndEffect::Pop(eng::Transform* t, float delay, float hideAfter) {

@@ -27,6 +27,9 @@ public:
     std::array<const eng::Sprite*, 4> effects{};
     eng::SpriteRenderer* sprEffect = nullptr;
     eng::Transform* effect = nullptr;
+    // Half the width of the board's column (world units, centred on x = 0): a praise at the
+    // clamp is drawn smaller where its own width would reach past the column. 0: never.
+    float columnHalfWidth = 0;
 
     void Awake() override;
     void Start() override;
@@ -39,6 +42,8 @@ public:
 private:
     void ShowLabel(int typeBlockID, eng::Vector3 at, float growDelay, float hideAfter);
     void ShowPraise(int k, eng::Vector3 at);
+    // The praise's draw size at `x` (zero: its own size).
+    eng::Vector2 PraiseSize(const eng::Sprite* praise, float x) const;
     // Grows `t` to scale 1 after `delay`, then hides it `hideAfter` s after the call.
     void Pop(eng::Transform* t, float delay, float hideAfter);
 };

@@ -11,6 +11,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/effects/EffectsFixture.h"
 #include "scenes/GamePlayUIObjects.h"
+#include "scenes/UIKit.h"
 #include "screens/ScoreAndEffect.h"
 
 namespace {
@@ -86,6 +87,24 @@ TEST_F(ScoreAndEffectTest, SeveralLinesShowThePraiseForTheirCountClampedInsideTh
         EXPECT_NEAR(se->PosXLimit(std::min(c.rows - 2, 3), c.x), c.shownX, 1e-6);
         host.RunFor(2.0f);
     }
+}
+
+// The board's column is its background's width, the same on every board size.
+TEST_F(ScoreAndEffectTest, PraiseGrownToItsFullSizeStaysInsideTheBoardColumn) {
+    const float half = UIKit::Sprite("board_bg")->width() / 2;
+    for (int rows = 2; rows <= 5; ++rows)
+        for (float x : {-3.3f, -2.0f, 0.0f, 2.0f, 3.3f}) {
+            se->SetActive(rows, 1, {x, 0.8f, -3}, 216);
+            host.RunFor(1.0f);
+            const eng::SpriteRenderer& praise = *se->sprEffect;
+            const float drawn = praise.size.x > 0 ? praise.size.x : praise.sprite()->width();
+            const float width = drawn * se->effect->lossyScale().x;
+            const float centre = se->effect->position().x;
+            EXPECT_GE(centre - width / 2, -half - 1e-4f) << rows << " lines at x " << x;
+            EXPECT_LE(centre + width / 2, half + 1e-4f) << rows << " lines at x " << x;
+            EXPECT_GT(width, 0.35f * praise.sprite()->width()) << "still readable, " << rows << " lines";
+            host.RunFor(1.0f);
+        }
 }
 
 TEST_F(ScoreAndEffectTest, WithPraiseTheLabelGrowsAfter0Point4AndGoesAt1Point6Seconds) {
