@@ -111,16 +111,30 @@ void DesktopWindow::SetFullscreen(bool full) {
     Log::Info(full ? "host: fullscreen" : "host: windowed");
     if (!full) {
         SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
-        if (windowed_.hasPosition) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        const DesktopRect frame = FrameBorders();
+        if (windowed_.hasPosition)
+            SDL_SetWindowPosition(window_, windowed_.x + frame.x, windowed_.y + frame.y);
     }
 }
 
-// Only a plain window's geometry is the one to come back to.
+// The window manager's frame around the client area: x, y are its left and top widths.
+DesktopRect DesktopWindow::FrameBorders() const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return {};
+    return {left, top, left + right, top + bottom};
+}
+
+// Only a plain window's geometry is the one to come back to. The position kept is the frame's:
+// a new window is placed by its frame's corner, while SDL reports the client area's.
 void DesktopWindow::Follow() {
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const DesktopRect frame = FrameBorders();
+    windowed_.x = x - frame.x;
+    windowed_.y = y - frame.y;
     windowed_.hasPosition = true;
 }
 

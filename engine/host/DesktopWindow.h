@@ -13,7 +13,8 @@ struct HostOptions;
 // fullscreen state, with the game's icon and a minimum size under which the layout gets too
 // small to use. F11 and Alt+Enter toggle fullscreen on the desktop's own resolution. The
 // windowed placement is followed as the player moves and resizes the window, and stored
-// when the window closes, so that a fullscreen run comes back to the window it left.
+// when the window closes, so that a fullscreen run comes back to the window it left. The
+// position kept is the window manager's frame's (a new window is placed by its frame).
 class DesktopWindow {
 public:
     bool Open(const HostOptions& options);
@@ -30,6 +31,7 @@ public:
 private:
     void SetFullscreen(bool full);
     void Follow();
+    DesktopRect FrameBorders() const;
     void SetIcon(const std::string& file);
 
     SDL_Window* window_ = nullptr;

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The game's window under a window manager (openbox, which frames its windows with a title
+# bar): a window moved by the player opens at the same place on every later run, after a
+# fullscreen round trip too, instead of creeping by the frame's size.
+# Usage: window_manager_test.sh MIRROWEN WINDOW_REQUEST
+set -uo pipefail
+game=$1
+window_request=$2
+work=$(mktemp -d)
+source "$(dirname "$0")/desktop_session.sh"
+need_tools Xvfb xdotool xdpyinfo openbox
+wm_pid=
+stop_wm() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  wm_pid=
+}
+trap 'stop_wm; cleanup_session' EXIT
+start_xvfb
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+openbox --sm-disable --config-file /dev/null >"$work/wm.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "FAIL: openbox did not start"; cat "$work/wm.log"; exit 1; }
+
+# The client area's top-left corner on the screen, as "X,Y".
+position() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p'; }
+
+close_and_wait() {
+  "$window_request" close "$window" || { fail "$1: the close request could not be sent"; return 1; }
+  wait_for_end 600 || { fail "$1: the game ignored the close request"; return 1; }
+  [ "$code" -eq 0 ] || fail "$1: exit code $code"
+}
+
+# Waits (bounded) until the window manager has framed the window and the game has seen it.
+settle() { sleep 2; }
+
+data="$work/d"
+start "$data" --type 10 && {
+  settle
+  xdotool windowmove "$window" 640 100
+  sleep 1
+  placed=$(position)
+  echo "placed at $placed"
+  close_and_wait "the first run"
+}
+for run in 2 3; do
+  start "$data" --type 10 && {
+    settle
+    now=$(position)
+    [ "$now" = "$placed" ] || fail "run $run opened at $now, not at $placed where the window was left"
+    [ "$now" = "$placed" ] && echo "ok: run $run opened at $now"
+    close_and_wait "run $run"
+  }
+done
+
+# Leaving fullscreen comes back to the same place, and so does the run after it.
+start "$data" --type 10 && {
+  settle
+  xdotool key --window "$window" F11
+  sleep 1.5
+  grep -q 'host: fullscreen' "$work/game.log" || fail "F11 did not switch to fullscreen"
+  xdotool key --window "$window" F11
+  sleep 1.5
+  now=$(position)
+  [ "$now" = "$placed" ] || fail "leaving fullscreen put the window at $now, not at $placed"
+  [ "$now" = "$placed" ] && echo "ok: back from fullscreen at $now"
+  close_and_wait "the fullscreen run"
+}
+start "$data" --type 10 && {
+  settle
+  now=$(position)
+  [ "$now" = "$placed" ] || fail "the run after fullscreen opened at $now, not at $placed"
+  [ "$now" = "$placed" ] && echo "ok: the run after fullscreen opened at $now"
+  close_and_wait "the last run"
+}
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; cat "$work/game.log"; exit 1; }
+echo "all window manager checks passed"
