@@ -66,22 +66,35 @@ void AdsSession::CompleteLoads() {
     if (Due(videoLoad_)) CompleteVideoLoad();
 }
 
-// The next creative in turn that does not promote what the player is using.
+bool AdsSession::Promotable(const AdCreative& c) const {
+    return c.promotes.empty() ||
+           (c.promotes != currentPromotion_ && lockedPromotions_.count(c.promotes) == 0);
+}
+
+// The next creative in turn that promotes neither what the player is using nor what is locked.
 const AdCreative& AdsSession::NextCreative() {
     for (size_t tried = 0; tried < creatives_.size(); ++tried) {
         const AdCreative& c = creatives_[nextCreative_ % creatives_.size()];
         ++nextCreative_;
-        if (c.promotes.empty() || c.promotes != currentPromotion_) return c;
+        if (Promotable(c)) return c;
     }
     return Placeholder();
 }
 
+void AdsSession::ReplaceUnpromotableBanner() {
+    if (!bannerLoaded_ || Promotable(bannerCreative_)) return;
+    bannerCreative_ = NextCreative();
+    Queue([this] { events_.bannerLoaded.Invoke(); });
+}
+
 void AdsSession::SetCurrentPromotion(const std::string& promotes) {
     currentPromotion_ = promotes;
-    if (bannerLoaded_ && !promotes.empty() && bannerCreative_.promotes == promotes) {
-        bannerCreative_ = NextCreative();
-        Queue([this] { events_.bannerLoaded.Invoke(); });
-    }
+    ReplaceUnpromotableBanner();
+}
+
+void AdsSession::SetLockedPromotions(std::set<std::string> locked) {
+    lockedPromotions_ = std::move(locked);
+    ReplaceUnpromotableBanner();
 }
 
 bool AdsSession::WithinCap() const {

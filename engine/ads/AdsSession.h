@@ -76,6 +76,8 @@ public:
     // What the application is showing (a tag of AdCreative::promotes): no ad shown from now
     // on promotes it, and a banner that does is replaced.
     void SetCurrentPromotion(const std::string& promotes);
+    // What the player cannot open yet (tags of AdCreative::promotes): never promoted either.
+    void SetLockedPromotions(std::set<std::string> locked);
     // The close button: a video closed before its end grants nothing.
     void CloseShownAd();
     void ClickShownAd();
@@ -99,6 +101,9 @@ private:
     void ScheduleVideoLoad();
     void EndVideo(bool rewarded);
     const AdCreative& NextCreative();
+    bool Promotable(const AdCreative& c) const;
+    // A loaded banner for what may not be promoted now is replaced.
+    void ReplaceUnpromotableBanner();
     bool WithinCap() const;
     void VideoClosed();
 
@@ -135,6 +140,7 @@ private:
     bool videoClosedOnce_ = false;
     double lastVideoClosedAt_ = 0;
     std::string currentPromotion_;
+    std::set<std::string> lockedPromotions_;
 };
 
 }  // namespace eng

@@ -32,6 +32,8 @@ struct State {
     Weak<HouseAdsDriver> driver;
     std::vector<AdCreative> creatives;
     std::string currentPromotion;
+    std::set<std::string> lockedPromotions;
+    int bannerOrder = 0;
     std::optional<bool> drawing;
 };
 
@@ -74,6 +76,7 @@ void HouseAds::Init(const std::string& appKey, const std::vector<std::string>& a
     S().session = std::make_shared<AdsSession>(
         config, adUnits, [](bool paused) { World::SendApplicationPause(paused); }, S().creatives);
     S().session->SetCurrentPromotion(S().currentPromotion);
+    S().session->SetLockedPromotions(S().lockedPromotions);
     EnsureDriver();
     Log::Info(config.enabled ? "house ads: started" : "house ads: off");
 }
@@ -96,6 +99,11 @@ void HouseAds::SetCreatives(std::vector<AdCreative> creatives) {
 void HouseAds::SetCurrentPromotion(const std::string& promotes) {
     S().currentPromotion = promotes;
     if (AdsSession* s = Live()) s->SetCurrentPromotion(promotes);
+}
+
+void HouseAds::SetLockedPromotions(std::set<std::string> locked) {
+    S().lockedPromotions = locked;
+    if (AdsSession* s = Live()) s->SetLockedPromotions(std::move(locked));
 }
 
 void HouseAds::ShouldTrackNetworkState(bool) {}
@@ -133,6 +141,14 @@ bool HouseAds::IsBannerVisible() {
 
 int HouseAds::BannerHeight() {
     return std::max(BANNER_MIN_PIXELS, static_cast<int>(std::lround(Screen::height * BANNER_SHARE)));
+}
+
+void HouseAds::SetBannerSortingOrder(int order) {
+    S().bannerOrder = order;
+}
+
+int HouseAds::BannerSortingOrder() {
+    return S().bannerOrder;
 }
 
 void HouseAds::LoadInterstitial() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     static void SetCreatives(std::vector<AdCreative> creatives);
     // What the player is using now (AdCreative::promotes): no ad promotes it.
     static void SetCurrentPromotion(const std::string& promotes);
+    // What the player cannot open yet: no ad promotes it either. Kept across sessions.
+    static void SetLockedPromotions(std::set<std::string> locked);
     // House ads need no network; accepted for the mediation-style start sequence.
     static void ShouldTrackNetworkState(bool track);
     // The application's pause notice, forwarded by the application.
@@ -50,6 +53,10 @@ public:
     static bool IsBannerVisible();
     // The strip at the bottom of the screen, in screen pixels (the layout keeps clear of it).
     static int BannerHeight();
+    // The banner's canvas order among the application's canvases (default 0), so that the
+    // application's dialogs and their shades cover it. The full-window ads stay above all.
+    static void SetBannerSortingOrder(int order);
+    static int BannerSortingOrder();
 
     static void LoadInterstitial();
     static bool IsInterstitialReady();

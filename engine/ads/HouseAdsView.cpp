@@ -18,8 +18,13 @@ namespace eng {
 
 namespace {
 
-// Above every canvas of the application.
+// The full-window ads: above every canvas of the application.
 constexpr int SORTING_ORDER = 30000;
+// Of the banner's height, what each of its two lines may take.
+constexpr float HEADLINE_SHARE = 0.36f;
+constexpr float BODY_SHARE = 0.26f;
+// Room left beside a fitted line for the font's rounding at the drawn size.
+constexpr float LINE_FIT = 0.96f;
 constexpr float CLOSE_SIZE = 88;
 constexpr float CLOSE_MARGIN = 16;
 const char* const CLOSE_MARK = "\u00d7";
@@ -96,6 +101,9 @@ void HouseAdsView::Awake() {
     GameObject* go = UI::CreateObject("HouseAdsCanvas", transform());
     canvas_ = go->AddComponent<Canvas>();
     canvas_->sortingOrder = SORTING_ORDER;
+    GameObject* strip = UI::CreateObject("HouseAdsBannerCanvas", transform());
+    bannerCanvas_ = strip->AddComponent<Canvas>();
+    bannerCanvas_->sortingOrder = HouseAds::BannerSortingOrder();
     BuildBanner();
     BuildInterstitial();
     BuildVideo();
@@ -103,7 +111,7 @@ void HouseAdsView::Awake() {
 }
 
 void HouseAdsView::BuildBanner() {
-    GameObject* go = UI::CreateObject("Banner", canvas_->transform());
+    GameObject* go = UI::CreateObject("Banner", bannerCanvas_->transform());
     Place(go, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0});
     go->AddComponent<Image>()->SetColor(BANNER_COLOR);
     go->AddComponent<Button>()->onClick.AddListener([] { HouseAds::ClickBanner(); });
@@ -200,15 +208,27 @@ void HouseAdsView::Refresh(const AdsSession& session) {
 }
 
 void HouseAdsView::RefreshBanner(const AdsSession& session) {
+    bannerCanvas_->sortingOrder = HouseAds::BannerSortingOrder();
     const bool visible = session.IsBannerVisible();
     if (visible) {
-        const float height = HouseAds::BannerHeight() / canvas_->ScaleFactor();
+        const float height = HouseAds::BannerHeight() / bannerCanvas_->ScaleFactor();
         UI::RectOf(banner_.root)->sizeDelta = {0, height};
-        banner_.headline->fontSize = height * 0.36f;
-        banner_.body->fontSize = height * 0.26f;
-        Fill(banner_, session.BannerCreative());
+        const AdCreative& creative = session.BannerCreative();
+        banner_.headline->SetText(creative.headline);
+        banner_.body->SetText(creative.body);
+        FitBannerLine(banner_.headline, height * HEADLINE_SHARE, headlineFit_);
+        FitBannerLine(banner_.body, height * BODY_SHARE, bodyFit_);
     }
     Show(banner_.root, visible);
+}
+
+// A line keeps one row at every window size: its size shrinks until the text fits the
+// line's width. Measured again only when the text or the room changes.
+void HouseAdsView::FitBannerLine(Text* line, float size, LineFit& fit) {
+    const float width = UI::RectOf(line->gameObject())->Size().x * LINE_FIT;
+    if (fit.text == line->text() && fit.size == size && fit.width == width) return;
+    fit = {line->text(), size, width};
+    line->fontSize = FittingSize(line->text(), size, width);
 }
 
 void HouseAdsView::RefreshVideo(const AdsSession& session) {

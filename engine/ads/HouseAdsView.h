@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -12,13 +14,14 @@ class Image;
 class Text;
 
 // The house ads on screen, inside the application's play column: a strip at the bottom for
-// the banner, a full-window card for the interstitial and a full-window player with a
-// progress bar for the rewarded video, whose card plays a small self-playing game of the
-// board it promotes. Each full-window overlay takes every touch under it
-// and has a close button at the top right of its card, clear of the application's own
-// controls at the window's edges; the interstitial's counts down its seconds first.
-// Headlines shrink to fit their line. It animates nothing through the value-animation
-// library, which an ad on screen pauses.
+// the banner, under the application's dialogs (HouseAds::SetBannerSortingOrder), whose two
+// lines shrink to fit the strip at every window size; a full-window card for the
+// interstitial and a full-window player with a progress bar for the rewarded video, whose
+// card plays a small self-playing game of the board it promotes. Each full-window overlay
+// takes every touch under it and has a close button at the top right of its card, clear of
+// the application's own controls at the window's edges; the interstitial's counts down its
+// seconds first. Headlines shrink to fit their line. It animates nothing through the
+// value-animation library, which an ad on screen pauses.
 class HouseAdsView : public Component {
 public:
     void Awake() override;
@@ -47,9 +50,19 @@ private:
     Text* AddCloseButton(GameObject* card);
     void RefreshClose(Panel& panel, const AdsSession& session);
     void RefreshBanner(const AdsSession& session);
+    struct LineFit {
+        std::string text;
+        float size = 0;
+        float width = 0;
+    };
+    static void FitBannerLine(Text* line, float size, LineFit& fit);
     void RefreshVideo(const AdsSession& session);
 
     Canvas* canvas_ = nullptr;
+    // The banner's own canvas, among the application's (HouseAds::SetBannerSortingOrder).
+    Canvas* bannerCanvas_ = nullptr;
+    LineFit headlineFit_;
+    LineFit bodyFit_;
     Panel banner_;
     Panel interstitial_;
     Panel video_;

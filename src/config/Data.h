@@ -52,6 +52,8 @@ public:
     static int isMusic;
     static std::string namePlayer;
     static int countHelp;
+    // The game types beyond the plain 8 × 8 open once a tutorial board is done.
+    static bool AllTypesOpen() { return countHelp > 0; }
     static bool isHaveRocketFly;
     static bool isTipBoomb;
     static bool isTipTime;

@@ -1,5 +1,7 @@
 #include "platform/AdsController.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "config/Data.h"
@@ -24,8 +26,13 @@ std::vector<eng::AdCreative> Promotions() {
     };
 }
 
-// Whatever ad shows next promotes another board than the one being played.
+// The boards a new player cannot open yet; the plain 8 × 8 is always open.
+const std::set<std::string> LOCKED_BOARDS = {"9", "10", "11"};
+
+// Whatever ad shows next promotes another board than the one being played, and one the
+// player can open.
 void PromoteOtherBoards() {
+    eng::HouseAds::SetLockedPromotions(Data::AllTypesOpen() ? std::set<std::string>{} : LOCKED_BOARDS);
     eng::HouseAds::SetCurrentPromotion(std::to_string(Data::idTypeGame));
 }
 

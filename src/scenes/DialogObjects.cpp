@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/HouseAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/skeleton/SkeletonClip.h"
@@ -24,8 +25,10 @@
 
 namespace {
 
-// Over the board and the bar, under the scene fade and the ads.
+// Over the board and the bar, under the scene fade and the full-window ads.
 constexpr int DIALOG_CANVAS_ORDER = 100;
+// The ads' banner: over the board, under every dialog, so that their shades dim it too.
+constexpr int BANNER_CANVAS_ORDER = 50;
 // Over the dialogs that open it (game over, settings).
 constexpr int LEADERBOARD_CANVAS_ORDER = 150;
 // Over everything, the fade included: the notice outlives scene changes.
@@ -304,6 +307,7 @@ void CreateShareObject() {
 }
 
 void BuildGamePlayDialogs() {
+    eng::HouseAds::SetBannerSortingOrder(BANNER_CANVAS_ORDER);
     CreateShareObject();
     eng::Transform* canvas = UIKit::Canvas("DialogCanvas", DIALOG_CANVAS_ORDER);
     BuildGameOver(canvas);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/AudioObjects.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int BACKGROUND_CANVAS_ORDER = -10;
 constexpr int DIALOG_CANVAS_ORDER = 10;
+// The ads' banner (hidden in the menu): under the dialogs all the same.
+constexpr int BANNER_CANVAS_ORDER = 5;
 // Over the settings dialog, which opens it.
 constexpr int LEADERBOARD_CANVAS_ORDER = 20;
 constexpr int FADE_CANVAS_ORDER = 1000;
@@ -120,6 +123,7 @@ eng::Image* MakeFade() {
 }
 
 void BuildMenuScene() {
+    eng::HouseAds::SetBannerSortingOrder(BANNER_CANVAS_ORDER);
     CreatePlatformObjects();
     CreateAudioObjects();
     CreateShareObject();

@@ -30,11 +30,6 @@ eng::Transform* T(eng::RectTransform* rt) {
     return rt ? rt->transform() : nullptr;
 }
 
-// The three game types beyond the plain 8 × 8 open once a tutorial board is done.
-bool AllTypesOpen() {
-    return Data::countHelp > 0;
-}
-
 void ScaleTo(eng::RectTransform* rt, float to, float seconds, float delay, Ease ease) {
     eng::Anim::Scale(T(rt), to, seconds).SetDelay(delay).SetEase(ease);
 }
@@ -82,7 +77,7 @@ void Menu::EffectIn() {
     UITween::AnchorPosY(top, -160, 0.5f).SetDelay(0.2f);
     UITween::AnchorPosY(bottom, 0, 0.3f).SetDelay(0.2f);
     ScaleTo(title, 1, 0.8f, 0.3f, Ease::OutBack);
-    const bool all = AllTypesOpen();
+    const bool all = Data::AllTypesOpen();
     for (eng::RectTransform* b : {buttonBomb, buttonRotate, button1010})
         if (b) b->gameObject()->SetActive(all);
     if (all) {
@@ -116,7 +111,7 @@ void Menu::EffectOut() {
     eng::Anim::KillAll();
     for (eng::RectTransform* b : {buttonRank, buttonRate, buttonShare, buttonSetting})
         ScaleTo(b, 0, 0.6f, 0, Ease::InBack);
-    if (AllTypesOpen()) {
+    if (Data::AllTypesOpen()) {
         ScaleTo(buttonRotate, 0, 0.4f, 0, Ease::InBack);
         UITween::AnchorPosX(buttonRotate, 355, 0.4f);
         ScaleTo(button1010, 0, 0.6f, 0, Ease::InBack);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,44 @@ TEST(AdsSession, NoAdPromotesWhatThePlayerIsUsing) {
     const std::string before = session.BannerCreative().promotes;
     session.SetCurrentPromotion(before);
     EXPECT_NE(session.BannerCreative().promotes, before) << "a banner for the board now played is replaced";
+    session.DeliverEvents();
+}
+
+TEST(AdsSession, NoAdPromotesWhatThePlayerCannotOpenYet) {
+    AdsConfig config;
+    config.interstitialCapSeconds = 0;
+    AdsSession session(
+        config, ALL_UNITS, nullptr,
+        {{"Bombs", "", "11", 8}, {"Clock", "", "9", 8}, {"Big", "", "10", 10}, {"Classic", "", "8", 8}});
+    session.LoadBanner();
+    session.Advance(1.0);
+    ASSERT_EQ(session.BannerCreative().promotes, "11");
+    // A new player on the classic board: everything else is locked, nothing is left to promote.
+    session.SetCurrentPromotion("8");
+    session.SetLockedPromotions({"9", "10", "11"});
+    EXPECT_EQ(session.BannerCreative().promotes, "") << "the loaded banner for a locked board is replaced";
+    for (int k = 0; k < 4; ++k) {
+        session.LoadInterstitial();
+        session.Advance(1.0);
+        session.ShowInterstitial();
+        EXPECT_EQ(session.ShownCreative().promotes, "") << "interstitial " << k;
+        session.CloseShownAd();
+        session.Advance(5.0);
+        session.ShowRewardedVideo();
+        EXPECT_EQ(session.ShownCreative().promotes, "") << "video " << k;
+        session.CloseShownAd();
+    }
+    // Only the clock board locked: the others come round again, the clock never.
+    session.SetLockedPromotions({"9"});
+    std::set<std::string> promoted;
+    for (int k = 0; k < 8; ++k) {
+        session.LoadInterstitial();
+        session.Advance(1.0);
+        session.ShowInterstitial();
+        promoted.insert(session.ShownCreative().promotes);
+        session.CloseShownAd();
+    }
+    EXPECT_EQ(promoted, (std::set<std::string>{"10", "11"}));
     session.DeliverEvents();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Fonts.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
@@ -164,6 +167,45 @@ TEST_F(HouseAdsTest, BannerIsAStripOfItsHeightAtTheBottom) {
     HouseAds::HideBanner();
     host.Frame();
     EXPECT_FALSE(Visible("Banner"));
+}
+
+// Both lines of the strip keep to their row at every window shape, the longest line included.
+TEST_F(HouseAdsTest, BannerLinesFitTheirStripAtEveryWindowSize) {
+    HouseAds::SetCreatives(
+        {{"Beat the clock", "120 seconds on the clock. Clear lines to win more time.", "9", 8}});
+    HouseAds::Init("test-key", UNITS);
+    HouseAds::SetDrawing(true);
+    HouseAds::LoadBanner(BannerSize::Smart, BannerPosition::Bottom);
+    host.RunFor(1.1f);
+    GameObject* banner = World::Find("Banner");
+    ASSERT_NE(banner, nullptr);
+    const Canvas* canvas = banner->transform()->parent()->gameObject()->GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{540, 960}, Size{390, 844}, Size{360, 640}, Size{320, 480}, Size{1280, 720},
+                      Size{1920, 1080}, Size{1080, 2400}}) {
+        Screen::SetSize(size.w, size.h);
+        host.Frame();
+        const float scale = canvas->ScaleFactor();
+        int lines = 0;
+        for (Transform* child : banner->transform()->children()) {
+            const Text* line = child->gameObject()->GetComponent<Text>();
+            if (!line) continue;
+            ++lines;
+            // Measured as the line is drawn: at its size in screen pixels.
+            const int px = static_cast<int>(std::lround(line->fontSize * scale));
+            const Vector2 drawn =
+                Fonts::Measure(TextKey{line->text(), px, line->bold}) * (line->fontSize / px);
+            const Vector2 room = UI::RectOf(child->gameObject())->Size();
+            EXPECT_LE(drawn.x, room.x) << size.w << " x " << size.h << ": " << line->text();
+            EXPECT_LE(drawn.y, room.y) << size.w << " x " << size.h << ": " << line->text();
+            EXPECT_GE(px, 8) << size.w << " x " << size.h << ": still readable";
+        }
+        EXPECT_EQ(lines, 2);
+    }
+    HouseAds::SetCreatives({});
 }
 
 }  // namespace

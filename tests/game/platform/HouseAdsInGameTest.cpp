@@ -6,11 +6,16 @@
 #include "engine/ads/AdsSession.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/ads/HouseAdsView.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UI.h"
+#include "game/Manager.h"
 #include "game/scenes/GamePlayFixture.h"
 #include "platform/AdsController.h"
+#include "screens/GameOver.h"
+#include "screens/GamePlayUI.h"
 
 namespace {
 
@@ -76,6 +81,60 @@ TEST(HouseAdsInGameTest, EveryBoardsAdsPromoteAnotherBoardWithAHeadlineThatFitsO
             540);
         eng::HouseAds::SetDrawing(false);
     }
+}
+
+// The banner drawn on a board, once loaded; the point at the middle of its strip.
+eng::Vector2 ShowBanner(GamePlayFixture& game) {
+    eng::HouseAds::SetDrawing(true);
+    game.OpenTray();
+    game.host.RunFor(1.2f);
+    EXPECT_TRUE(eng::HouseAds::IsBannerVisible());
+    return {eng::Screen::width / 2.0f, eng::HouseAds::BannerHeight() / 2.0f};
+}
+
+TEST(HouseAdsInGameTest, EveryDialogsShadeCoversTheBanner) {
+    struct Dialog {
+        const char* name;
+        void (*open)();
+    };
+    const Dialog dialogs[] = {
+        {"settings", [] { GamePlayUI::instance->SettingClick(); }},
+        {"game over",
+         [] {
+             Data::isGameOver = Data::isPauseGame = true;
+             Data::idPopup = 2;
+             GameOver::instance->SetActive(true, false);
+         }},
+        {"continue offer", [] { Manager::instance->ShowSaveMe(); }},
+    };
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        GamePlayFixture game(8);
+        const eng::Vector2 strip = ShowBanner(game);
+        eng::GameObject* banner = eng::World::Find("Banner");
+        ASSERT_NE(banner, nullptr);
+        ASSERT_EQ(eng::UI::RaycastAt(strip), banner) << "the banner is on top while no dialog is open";
+        d.open();
+        game.host.RunFor(1.0f);
+        EXPECT_NE(eng::UI::RaycastAt(strip), banner) << "the banner is over the dialog's shade";
+        eng::HouseAds::SetDrawing(false);
+    }
+}
+
+TEST(HouseAdsInGameTest, DuringTheTutorialNoAdPromotesABoardTheNewPlayerCannotOpen) {
+    GamePlayFixture game(8, 1, 0);
+    ShowBanner(game);
+    ASSERT_FALSE(Data::AllTypesOpen());
+    const std::string banner = eng::HouseAds::Session()->BannerCreative().promotes;
+    for (const char* locked : {"9", "10", "11"}) EXPECT_NE(banner, locked);
+    AdsController::instance->RequestInterstitial();
+    game.host.RunFor(1.2f);
+    ASSERT_TRUE(AdsController::instance->IsLoadedInterstitial());
+    AdsController::instance->ShowInterstitial();
+    game.host.Frame(GamePlayFixture::FRAME);
+    const std::string shown = eng::HouseAds::Session()->ShownCreative().promotes;
+    for (const char* locked : {"9", "10", "11"}) EXPECT_NE(shown, locked);
+    eng::HouseAds::SetDrawing(false);
 }
 
 }  // namespace
