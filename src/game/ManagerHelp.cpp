@@ -1,5 +1,6 @@
 // The tutorial: four prepared boards read from text resources, and the guiding hand that shows
 // the move on each. Progress is Data::countHelp; the drop advances it (Block::FinishDrop).
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "config/Data.h"
@@ -12,6 +13,7 @@
 #include "engine/tween/Anim.h"
 #include "game/Manager.h"
 #include "pieces/Block.h"
+#include "screens/TutorialHint.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -37,13 +39,21 @@ constexpr HandPath HAND_PATHS[HELP_BOARDS] = {
 constexpr float HAND_REST_SCALE = 1.2f;
 constexpr float HAND_PRESS_SCALE = 1.0f;
 
+// The board's line for the player ("hint"); empty when it has none.
+std::string ReadHint(const std::string& text) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("hint") || !j["hint"].is_string()) return "";
+    return j["hint"].get<std::string>();
+}
+
 // Empty when the board can be played; otherwise the reason why not.
-std::string ReadBoard(const std::string& path, int catalogueSize, GameData& d) {
+std::string ReadBoard(const std::string& path, int catalogueSize, GameData& d, std::string& hint) {
     std::string text, error;
     if (!eng::Resources::LoadText(path, text)) return "the file is missing";
     if (!GameData::FromJson(text, d, error)) return error;
     if (!d.Validate(Data::MATRIX_N, catalogueSize, Manager::JEWEL_COUNT, error)) return error;
     if (d.blocks.empty()) return "it has no piece";
+    hint = ReadHint(text);
     return "";
 }
 
@@ -78,11 +88,13 @@ void Manager::ReadFile() {
 bool Manager::LoadHelpBoard(int board) {
     const std::string path = HELP_PATH + std::to_string(board);
     GameData d;
-    const std::string error = ReadBoard(path, static_cast<int>(objectPrefabs.size()), d);
+    std::string hint;
+    const std::string error = ReadBoard(path, static_cast<int>(objectPrefabs.size()), d, hint);
     if (!error.empty()) {
         eng::Log::Warning("tutorial board " + path + " cannot be played (" + error + "); it is skipped");
         return false;
     }
+    if (TutorialHint* line = TutorialHint::instance.Get()) line->Show(hint);
     SetScore(d.score);
     // Laid over what the last board left: a board's drop is meant to have emptied it.
     RestoreCells(d.cells);

@@ -11,6 +11,7 @@
 #include "scenes/UIKit.h"
 #include "screens/GamePlayUI.h"
 #include "screens/ScoreAndEffect.h"
+#include "screens/TutorialHint.h"
 
 namespace {
 
@@ -78,11 +79,25 @@ eng::GameObject* MakeScoreAndEffect() {
     return go;
 }
 
+// Between the board's top row and the bar, in front of both.
+constexpr eng::Vector3 HINT_POS = {0, 4.72f, -4.6f};
+constexpr float HINT_SIZE = 0.25f;
+
+eng::GameObject* MakeTutorialHint() {
+    eng::GameObject* go = eng::World::Create("TutorialHint");
+    auto* hint = go->AddComponent<TutorialHint>();
+    // A child, so that hiding the line leaves the component running.
+    hint->text = MakeText("Line", go->transform(), HINT_POS, HINT_SIZE, "");
+    hint->text->SetColor(eng::Color::FromBytes(255, 236, 170));
+    return go;
+}
+
 }  // namespace
 
 GamePlayUIObjects BuildGamePlayUI() {
     GamePlayUIObjects out;
     out.gamePlayUI = MakeBar();
     out.scoreAndEffect = MakeScoreAndEffect();
+    out.tutorialHint = MakeTutorialHint();
     return out;
 }

@@ -9,10 +9,12 @@ class GameObject;
 // BuildGamePlayUI() makes "GamePlayUI": the top bar with its background, the score and best
 // score texts and their captions, and a free slot on its right where the settings button
 // (tagged "ButtonSetting") goes; and "ScoreAndEffect": one floating score label per jewel and
-// the praise caption, all resting hidden at scale 0 in front of the board.
+// the praise caption, all resting hidden at scale 0 in front of the board; and
+// "TutorialHint": the tutorial board's line between the board and the bar, hidden.
 struct GamePlayUIObjects {
     eng::GameObject* gamePlayUI = nullptr;
     eng::GameObject* scoreAndEffect = nullptr;
+    eng::GameObject* tutorialHint = nullptr;
 };
 
 GamePlayUIObjects BuildGamePlayUI();

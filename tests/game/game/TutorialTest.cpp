@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,8 +12,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/TextMesh.h"
 #include "game/game/FlowFixture.h"
 #include "items/PoolsRocket.h"
+#include "scenes/UIKit.h"
+#include "screens/GamePlayUI.h"
+#include "screens/TutorialHint.h"
 
 namespace {
 
@@ -22,9 +28,10 @@ namespace fs = std::filesystem;
 struct Cell {
     int i, j;
 };
-// Where the one piece of boards 0 to 2 must go, and the score each board's file brings.
+// Where the one piece of boards 0 to 2 must go, and the score each board's file brings: none,
+// so that a new player's first free game starts from what the player earned.
 constexpr Cell TARGETS[3] = {{5, 3}, {6, 5}, {5, 4}};
-constexpr int FILE_SCORES[4] = {8, 16, 24, 32};
+constexpr int FILE_SCORES[4] = {0, 0, 0, 0};
 // Board 3 holds a single square whose drop at (0, 4) completes the bottom row.
 constexpr int SINGLE = 28;
 constexpr Cell ROW_GAP = {0, 4};
@@ -175,6 +182,67 @@ TEST(Tutorial, FinishingBoardThreeStoresFourAndTheFirstFreeGameGoesOnOnItsBoard)
     f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
     EXPECT_EQ(f.FilledCount(), filled + 6) << "the saved free game comes back";
     EXPECT_FALSE(f.HandShown());
+}
+
+// What the bar shows, as numbers.
+int Shown(const eng::TextMesh* text) {
+    return std::stoi(text->text());
+}
+
+TEST(Tutorial, ANewPlayersScoreAndBestStartFromNothingAndOnlyFreePlayEarnsThem) {
+    TutorialFixture f;
+    f.OpenBoard();
+    const GamePlayUI& bar = *GamePlayUI::instance;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        f.host.RunFor(GamePlayUI::COUNT_SECONDS);
+        EXPECT_EQ(f.manager().score, 0);
+        EXPECT_EQ(f.manager().bestScore, 0);
+        EXPECT_EQ(Shown(bar.txtScore), 0);
+        EXPECT_EQ(Shown(bar.txtBest), 0);
+        if (k < 3)
+            f.DragTo(f.tray().at(0), TARGETS[k].i, TARGETS[k].j);
+        else
+            f.DragTo(f.PieceWithId(SINGLE), ROW_GAP.i, ROW_GAP.j);
+        f.NextBoard();
+    }
+    ASSERT_EQ(Data::countHelp, 4);
+    f.host.RunFor(GamePlayUI::COUNT_SECONDS);
+    EXPECT_EQ(Shown(bar.txtScore), 0) << "the first free game starts at 0";
+    EXPECT_EQ(Shown(bar.txtBest), 0) << "with no best the player did not make";
+    f.DragTo(f.PieceWithId(2), 5, 2);
+    f.host.RunFor(GamePlayUI::COUNT_SECONDS + 0.1f);
+    EXPECT_EQ(f.manager().score, 3);
+    EXPECT_EQ(Shown(bar.txtScore), 3);
+    EXPECT_EQ(Shown(bar.txtBest), 3);
+}
+
+TEST(Tutorial, EachBoardHasAShortLineOfItsOwnThatFitsTheBoardAndGoesWithTheTutorial) {
+    TutorialFixture f;
+    f.OpenBoard();
+    const TutorialHint& hint = *TutorialHint::instance;
+    const float column = UIKit::Sprite("board_bg")->width();
+    std::set<std::string> lines;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(hint.IsShown());
+        const std::string line = hint.text->text();
+        EXPECT_FALSE(line.empty());
+        lines.insert(line);
+        // Measured at a large size and scaled: the width in world units at the line's em height.
+        constexpr int PX = 100;
+        const float width =
+            eng::Fonts::Measure(eng::TextKey{line, PX, hint.text->bold}).x * hint.text->fontSize / PX;
+        EXPECT_LE(width, column) << line;
+        if (k < 3)
+            f.DragTo(f.tray().at(0), TARGETS[k].i, TARGETS[k].j);
+        else
+            f.DragTo(f.PieceWithId(SINGLE), ROW_GAP.i, ROW_GAP.j);
+        EXPECT_TRUE(hint.IsShown() || k == 3) << "stays until the next board is read";
+        f.NextBoard();
+    }
+    EXPECT_EQ(lines.size(), 4u) << "one line per board";
+    EXPECT_FALSE(hint.IsShown()) << "free play has no line";
 }
 
 TEST(Tutorial, TheLastBoardsDropReachesTheDiskSoAGameKilledRightAfterIsNotTaughtAgain) {
