@@ -138,15 +138,26 @@ void DesktopWindow::Follow() {
     windowed_.hasPosition = true;
 }
 
+void DesktopWindow::TakePlacement() {
+    if (!remember_) return;
+    Follow();
+    windowed_.fullscreen = IsFullscreen();
+}
+
+void DesktopWindow::Withdraw() {
+    if (!window_ || withdrawn_) return;
+    TakePlacement();
+    SDL_HideWindow(window_);
+    withdrawn_ = true;
+}
+
 void DesktopWindow::Close() {
     if (!window_) return;
-    if (remember_) {
-        Follow();
-        windowed_.fullscreen = IsFullscreen();
-        windowed_.Save();
-    }
+    if (!withdrawn_) TakePlacement();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    // Once the window is gone: the write syncs to disk, which a busy disk makes slow.
+    if (remember_) windowed_.Save();
 }
 
 }  // namespace eng

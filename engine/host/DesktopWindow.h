@@ -23,7 +23,10 @@ public:
     bool Handle(const SDL_Event& e);
     void ToggleFullscreen();
     bool IsFullscreen() const;
-    // Stores the placement (when remembering) and destroys the window.
+    // Takes the window off the screen at once, its placement kept as it was: a close is
+    // answered before the saves that follow it reach the disk.
+    void Withdraw();
+    // Destroys the window, then stores the placement (when remembering).
     void Close();
 
     static bool IsFullscreenKey(const SDL_KeyboardEvent& key);
@@ -31,12 +34,14 @@ public:
 private:
     void SetFullscreen(bool full);
     void Follow();
+    void TakePlacement();
     DesktopRect FrameBorders() const;
     void SetIcon(const std::string& file);
 
     SDL_Window* window_ = nullptr;
     WindowPlacement windowed_;
     bool remember_ = false;
+    bool withdrawn_ = false;
 };
 
 }  // namespace eng

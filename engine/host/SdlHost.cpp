@@ -218,6 +218,8 @@ int RunWindow(const HostOptions& o) {
         }
         if (closing || g_quitRequested) {
             Log::Info(closing ? "host: close requested" : "host: quitting");
+            // The window goes first: the saves of the pause sync to disk, which can take seconds.
+            desktop.Withdraw();
             setPaused(true);
             break;
         }
