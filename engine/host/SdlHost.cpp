@@ -13,8 +13,10 @@
 #include "engine/host/DisplayCheck.h"
 #include "engine/host/DisplayLoss.h"
 #include "engine/host/SdlEvents.h"
+#include "engine/host/SdlTextInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/input/TextInput.h"
 #include "engine/net/Http.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/MouseTouch.h"
@@ -101,6 +103,7 @@ int RunWindow(const HostOptions& o) {
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
     SDL_StartTextInput();
+    InstallTextInput(window);
 
     // Presenting paces the loop only when vsync is on and the display runs at the target rate.
     SDL_RendererInfo info{};
@@ -200,6 +203,7 @@ int RunWindow(const HostOptions& o) {
                         mouse.Release(ToScreen(window, *renderer, e.button.x, e.button.y));
                     break;
                 case SDL_KEYDOWN: {
+                    if (PasteIfPasteKey(e.key.keysym, typed)) break;
                     KeyCode k = MapKey(e.key.keysym.sym);
                     if (k == KeyCode::None || (e.key.repeat && k != KeyCode::Backspace)) break;
                     keys.push_back(k);
@@ -272,6 +276,7 @@ int RunWindow(const HostOptions& o) {
     Log::Info("host: drew " + std::to_string(framesDrawn) + " of " + std::to_string(framesStepped) +
               " frames");
     SDL_StopTextInput();
+    TextInput::Reset();
     Renderer::SetCurrent(nullptr);
     renderer.reset();
     desktop.Close();

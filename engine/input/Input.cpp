@@ -2,20 +2,43 @@
 
 #include <algorithm>
 
+#include "engine/input/TextInput.h"
+
 namespace eng {
 
 std::vector<Touch> Input::touches_;
 std::vector<KeyCode> Input::keys_;
+std::vector<KeyCode> Input::editKeys_;
 std::vector<char32_t> Input::typed_;
 Vector2 Input::mousePosition_;
 float Input::scroll_ = 0;
 
-bool Input::GetKeyDown(KeyCode key) { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+namespace {
 
-void Input::SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysDown, std::vector<char32_t> typed) {
+bool EditsText(KeyCode k) {
+    return k == KeyCode::Escape || k == KeyCode::Return || k == KeyCode::Space || k == KeyCode::Backspace ||
+           (k >= KeyCode::A && k <= KeyCode::Z) || (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9);
+}
+
+}  // namespace
+
+bool Input::GetKeyDown(KeyCode key) {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
+bool Input::GetEditKeyDown(KeyCode key) {
+    return std::find(editKeys_.begin(), editKeys_.end(), key) != editKeys_.end();
+}
+
+void Input::SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysDown,
+                          std::vector<char32_t> typed) {
     touches_ = std::move(touches);
-    keys_ = std::move(keysDown);
     typed_ = std::move(typed);
+    keys_.clear();
+    editKeys_.clear();
+    const bool editing = TextInput::Editing();
+    for (KeyCode k : keysDown) (editing && EditsText(k) ? editKeys_ : keys_).push_back(k);
+    for (KeyCode k : TextInput::TakeKeys()) editKeys_.push_back(k);
 }
 
 void Input::SetPointer(Vector2 position, float scroll) {
@@ -27,6 +50,7 @@ void Input::Clear() {
     scroll_ = 0;
     touches_.clear();
     keys_.clear();
+    editKeys_.clear();
     typed_.clear();
 }
 

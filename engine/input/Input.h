@@ -33,7 +33,12 @@ class Input {
 public:
     static int touchCount() { return static_cast<int>(touches_.size()); }
     static Touch GetTouch(int index) { return touches_.at(index); }
+    // While a text field edits (TextInput::Editing at the frame's start), the keys that edit
+    // text (letters, digits, Space, Backspace, Return, Escape) are the field's: GetKeyDown
+    // does not report them and GetEditKeyDown does, with the keys the platform's own text
+    // box reported.
     static bool GetKeyDown(KeyCode key);
+    static bool GetEditKeyDown(KeyCode key);
     static const std::vector<char32_t>& TypedText() { return typed_; }
     // Where the mouse is, pressed or not, and how far its wheel turned this frame (positive:
     // away from the player, i.e. towards the top of a list).
@@ -45,11 +50,14 @@ public:
                               std::vector<char32_t> typed = {});
     static void Clear();
     // True when the frame had any input at all (the renderer redraws then).
-    static bool HadInput() { return !touches_.empty() || !keys_.empty() || !typed_.empty() || scroll_ != 0; }
+    static bool HadInput() {
+        return !touches_.empty() || !keys_.empty() || !editKeys_.empty() || !typed_.empty() || scroll_ != 0;
+    }
 
 private:
     static std::vector<Touch> touches_;
     static std::vector<KeyCode> keys_;
+    static std::vector<KeyCode> editKeys_;
     static std::vector<char32_t> typed_;
     static Vector2 mousePosition_;
     static float scroll_;

@@ -1,10 +1,12 @@
 #include "engine/ui/Selectable.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UI.h"
 
@@ -89,7 +91,9 @@ void InputField::ActivateInputField() {
     if (InputField* other = UI::FocusedInputField(); other && other != this) other->DeactivateInputField();
     focused_ = true;
     focusTime_ = Time::unscaledTime;
+    textBeforeEdit_ = text_;
     UI::SetFocusedInputField(this);
+    TextInput::Begin(text_, UI::ScreenRectOf(gameObject()), characterLimit);
     ++Graphic::changeCounter;
 }
 
@@ -97,6 +101,7 @@ void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
     if (UI::FocusedInputField() == this) UI::SetFocusedInputField(nullptr);
+    TextInput::End();
     ++Graphic::changeCounter;
     onEndEdit.Invoke(text_);
 }
@@ -112,7 +117,23 @@ void InputField::OnPointerDown(const PointerEvent&) {
 }
 
 void InputField::OnDestroy() {
+    if (!focused_) return;
     if (UI::FocusedInputField() == this) UI::SetFocusedInputField(nullptr);
+    TextInput::End();
+}
+
+bool InputField::TakeTyping(std::string& v) const {
+    const std::string before = v;
+    if (std::optional<std::string> whole = TextInput::TakeText()) v = *whole;
+    for (char32_t c : Input::TypedText()) {
+        if (c < 0x20 || c == 0x7F) continue;
+        if (characterLimit > 0 && CodePoints(v) >= static_cast<size_t>(characterLimit)) break;
+        AppendUtf8(v, c);
+    }
+    if (Input::GetEditKeyDown(KeyCode::Backspace)) PopCodePoint(v);
+    std::erase_if(v, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    if (characterLimit > 0) v = Truncate(v, static_cast<size_t>(characterLimit));
+    return v != before;
 }
 
 void InputField::Update() {
@@ -124,20 +145,23 @@ void InputField::Update() {
         DeactivateInputField();
         return;
     }
+    TextInput::Poll();
     std::string v = text_;
-    for (char32_t c : Input::TypedText()) {
-        if (c < 0x20 || c == 0x7F) continue;
-        if (characterLimit > 0 && CodePoints(v) >= static_cast<size_t>(characterLimit)) break;
-        AppendUtf8(v, c);
-    }
-    if (Input::GetKeyDown(KeyCode::Backspace)) PopCodePoint(v);
-    if (v != text_) {
+    if (TakeTyping(v)) {
         text_ = v;
         focusTime_ = Time::unscaledTime;  // the caret stays lit while typing
         Sync();
         onValueChanged.Invoke(text_);
     }
-    if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
+    if (Input::GetEditKeyDown(KeyCode::Escape)) {
+        SetText(textBeforeEdit_);
+        DeactivateInputField();
+    } else if (Input::GetEditKeyDown(KeyCode::Return)) {
+        DeactivateInputField();
+        onSubmit.Invoke(text_);
+    } else if (TextInput::TakeLeft()) {
+        DeactivateInputField();
+    }
 }
 
 }  // namespace eng

@@ -63,9 +63,11 @@ public:
     void OnPointerClick(const PointerEvent&) override;
 };
 
-// A one-line text box: a press focuses it, typed text (Input::TypedText) is appended up to
-// characterLimit code points, Backspace deletes, Return or a press elsewhere ends the edit.
-// The caret blinks after the text while focused.
+// A one-line text box: a press focuses it; typed text (Input::TypedText, or the whole text
+// of the platform's own box, see TextInput) is taken up to characterLimit code points;
+// Backspace deletes; Return confirms (onSubmit) and ends the edit; Escape ends it and puts
+// back the text it had when focused; a press elsewhere ends it as it stands. While focused it
+// has the keyboard's editing keys and the caret blinks after the text.
 class InputField : public Selectable {
 public:
     InputField() : Selectable(UiPart::Field) {}
@@ -76,6 +78,7 @@ public:
     float caretWidth = 3;  // canvas units
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;
+    UIEvent<const std::string&> onSubmit;
 
     const std::string& text() const { return text_; }
     void SetText(const std::string& t);
@@ -90,7 +93,10 @@ public:
 
 private:
     void Sync();
+    // Appends typed text and applies Backspace; true when the text changed.
+    bool TakeTyping(std::string& v) const;
     std::string text_;
+    std::string textBeforeEdit_;
     bool focused_ = false;
     double focusTime_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -76,6 +77,9 @@ struct Walker {
     int W = 0, H = 0;
     std::vector<DrawItem>* out = nullptr;
     std::vector<Hit>* hits = nullptr;
+    // When set, the placement of this object is kept in `found`.
+    const GameObject* target = nullptr;
+    std::optional<UIPlacement> found;
     LocalRect rootRect;
     LocalRect columnRect;
     Affine2D rootM;
@@ -111,6 +115,7 @@ struct Walker {
     }
 
     void Node(GameObject* go, UIPlacement p) {
+        if (go == target) found = p;
         InputField* field = nullptr;
         for (const auto& comp : go->components()) {
             if (comp->uiPart() == UiPart::Clip && comp->enabled) Clip(p);
@@ -227,6 +232,8 @@ void UI::ProcessFrame() {
     PointerState& ps = P();
     if (ps.frame == Time::frameCount) return;
     ps.frame = Time::frameCount;
+    // A field hidden while it edits would otherwise keep the keyboard.
+    if (InputField* f = ps.focused.Get(); f && !Alive(f)) f->DeactivateInputField();
     if (Input::touchCount() == 0) {
         if (ps.active) {
             // The press vanished without an end (input cleared): release without a click.
@@ -351,6 +358,29 @@ Image* UI::CreateShade(Transform* parent, Color color, const std::string& name) 
     return img;
 }
 
+ScreenRect UI::ScreenRectOf(const GameObject* go) {
+    const int W = Screen::width, H = Screen::height;
+    for (Canvas* c : RootCanvases()) {
+        Walker w;
+        w.W = W;
+        w.H = H;
+        w.target = go;
+        w.Canvas(c);
+        if (!w.found) continue;
+        DrawItem box;
+        PlaceQuad(box, w.found->m, w.found->rect.x0, w.found->rect.y0, w.found->rect.x1, w.found->rect.y1);
+        const float xs[4] = {box.origin.x, box.origin.x + box.axisX.x, box.origin.x + box.axisY.x,
+                             box.origin.x + box.axisX.x + box.axisY.x};
+        const float ys[4] = {box.origin.y, box.origin.y + box.axisX.y, box.origin.y + box.axisY.y,
+                             box.origin.y + box.axisX.y + box.axisY.y};
+        const float x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+        const float y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+        // The walk is in SDL's pixels (origin top-left).
+        return {x0, static_cast<float>(H) - y1, x1 - x0, y1 - y0};
+    }
+    return {};
+}
+
 InputField* UI::FocusedInputField() {
     return P().focused.Get();
 }
@@ -361,6 +391,7 @@ void UI::SetFocusedInputField(InputField* field) {
 
 void UI::Reset() {
     P() = PointerState{};
+    TextInput::End();
 }
 
 }  // namespace eng

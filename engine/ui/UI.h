@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/input/TextInput.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
@@ -47,6 +48,10 @@ public:
     // A full-screen solid image that dims what lies under it and takes the pointer.
     static Image* CreateShade(Transform* parent, Color color = {0, 0, 0, 0.6f},
                               const std::string& name = "Shade");
+
+    // Where an object's rectangle lies on the screen (pixels, origin bottom-left); empty when
+    // it is not on an active canvas.
+    static ScreenRect ScreenRectOf(const GameObject* go);
 
     static InputField* FocusedInputField();
     static void SetFocusedInputField(InputField* field);

@@ -199,6 +199,7 @@ void LeaderBoard::RefeshData(const LeaderBoardDatas::Rank& rank) {
 }
 
 void LeaderBoard::Hide() {
+    if (inputField) inputField->DeactivateInputField();
     ResetData();
     open_ = false;
     eng::Weak<LeaderBoard> self = WeakSelf<LeaderBoard>();

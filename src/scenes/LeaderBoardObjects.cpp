@@ -177,6 +177,8 @@ void BuildBottomBar(LeaderBoard* board, eng::Transform* root) {
         UIKit::Picture("BotUI", root, "bar_bg", {0, BAR_HEIGHT / 2}, {720, BAR_HEIGHT}, {0.5f, 0});
     bar->raycastTarget = true;
     eng::Image* box = UIKit::Picture("InputName", bar->transform(), "input_bg", {-110, 0}, {420, 80});
+    // The box itself takes the press that focuses it (not the bar behind it).
+    box->raycastTarget = true;
     auto* field = box->gameObject()->AddComponent<eng::InputField>();
     field->characterLimit = NAME_LIMIT;
     field->textComponent = UIKit::Label("Text", box->transform(), "", 36, {0, 2}, {380, 70});
@@ -184,6 +186,9 @@ void BuildBottomBar(LeaderBoard* board, eng::Transform* root) {
                                       eng::Color::FromBytes(180, 170, 220));
     UIKit::TextButton("ButtonRename", bar->transform(), "button_green", "RENAME", {210, 0}, {200, 84},
                       OnBoard(&LeaderBoard::OKRename));
+    field->onSubmit.AddListener([](const std::string&) {
+        if (LeaderBoard* b = LeaderBoard::instance.Get()) b->OKRename();
+    });
     bar->gameObject()->SetActive(false);
     board->inputField = field;
     board->botUI = bar->gameObject();

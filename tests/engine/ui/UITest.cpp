@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/input/TextInput.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
@@ -463,6 +464,88 @@ TEST_F(UITest, AnInputFieldTakesTypedTextUpToItsLimitAndEndsOnReturnOrAPressElse
     Touch(TouchPhase::Began, {100, 100});
     EXPECT_FALSE(field->isFocused()) << "a press elsewhere ends the edit";
     EXPECT_EQ(ended.size(), 2u);
+}
+
+TEST_F(UITest, AFocusedFieldHasTheEditingKeysTellsThePlatformWhereItIsAndTakesWhatItsBoxReports) {
+    Image* box = Box("name", {360, 640}, {400, 80}, Color::White());
+    auto* field = box->gameObject()->AddComponent<InputField>();
+    GameObject* textGo = UI::CreateObject("text", box->transform());
+    UI::RectOf(textGo)->Stretch();
+    field->textComponent = textGo->AddComponent<Text>("", 40);
+    field->characterLimit = 6;
+    field->SetText("Old");
+    std::vector<std::string> submitted;
+    field->onSubmit.AddListener([&](const std::string& s) { submitted.push_back(s); });
+    std::vector<ScreenRect> begun;
+    std::vector<std::string> begunWith;
+    int ended = 0;
+    TextInput::SetPlatform({[&](const std::string& text, ScreenRect r, int limit) {
+                                EXPECT_EQ(limit, 6);
+                                begun.push_back(r);
+                                begunWith.push_back(text);
+                            },
+                            [&] { ++ended; }, nullptr});
+    auto pressBox = [&] {
+        Touch(TouchPhase::Began, {360, 640});
+        Touch(TouchPhase::Ended, {360, 640});
+    };
+    // Whether a key pressed now reaches GetKeyDown and GetEditKeyDown.
+    auto keysSeen = [](KeyCode k) {
+        Input::SetFrameInput({}, {k});
+        auto seen = std::pair{Input::GetKeyDown(k), Input::GetEditKeyDown(k)};
+        Input::Clear();
+        return seen;
+    };
+
+    EXPECT_EQ(keysSeen(KeyCode::S), std::pair(true, false)) << "no field edits: keys are the game's";
+    pressBox();
+    ASSERT_TRUE(field->isFocused());
+    ASSERT_EQ(begun.size(), 1u);
+    // The canvas point (160..560, 600..680) at half scale, origin bottom-left.
+    EXPECT_FLOAT_EQ(begun[0].x, 80);
+    EXPECT_FLOAT_EQ(begun[0].y, 300);
+    EXPECT_FLOAT_EQ(begun[0].width, 200);
+    EXPECT_FLOAT_EQ(begun[0].height, 40);
+    EXPECT_EQ(keysSeen(KeyCode::S), std::pair(false, true)) << "the field has the letters";
+    EXPECT_EQ(keysSeen(KeyCode::F3), std::pair(true, false)) << "and only the editing keys";
+
+    // Escape ends the edit with the text the field had when it was pressed.
+    host_->QueueText(U"er");
+    host_->Frame();
+    EXPECT_EQ(field->text(), "Older");
+    host_->QueueKey(KeyCode::Escape);
+    host_->Frame();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text(), "Old");
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(submitted.empty());
+    EXPECT_EQ(keysSeen(KeyCode::Escape), std::pair(true, false)) << "the next Escape is the game's";
+
+    // The platform's own box: its whole text replaces the field's (cut to the limit), and the
+    // Return typed in it confirms.
+    pressBox();
+    TextInput::ReportText("Phone typed");
+    host_->Frame();
+    EXPECT_EQ(field->text(), "Phone ");
+    TextInput::ReportKey(KeyCode::Return);
+    host_->Frame();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(submitted, std::vector<std::string>{"Phone "});
+
+    // Its box losing the focus ends the edit as it stands; so does the field's object hiding.
+    pressBox();
+    TextInput::ReportLeft();
+    host_->Frame();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text(), "Phone ");
+    pressBox();
+    box->gameObject()->SetActive(false);
+    host_->Frame();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(TextInput::Editing());
+    EXPECT_EQ(ended, 4);
+    EXPECT_EQ(begunWith, (std::vector<std::string>{"Old", "Old", "Phone ", "Phone "}));
+    TextInput::Reset();
 }
 
 struct MouseCase {
