@@ -220,6 +220,14 @@ sox -n "${F[@]}" "$c" synth 0.04 pinknoise fade l 0.0005 0.04 0.04 trim 0 0.015 
 mix "$o" "$a" "$b" "$c"
 finish "$o" Countdown -3 lowpass 6000 fade t 0 0.32 0.06
 
+# LowTick: the clock's tick of every other second of the last ten, short and urgent, between
+# the quiet tick and the warning tick
+a=$(tmp); b=$(tmp); o=$(tmp)
+tone "$a" square 1500 0.05 -6 0 0.0006
+sox -n "${F[@]}" "$b" synth 0.04 pinknoise fade l 0.0005 0.04 0.04 trim 0 0.012 bandpass 3000 2q gain -7
+mix "$o" "$a" "$b"
+finish "$o" LowTick -3 lowpass 5500 pad 0 0.03 fade t 0 0.09 0.03
+
 # btn: soft rounded UI click
 a=$(tmp); b=$(tmp); o=$(tmp)
 sox -n "${F[@]}" "$a" synth 0.15 sine 1250/400 fade l 0.001 0.15 0.15 trim 0 0.06

@@ -1383,11 +1383,15 @@ def make_tips():
         lettering(svg, lines, (0, 0, 500, 130), ("#ffffff", "#ffd866"), outline=INK, ow=1.1, gloss=0.3)
         svg.save()
 
-    svg = SVG("time_bar", 252, 32, "world", "clock bar fill (drawn at 2.52 x 0.32 units, width shows the seconds left)")
-    svg.add(rect(1, 1, 250, 30, 15, fill=svg.lin([(0, "#d2fff2"), (0.45, "#3ee6c0"), (1, "#0f8478")]),
-                 stroke="#064a48", stroke_width=2))
-    svg.add(rect(8, 5, 236, 7, 3.5, fill="#ffffff", opacity=0.55))
-    svg.save()
+    for name, stops, edge, desc in (
+            ("time_bar", ("#d2fff2", "#3ee6c0", "#0f8478"), "#064a48", ""),
+            ("time_bar_low", ("#ffe0c8", "#ff5a36", "#a8160e"), "#5a0a06", ", the last ten seconds")):
+        svg = SVG(name, 252, 32, "world",
+                  "clock bar fill%s (drawn at 2.52 x 0.32 units, width shows the seconds left)" % desc)
+        svg.add(rect(1, 1, 250, 30, 15, fill=svg.lin([(0, stops[0]), (0.45, stops[1]), (1, stops[2])]),
+                     stroke=edge, stroke_width=2))
+        svg.add(rect(8, 5, 236, 7, 3.5, fill="#ffffff", opacity=0.55))
+        svg.save()
 
 
 def make_extras():

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr float PI = 3.14159265f;
+
 // Whole seconds print without a decimal point ("119"); anything else as it stands.
 std::string Seconds(float value) {
     if (value == std::floor(value) && std::abs(value) < 1e9f) return std::to_string(static_cast<long>(value));
@@ -47,6 +49,7 @@ void TimeCount::CountTime() {
         countTimeLeft -= 1;
         ShowTime();
         TickSound(countTimeLeft);
+        if (IsLow()) Pulse(LOW_BEAT_SCALE);
         if (Cells* cells = Cells::instance.Get()) cells->CheckAddTime();
         return;
     }
@@ -62,6 +65,8 @@ void TimeCount::TickSound(float value) {
     } else if (++countPlaySound >= LOW_TICKS_PER_SOUND) {
         SoundManager::PlaySound("Countdown", TICK_VOLUME);
         countPlaySound = 0;
+    } else {
+        SoundManager::PlaySound("LowTick", TICK_VOLUME);
     }
 }
 
@@ -120,12 +125,30 @@ void TimeCount::ShowTime() {
     eng::Transform* t = sprRender->transform();
     eng::Vector3 p = t->localPosition();
     t->SetLocalPosition({barLeft + width / 2, p.y, p.z});
+    ShowColours();
+}
+
+void TimeCount::ShowColours() {
+    if (txtTime)
+        txtTime->SetColor(isGainShown_ && addTime ? addTime->color() : IsLow() ? LOW_TIME_COLOR : timeColor);
+    if (sprRender && barSprite && barLowSprite) {
+        const eng::Sprite* want = IsLow() ? barLowSprite : barSprite;
+        if (sprRender->sprite() != want) sprRender->SetSprite(want);
+    }
+}
+
+void TimeCount::Pulse(float scale) {
+    if (!txtTime) return;
+    eng::Transform* t = txtTime->transform();
+    eng::Anim::Kill(t);
+    t->SetLocalScale(eng::Vector3::Uniform(1));
+    eng::Anim::Scale(t, scale, BEAT_TIME).SetLoops(2, eng::LoopType::Yoyo);
 }
 
 void TimeCount::AddTime(int seconds) {
     if (!addTime || !frame) return;
     eng::GameObject* copy = eng::World::Create("AddTime", frame->transform());
-    auto* text = copy->AddComponent<eng::TextMesh>(std::to_string(seconds), addTime->fontSize);
+    auto* text = copy->AddComponent<eng::TextMesh>("+" + std::to_string(seconds) + " s", addTime->fontSize);
     text->SetColor(addTime->color());
     text->outlineWidth = addTime->outlineWidth;
     text->outlineColor = addTime->outlineColor;
@@ -134,11 +157,25 @@ void TimeCount::AddTime(int seconds) {
     eng::Weak<TimeCount> self = WeakSelf<TimeCount>();
     eng::Weak<eng::GameObject> made = copy->WeakSelf();
     rising_.push_back({made, seconds});
-    eng::Anim::LocalMoveY(copy->transform(), BONUS_TOP_Y, BONUS_TIME)
-        .SetEase(eng::Ease::OutBounce)
+    eng::Anim::Float(0, 1, BONUS_TIME,
+                     [self, made](float t) {
+                         if (self && made) self->MoveBonus(made->transform(), t);
+                     })
+        .SetOwner(text->Life())
+        .SetEase(eng::Ease::Linear)
         .OnComplete([self, made, seconds] {
             if (self) self->LandBonus(made.Get(), seconds);
         });
+}
+
+void TimeCount::MoveBonus(eng::Transform* label, float t) const {
+    // An arc from the bar's end over to the number, slow to leave and quick to arrive.
+    const eng::Vector3 to = txtTime ? txtTime->transform()->localPosition() : BONUS_START;
+    const float along = t * t;
+    const float lift = BONUS_TOP_Y - (BONUS_START.y + to.y) / 2;
+    label->SetLocalPosition({BONUS_START.x + (to.x - BONUS_START.x) * along,
+                             BONUS_START.y + (to.y - BONUS_START.y) * t + lift * std::sin(PI * t),
+                             BONUS_START.z});
 }
 
 int TimeCount::SecondsRising() const {
@@ -150,9 +187,16 @@ int TimeCount::SecondsRising() const {
 
 void TimeCount::LandBonus(eng::GameObject* copy, int seconds) {
     std::erase_if(rising_, [copy](const Rising& r) { return !r.label || r.label.Get() == copy; });
-    if (!Data::isGameOver) {
-        countTimeLeft = std::min(countTimeLeft + static_cast<float>(seconds), maxTime);
-        ShowTime();
-    }
-    eng::World::Destroy(copy);
+    if (copy) eng::World::Destroy(copy);
+    if (Data::isGameOver) return;
+    countTimeLeft = std::min(countTimeLeft + static_cast<float>(seconds), maxTime);
+    isGainShown_ = true;
+    ShowTime();
+    Pulse(GAIN_SCALE);
+    eng::Weak<TimeCount> self = WeakSelf<TimeCount>();
+    eng::Anim::DelayedCall(GAIN_FLASH_TIME, [self] {
+        if (!self) return;
+        self->isGainShown_ = false;
+        self->ShowColours();
+    }).SetOwner(Life());
 }

@@ -109,9 +109,10 @@ void MakeClock() {
     clock->sprRender =
         SpriteChild("Bar", frame->transform(), "time_bar", {TimeCount::BAR_WIDTH, TimeCount::BAR_HEIGHT});
     clock->sprRender->transform()->SetLocalPosition({BAR_CENTRE_X, 0, BAR_Z});
+    clock->barSprite = UIKit::Sprite("time_bar");
+    clock->barLowSprite = UIKit::Sprite("time_bar_low");
     clock->barLeft = BAR_CENTRE_X - TimeCount::BAR_WIDTH / 2;
-    clock->txtTime =
-        CountText(frame->transform(), {DIAL_X, -0.01f, BAR_Z * 2}, TIME_SIZE, eng::Color::White());
+    clock->txtTime = CountText(frame->transform(), {DIAL_X, -0.01f, BAR_Z * 2}, TIME_SIZE, clock->timeColor);
     clock->addTime = CountText(frame->transform(), TimeCount::BONUS_START, BONUS_SIZE, BONUS_GREEN);
     clock->addTime->gameObject()->SetActive(false);
     frame->SetActive(false);

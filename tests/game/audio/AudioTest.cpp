@@ -267,7 +267,7 @@ TEST(AudioAssetsTest, EverySoundTheGamePlaysHasAClipAndTheMusicHasALength) {
                            "appear",        "ReliveCountdown",
                            "Countdown",     "btn",
                            "dialog",        "score",
-                           "newbest"};
+                           "newbest",       "LowTick"};
     for (const char* name : names) {
         const eng::AudioClip* clip = eng::Resources::LoadAudioClip(std::string("Sounds/") + name);
         ASSERT_NE(clip, nullptr) << name;

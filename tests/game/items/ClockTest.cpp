@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/items/ItemsFixture.h"
+#include "scenes/UIKit.h"
 #include "screens/Setting.h"
 
 namespace {
@@ -72,7 +75,7 @@ struct SoundCase {
 
 class ClockSound : public ::testing::TestWithParam<SoundCase> {};
 
-TEST_P(ClockSound, TheLastTenSecondsTickLouderEveryFourthSecond) {
+TEST_P(ClockSound, TheLastTenSecondsTickEverySecondAndLouderEveryFourth) {
     ItemsFixture f(TIMED_BOARD);
     Restart(f, GetParam().from);
     RunTicks(f, 1);
@@ -89,8 +92,9 @@ TEST_P(ClockSound, TheLastTenSecondsTickLouderEveryFourthSecond) {
 INSTANTIATE_TEST_SUITE_P(Items, ClockSound,
                          ::testing::Values(SoundCase{
                              13,
-                             {"ReliveCountdown", "ReliveCountdown", "Countdown", "", "", "", "Countdown", "",
-                              "", "", "Countdown", "", ""}}));
+                             {"ReliveCountdown", "ReliveCountdown", "Countdown", "LowTick", "LowTick",
+                              "LowTick", "Countdown", "LowTick", "LowTick", "LowTick", "Countdown", "LowTick",
+                              "LowTick"}}));
 
 TEST(AddTime, AJewelLosesASecondPerTickAndTurnsPlainWhenItRunsOut) {
     ItemsFixture f(TIMED_BOARD);
@@ -193,6 +197,81 @@ TEST(Clock, ABonusStillRisingWhenTheGameEndsAddsNothing) {
     f.host.RunFor(TimeCount::BONUS_TIME + 0.1f);
     EXPECT_FLOAT_EQ(f.clock().countTimeLeft, 30);
     EXPECT_EQ(Display(f), "30");
+}
+
+// ---- what the player sees of the clock ----
+
+// The bonus label on its way to the clock, if one is.
+eng::TextMesh* BonusLabel(const ItemsFixture& f) {
+    eng::Transform* label = f.clock().frame->transform()->Find("AddTime");
+    return label ? label->gameObject()->GetComponent<eng::TextMesh>() : nullptr;
+}
+
+float NumberScale(const ItemsFixture& f) {
+    return f.clock().txtTime->transform()->localScale().x;
+}
+
+bool Reddish(eng::Color c) {
+    return c.r > 0.9f && c.g < 0.5f && c.b < 0.5f;
+}
+
+TEST(ClockBonus, ShowsAsAGainOfSecondsThatFliesIntoTheNumberWhichSwellsAndTakesItsColour) {
+    ItemsFixture f(TIMED_BOARD);
+    Restart(f, 50);
+    f.clock().PauseTime(true);
+    const eng::Vector3 number = f.clock().txtTime->transform()->localPosition();
+    f.clock().AddTime(6);
+    eng::TextMesh* label = BonusLabel(f);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "+6 s");
+    const eng::Color gain = label->color();
+    f.host.RunFor(TimeCount::BONUS_TIME / 2);
+    // Half way it rises over the frame.
+    EXPECT_GT(label->transform()->localPosition().y, TimeCount::BONUS_TOP_Y - 0.1f);
+    f.host.RunFor(TimeCount::BONUS_TIME / 2 - 0.04f);
+    ASSERT_EQ(BonusLabel(f), label);
+    // Just before it lands it has come most of the way to the number.
+    EXPECT_LT((label->transform()->localPosition() - number).Length(),
+              0.2f * (TimeCount::BONUS_START - number).Length());
+    EXPECT_EQ(Display(f), "50");
+
+    f.host.RunFor(0.06f);
+    EXPECT_EQ(BonusLabel(f), nullptr);
+    EXPECT_EQ(Display(f), "56");
+    EXPECT_EQ(f.clock().txtTime->color(), gain);
+    EXPECT_GT(NumberScale(f), 1.2f);
+    f.host.RunFor(TimeCount::GAIN_FLASH_TIME);
+    EXPECT_EQ(f.clock().txtTime->color(), eng::Color::White());
+    EXPECT_FLOAT_EQ(NumberScale(f), 1.0f);
+}
+
+TEST(ClockWarning, TheLastTenSecondsTurnTheBarAndTheNumberRedAndBeatUntilABonusLiftsThemAbove) {
+    ItemsFixture f(TIMED_BOARD);
+    const eng::Sprite* calmBar = UIKit::Sprite("time_bar");
+    const eng::Sprite* lowBar = UIKit::Sprite("time_bar_low");
+    ASSERT_NE(lowBar, nullptr);
+    Restart(f, 12);
+    RunTicks(f, 1);
+    ASSERT_EQ(Display(f), "11");
+    EXPECT_EQ(f.clock().sprRender->sprite(), calmBar);
+    EXPECT_EQ(f.clock().txtTime->color(), eng::Color::White());
+    EXPECT_FLOAT_EQ(NumberScale(f), 1.0f);
+    f.host.RunFor(TimeCount::TICK - 0.02f + TimeCount::BEAT_TIME / 2);
+    ASSERT_EQ(Display(f), "10");
+    EXPECT_EQ(f.clock().sprRender->sprite(), lowBar);
+    EXPECT_TRUE(Reddish(f.clock().txtTime->color()));
+    EXPECT_GT(NumberScale(f), 1.1f);
+    f.host.RunFor(TimeCount::BEAT_TIME * 2);
+    EXPECT_FLOAT_EQ(NumberScale(f), 1.0f);
+    // The bar keeps its width rule.
+    EXPECT_FLOAT_EQ(f.clock().sprRender->size.x, 2.52f * 10 / 120);
+
+    f.clock().PauseTime(true);
+    f.clock().AddTime(4);
+    f.host.RunFor(TimeCount::BONUS_TIME + TimeCount::GAIN_FLASH_TIME + 0.1f);
+    ASSERT_EQ(Display(f), "14");
+    EXPECT_EQ(f.clock().sprRender->sprite(), calmBar);
+    EXPECT_EQ(f.clock().txtTime->color(), eng::Color::White());
 }
 
 TEST(Clock, TheTimedGameAfterTheLastTutorialBoardStartsWithAFullClock) {
