@@ -9,7 +9,7 @@ packages=(
   fonts-dejavu-core openssl libpixman-1-dev
   libcpp-httplib-dev libboost-dev libsqlite3-dev libhiredis-dev redis-server
   emscripten node-acorn dpkg-dev chromium
-  xvfb xdotool x11-utils xfonts-base libx11-dev desktop-file-utils appstream openbox
+  xvfb xdotool xclip x11-utils xfonts-base libx11-dev desktop-file-utils appstream openbox
   faketime tzdata
   clang libclang-rt-14-dev
 )
