@@ -2,14 +2,20 @@
 # Leaderboard server under load on loopback, over SQLite and over Redis: fills one leaderboard
 # with PLAYERS players, then sends RATE requests per second for DURATION seconds (20 % send_score,
 # 80 % three-tab reads) and reports p50/p90/p99 latency, then runs as fast as CONNECTIONS
-# connections allow for the top throughput. Every step is bounded in time.
-#   PLAYERS=100000 RATE=2000 DURATION=10 CONNECTIONS=32 bash bench/server_load.sh [sqlite|redis ...]
+# connections allow for the top throughput; then the fixed rate again while SLOW connections
+# from another address trickle requests that never finish, and, over SQLite, a minute
+# (LOG_SECONDS) of 200 writes a second, after which the write-ahead log's size is reported.
+# Every step is bounded in time.
+#   PLAYERS=100000 RATE=2000 DURATION=10 CONNECTIONS=32 SLOW=300 LOG_SECONDS=60 \
+#     bash bench/server_load.sh [sqlite|redis ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PLAYERS=${PLAYERS:-100000}
 RATE=${RATE:-2000}
 SECONDS_RUN=${DURATION:-10}
 CONNECTIONS=${CONNECTIONS:-32}
+SLOW=${SLOW:-300}
+LOG_SECONDS=${LOG_SECONDS:-60}
 STORES=("$@")
 [ ${#STORES[@]} -eq 0 ] && STORES=(sqlite redis)
 
@@ -40,7 +46,7 @@ wait_for_file() {
 
 for store in "${STORES[@]}"; do
   dir="$work/$store"; mkdir -p "$dir"
-  args=(--port 0 --port-file "$dir/port" --rate-limit 100000000 --threads $((CONNECTIONS * 2)) --store "$store")
+  args=(--port 0 --port-file "$dir/port" --rate-limit 100000000 --connections-per-address 4096 --store "$store")
   if [ "$store" = redis ]; then
     rport=$(free_port)
     redis-server --port "$rport" --bind 127.0.0.1 --dir "$dir" --save '' --appendonly no > "$dir/redis.log" &
@@ -71,4 +77,12 @@ for store in "${STORES[@]}"; do
              if (s == "redis") printf ", redis-server %.0f us", (d - c) * 1e6 / n; printf "\n" }'
   echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
   timeout 60 "$LOADGEN" --port "$port" --players "$PLAYERS" --rate 0 --seconds 5 --connections "$CONNECTIONS"
+  timeout $((SECONDS_RUN + 60)) "$LOADGEN" --port "$port" --players "$PLAYERS" --rate "$RATE" \
+    --seconds "$SECONDS_RUN" --connections "$CONNECTIONS" --slow "$SLOW"
+  if [ "$store" = sqlite ]; then
+    timeout $((LOG_SECONDS + 60)) "$LOADGEN" --port "$port" --players "$PLAYERS" --rate 200 \
+      --seconds "$LOG_SECONDS" --connections 8 --write-percent 100
+    wal=$(stat -c %s "$dir/leaderboard.sqlite-wal" 2>/dev/null || echo 0)
+    echo "write-ahead log after $LOG_SECONDS s at 200 writes/s: $((wal / 1024)) KiB (database $(($(stat -c %s "$dir/leaderboard.sqlite") / 1024)) KiB)"
+  fi
 done

@@ -59,6 +59,7 @@ void HttpSession::Write(HttpAnswer answer, bool keepAlive, unsigned version) {
     response_.version(version);
     response_.result(static_cast<unsigned>(answer.status));
     response_.set(http::field::content_type, "application/json");
+    // A header the answer names replaces the one above.
     for (const auto& [name, value] : answer.headers) response_.set(name, value);
     response_.body() = std::move(answer.body);
     response_.keep_alive(keepAlive);

@@ -20,7 +20,7 @@ struct HttpExchange {
 
 struct HttpAnswer {
     int status = 200;
-    std::string body;  // JSON
+    std::string body;  // JSON (the metrics: text)
     std::vector<std::pair<std::string, std::string>> headers;
 };
 

@@ -19,6 +19,7 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
 constexpr int REQUESTS_PER_CONNECTION = 1000;
+constexpr const char* METRICS_TYPE = "text/plain; version=0.0.4";
 constexpr uint32_t MAX_HEADER_BYTES = 8192;
 constexpr uint64_t MAX_BODY_BYTES = 1024;
 // The library's default is small; a burst of new players would then wait for retried connects.
@@ -106,6 +107,7 @@ void LeaderboardServer::Accept() {
                 std::make_shared<HttpSession>(std::move(socket), client, *this, sessionLimits_)->Start();
             } else {
                 limiter_.Allow(client);
+                metrics_.ConnectionRefused();
                 socket.close(peerError);
             }
         }
@@ -124,10 +126,10 @@ void LeaderboardServer::Dispatch(HttpExchange exchange, std::function<void(HttpA
             answer = {500, ErrorReply(500, "internal error"), {}};
         }
         AddCommonHeaders(answer);
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        LogRequest(exchange.client, exchange.method, std::string(PathOf(exchange.target)), answer.status, ms,
-                   ime);
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::string path(PathOf(exchange.target));
+        metrics_.Request(path, answer.status, took.count());
+        LogRequest(exchange.client, exchange.method, path, answer.status, took.count() * 1000, ime);
         reply(std::move(answer));
     });
 }
@@ -144,14 +146,18 @@ HttpAnswer LeaderboardServer::Answer(const HttpExchange& exchange, std::string& 
     // Health probes come from the load balancer, not players.
     if (path == "/health") return Health();
     if (!limiter_.Allow(exchange.client)) {
+        metrics_.RateLimited();
         return {429,
                 ErrorReply(429, "too many requests; try again later"),
                 {{"Retry-After", std::to_string(limiter_.SecondsUntilNext())}}};
     }
     std::optional<RequestKind> kind = KindOf(path);
+    if (path == "/metrics")
+        return {200, metrics_.Text(connections_.Open()), {{"Content-Type", METRICS_TYPE}}};
     if (!kind) return {404, ErrorReply(404, "unknown path"), {}};
     ServiceReply reply = service_.Handle(*kind, QueryOf(exchange.target));
     ime = reply.ime;
+    if (reply.status == 503) metrics_.StoreError();
     return {reply.status, std::move(reply.body), {}};
 }
 

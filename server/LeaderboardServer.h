@@ -9,6 +9,7 @@
 #include "ConnectionLimits.h"
 #include "HttpSession.h"
 #include "LeaderboardService.h"
+#include "Metrics.h"
 #include "RateLimiter.h"
 #include "ScoreStore.h"
 #include "ServerOptions.h"
@@ -45,6 +46,7 @@ private:
     LeaderboardService service_;
     RateLimiter limiter_;
     ConnectionLimits connections_;
+    Metrics metrics_;
     HttpSession::Limits sessionLimits_;
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;

@@ -3,7 +3,11 @@
 // its latency counts from that moment, so a server that falls behind shows it) or as fast as the
 // connections allow (--rate 0). Prints throughput and latency percentiles. Bounded in count and
 // time by its arguments.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +30,7 @@ struct Options {
     double seconds = 10;
     int connections = 32;
     int writePercent = 20;
+    int slow = 0;  // connections from another address that never finish a request
     std::string board = "Block_quorvat_jewelcu";
 };
 
@@ -105,6 +110,58 @@ Result RunConnection(const Options& o, int c, Clock::time_point start, Clock::ti
     return result;
 }
 
+// Sockets from 127.0.0.2 that send a request's first bytes and then one byte a second, never
+// finishing; one the server closes is opened again, so `count` stay open (or try to) throughout.
+class SlowClients {
+public:
+    SlowClients(int port, int count) : port_(port), fds_(static_cast<size_t>(count), -1) {
+        if (count > 0) thread_ = std::thread([this] { Trickle(); });
+    }
+    ~SlowClients() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (int fd : fds_) {
+            if (fd >= 0) close(fd);
+        }
+    }
+
+private:
+    int Open() const {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in from{}, to{};
+        from.sin_family = to.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        to.sin_port = htons(static_cast<uint16_t>(port_));
+        if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+            send(fd, "GET /send_score?ime=", 20, MSG_NOSIGNAL) != 20) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    void Trickle() {
+        while (!stop_) {
+            for (int& fd : fds_) {
+                if (fd >= 0 && send(fd, "x", 1, MSG_NOSIGNAL) != 1) {
+                    close(fd);
+                    fd = -1;
+                }
+                if (fd < 0) fd = Open();
+            }
+            for (int i = 0; i < 10 && !stop_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    int port_;
+    std::vector<int> fds_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 double Percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
     size_t i = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1));
@@ -112,6 +169,8 @@ double Percentile(const std::vector<double>& sorted, double p) {
 }
 
 void Load(const Options& o) {
+    SlowClients slow(o.port, o.slow);
+    if (o.slow > 0) std::this_thread::sleep_for(std::chrono::seconds(2));
     long long total = o.rate > 0 ? static_cast<long long>(o.rate * o.seconds) : (1LL << 40);
     Clock::time_point start = Clock::now() + std::chrono::milliseconds(100);
     Clock::time_point end =
@@ -132,11 +191,12 @@ void Load(const Options& o) {
     }
     std::sort(all.begin(), all.end());
     std::printf(
-        "%s: %zu requests in %.1f s = %.0f req/s, %ld errors; latency ms p50 %.2f p90 %.2f p99 %.2f max "
+        "%s%s: %zu requests in %.1f s = %.0f req/s, %ld errors; latency ms p50 %.2f p90 %.2f p99 %.2f max "
         "%.2f\n",
-        o.rate > 0 ? "fixed rate" : "as fast as possible", all.size(), elapsed,
-        static_cast<double>(all.size()) / elapsed, errors, Percentile(all, 0.5), Percentile(all, 0.9),
-        Percentile(all, 0.99), all.empty() ? 0 : all.back());
+        o.rate > 0 ? "fixed rate" : "as fast as possible",
+        o.slow > 0 ? (" with " + std::to_string(o.slow) + " slow connections open").c_str() : "", all.size(),
+        elapsed, static_cast<double>(all.size()) / elapsed, errors, Percentile(all, 0.5),
+        Percentile(all, 0.9), Percentile(all, 0.99), all.empty() ? 0 : all.back());
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -158,6 +218,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.seconds = std::clamp(std::atof(v.c_str()), 0.1, 600.0);
         else if (a == "--connections")
             o.connections = std::clamp(std::atoi(v.c_str()), 1, 512);
+        else if (a == "--slow")
+            o.slow = std::clamp(std::atoi(v.c_str()), 0, 5000);
         else if (a == "--write-percent")
             o.writePercent = std::clamp(std::atoi(v.c_str()), 0, 100);
         else
@@ -173,7 +235,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: server_loadgen --port N [--fill] [--players N] [--rate R|0] [--seconds S]\n"
-                     "                      [--connections C] [--write-percent P]\n");
+                     "                      [--connections C] [--write-percent P] [--slow N]\n");
         return 2;
     }
     if (o.fill) {

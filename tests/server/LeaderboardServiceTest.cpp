@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +148,54 @@ TEST_P(LeaderboardServiceTest, LogsOneLinePerRequestWithoutThePlayersId) {
     EXPECT_NE(log.find("player=" + lbserver::PlayerTag(secret)), std::string::npos) << log;
     EXPECT_NE(log.find("/nowhere 404"), std::string::npos) << log;
     EXPECT_NE(lb.Stdout().find("listening on 127.0.0.1:" + std::to_string(lb.port)), std::string::npos);
+}
+
+TEST(LeaderboardMetricsTest, CountsRequestsByPathAndStatusLatencyRefusalsAndStoreErrors) {
+    LeaderboardHarness lb("redis", {"--rate-limit", "5"});
+    ASSERT_TRUE(lb.ok());
+    lb.Get("/send_score", GameParams("dev-1", 10, "Ann"));
+    lb.Get("/send_score", GameParams("dev-2", 20, "Bob"));
+    lb.Get("/send_score", GameParams("dev-3", -1, "Cy"));
+    lb.Get("/nowhere/" + std::string(40, 'x'), {});
+    lb.StopRedis();
+    lb.Get("/get_more_rank", GameParams("dev-1", 0, "", {{"type", "2"}}));
+    lb.Get("/send_score", GameParams("dev-1", 10, "Ann"));  // the sixth: over the limit
+    HttpReply metrics = HttpGet(lb.port, "/metrics", "127.0.0.9");
+    ASSERT_EQ(metrics.status, 200);
+    EXPECT_EQ(metrics.headers["content-type"].rfind("text/plain; version=0.0.4", 0), 0u);
+    // Every sample line is NAME{LABELS} VALUE and every name has its TYPE.
+    std::istringstream lines(metrics.body);
+    std::map<std::string, double> samples;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("# ", 0) == 0) continue;
+        size_t space = line.rfind(' ');
+        ASSERT_NE(space, std::string::npos) << line;
+        std::string name = line.substr(0, space);
+        std::string family = name.substr(0, name.find('{'));
+        for (const char* part : {"_bucket", "_sum", "_count"}) {
+            std::string suffix(part);
+            if (family.size() > suffix.size() && family.ends_with(suffix) &&
+                metrics.body.find("# TYPE " + family.substr(0, family.size() - suffix.size()) +
+                                  " histogram") != std::string::npos) {
+                family.resize(family.size() - suffix.size());
+            }
+        }
+        EXPECT_NE(metrics.body.find("# TYPE " + family + " "), std::string::npos) << line;
+        samples[name] = std::stod(line.substr(space + 1));
+    }
+    EXPECT_EQ(samples["mirrowen_requests_total{path=\"/send_score\",status=\"200\"}"], 2);
+    EXPECT_EQ(samples["mirrowen_requests_total{path=\"/send_score\",status=\"400\"}"], 1);
+    EXPECT_EQ(samples["mirrowen_requests_total{path=\"/send_score\",status=\"429\"}"], 1);
+    EXPECT_EQ(samples["mirrowen_requests_total{path=\"other\",status=\"404\"}"], 1);
+    EXPECT_EQ(samples["mirrowen_requests_total{path=\"/get_more_rank\",status=\"503\"}"], 1);
+    EXPECT_EQ(samples["mirrowen_store_errors_total"], 1);
+    EXPECT_EQ(samples["mirrowen_rate_limited_total"], 1);
+    EXPECT_EQ(samples["mirrowen_request_duration_seconds_count"], 6);
+    EXPECT_EQ(samples["mirrowen_request_duration_seconds_bucket{le=\"+Inf\"}"], 6);
+    EXPECT_GE(samples["mirrowen_request_duration_seconds_bucket{le=\"+Inf\"}"],
+              samples["mirrowen_request_duration_seconds_bucket{le=\"2.5\"}"]);
+    EXPECT_GT(samples["mirrowen_request_duration_seconds_sum"], 0);
+    EXPECT_GE(samples["mirrowen_connections_open"], 1) << "the scrape's own connection is open";
 }
 
 TEST(LeaderboardRedisTest, LosingRedisTurnsRepliesInto503AndHealthFails) {
