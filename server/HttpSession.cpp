@@ -1,7 +1,6 @@
 #include "HttpSession.h"
 
 #include <boost/asio/dispatch.hpp>
-#include <boost/asio/post.hpp>
 
 #include "Replies.h"
 
@@ -46,12 +45,7 @@ void HttpSession::OnRead(beast::error_code ec) {
     HttpExchange exchange{client_, std::string(request.method_string()), std::string(request.target())};
     bool keepAlive = request.keep_alive() && answered_ + 1 < limits_.requestsPerConnection;
     unsigned version = request.version();
-    host_.Dispatch(std::move(exchange), [self = shared_from_this(), keepAlive, version](HttpAnswer answer) {
-        boost::asio::post(self->stream_.get_executor(),
-                          [self, answer = std::move(answer), keepAlive, version] {
-                              self->Write(answer, keepAlive, version);
-                          });
-    });
+    Write(host_.Answer(exchange), keepAlive, version);
 }
 
 void HttpSession::Write(HttpAnswer answer, bool keepAlive, unsigned version) {

@@ -28,16 +28,17 @@ struct HttpAnswer {
 class SessionHost {
 public:
     virtual ~SessionHost() = default;
-    // Runs `exchange` on a worker thread and hands its answer to `reply` (on any thread).
-    virtual void Dispatch(HttpExchange exchange, std::function<void(HttpAnswer)> reply) = 0;
+    // The answer to one whole request; may wait for the store.
+    virtual HttpAnswer Answer(const HttpExchange& exchange) = 0;
     // The connection has closed, having answered `answered` requests.
     virtual void Ended(const std::string& client, int answered) = 0;
 };
 
-// One client connection on the network threads. A request must arrive whole, header and body,
-// within the deadline counted from the accept or from the end of the previous reply; until then
-// it costs a socket and a small buffer, never a thread. Complete requests go to the host's
-// workers one at a time; the connection is kept for the next unless the client or a limit ends it.
+// One client connection. A request must arrive whole, header and body, within the deadline
+// counted from the accept or from the end of the previous reply; until then it costs a socket
+// and a small buffer, never a thread (reads and writes wait in the event loop). A whole request
+// is answered on the thread that read it; the connection is kept for the next unless the client
+// or a limit ends it.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     struct Limits {

@@ -1,8 +1,7 @@
 #include "LeaderboardServer.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address.hpp>
-#include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -24,8 +23,12 @@ constexpr uint32_t MAX_HEADER_BYTES = 8192;
 constexpr uint64_t MAX_BODY_BYTES = 1024;
 // The library's default is small; a burst of new players would then wait for retried connects.
 constexpr int LISTEN_BACKLOG = 1024;
-// Reading requests is light work; a few threads keep up with many cores of workers.
-constexpr unsigned MAX_NETWORK_THREADS = 4;
+
+std::vector<std::unique_ptr<net::io_context>> MakeLoops(int count) {
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    for (int i = 0; i < count; ++i) loops.push_back(std::make_unique<net::io_context>(1));
+    return loops;
+}
 
 std::string_view PathOf(std::string_view target) {
     return target.substr(0, target.find('?'));
@@ -43,10 +46,6 @@ std::optional<RequestKind> KindOf(std::string_view path) {
     return std::nullopt;
 }
 
-unsigned NetworkThreads() {
-    return std::clamp(std::thread::hardware_concurrency() / 2, 1u, MAX_NETWORK_THREADS);
-}
-
 }  // namespace
 
 LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& store, const Clock& clock)
@@ -57,12 +56,11 @@ LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& s
       connections_(options.connectionsPerAddress, options.maxConnections),
       sessionLimits_{std::chrono::milliseconds(options.requestTimeoutSeconds * 1000), REQUESTS_PER_CONNECTION,
                      MAX_HEADER_BYTES, MAX_BODY_BYTES},
-      acceptor_(io_),
-      workers_(static_cast<size_t>(options.threads)) {}
+      loops_(MakeLoops(options.threads)),
+      acceptor_(*loops_[0]) {}
 
 LeaderboardServer::~LeaderboardServer() {
-    io_.stop();
-    workers_.join();
+    Stop();
 }
 
 int LeaderboardServer::Bind() {
@@ -84,18 +82,21 @@ bool LeaderboardServer::Run() {
     if (!acceptor_.is_open()) return false;
     Accept();
     std::vector<std::thread> network;
-    for (unsigned i = 1; i < NetworkThreads(); ++i) network.emplace_back([this] { io_.run(); });
-    io_.run();
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keep;
+    for (auto& loop : loops_) keep.push_back(net::make_work_guard(*loop));
+    for (size_t i = 1; i < loops_.size(); ++i) network.emplace_back([this, i] { loops_[i]->run(); });
+    loops_[0]->run();
     for (std::thread& t : network) t.join();
     return true;
 }
 
 void LeaderboardServer::Stop() {
-    io_.stop();
+    for (auto& loop : loops_) loop->stop();
 }
 
 void LeaderboardServer::Accept() {
-    acceptor_.async_accept(net::make_strand(io_), [this](boost::system::error_code ec, tcp::socket socket) {
+    net::io_context& loop = *loops_[nextLoop_++ % loops_.size()];
+    acceptor_.async_accept(loop, [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted) return;
         if (!ec) {
             boost::system::error_code peerError;
@@ -115,23 +116,21 @@ void LeaderboardServer::Accept() {
     });
 }
 
-void LeaderboardServer::Dispatch(HttpExchange exchange, std::function<void(HttpAnswer)> reply) {
-    net::post(workers_, [this, exchange = std::move(exchange), reply = std::move(reply)] {
-        auto start = std::chrono::steady_clock::now();
-        std::string ime;
-        HttpAnswer answer;
-        try {
-            answer = Answer(exchange, ime);
-        } catch (const std::exception&) {
-            answer = {500, ErrorReply(500, "internal error"), {}};
-        }
-        AddCommonHeaders(answer);
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::string path(PathOf(exchange.target));
-        metrics_.Request(path, answer.status, took.count());
-        LogRequest(exchange.client, exchange.method, path, answer.status, took.count() * 1000, ime);
-        reply(std::move(answer));
-    });
+HttpAnswer LeaderboardServer::Answer(const HttpExchange& exchange) {
+    auto start = std::chrono::steady_clock::now();
+    std::string ime;
+    HttpAnswer answer;
+    try {
+        answer = Route(exchange, ime);
+    } catch (const std::exception&) {
+        answer = {500, ErrorReply(500, "internal error"), {}};
+    }
+    AddCommonHeaders(answer);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::string path(PathOf(exchange.target));
+    metrics_.Request(path, answer.status, took.count());
+    LogRequest(exchange.client, exchange.method, path, answer.status, took.count() * 1000, ime);
+    return answer;
 }
 
 void LeaderboardServer::Ended(const std::string& client, int answered) {
@@ -140,7 +139,7 @@ void LeaderboardServer::Ended(const std::string& client, int answered) {
     if (answered == 0) limiter_.Allow(client);
 }
 
-HttpAnswer LeaderboardServer::Answer(const HttpExchange& exchange, std::string& ime) {
+HttpAnswer LeaderboardServer::Route(const HttpExchange& exchange, std::string& ime) {
     std::string_view path = PathOf(exchange.target);
     if (exchange.method != "GET") return {405, ErrorReply(405, "only GET is served"), {}};
     // Health probes come from the load balancer, not players.

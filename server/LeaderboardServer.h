@@ -1,9 +1,9 @@
 #pragma once
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Clock.h"
 #include "ConnectionLimits.h"
@@ -16,10 +16,10 @@
 
 namespace lbserver {
 
-// The HTTP side: the three game paths and /health, the per-client limits, CORS and the log.
-// Network threads accept and read requests without blocking (a slow client holds no thread);
-// whole requests are answered on a pool of worker threads, which are the ones that wait for
-// the store.
+// The HTTP side: the three game paths, /health and /metrics, the per-client limits, CORS and
+// the log. `--threads` threads each run an event loop: reads and writes never block a thread (a
+// slow client holds none), and a thread is busy only while it answers a whole request, store
+// included.
 class LeaderboardServer : public SessionHost {
 public:
     LeaderboardServer(const ServerOptions& options, ScoreStore& store, const Clock& clock);
@@ -32,12 +32,12 @@ public:
     // Safe from any thread.
     void Stop();
 
-    void Dispatch(HttpExchange exchange, std::function<void(HttpAnswer)> reply) override;
+    HttpAnswer Answer(const HttpExchange& exchange) override;
     void Ended(const std::string& client, int answered) override;
 
 private:
     void Accept();
-    HttpAnswer Answer(const HttpExchange& exchange, std::string& ime);
+    HttpAnswer Route(const HttpExchange& exchange, std::string& ime);
     HttpAnswer Health();
     void AddCommonHeaders(HttpAnswer& answer) const;
 
@@ -48,10 +48,11 @@ private:
     ConnectionLimits connections_;
     Metrics metrics_;
     HttpSession::Limits sessionLimits_;
-    boost::asio::io_context io_;
+    // One event loop per thread, each connection in one of them: no locks between a read, its
+    // answer and its write. The acceptor lives in the first.
+    std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
+    size_t nextLoop_ = 0;
     boost::asio::ip::tcp::acceptor acceptor_;
-    // Last: its threads end before the rest goes.
-    boost::asio::thread_pool workers_;
 };
 
 }  // namespace lbserver

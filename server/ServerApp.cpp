@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Clock.h"
+#include "DatabaseBackup.h"
 #include "LeaderboardServer.h"
 #include "RedisStore.h"
 #include "ServerOptions.h"
@@ -70,6 +71,7 @@ sigset_t BlockStopSignals() {
 }  // namespace
 
 int RunServer(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "backup") return RunBackup({args.begin() + 1, args.end()});
     std::string error;
     std::optional<ServerOptions> options = ParseServerOptions(args, error);
     if (!options) {

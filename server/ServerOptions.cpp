@@ -118,13 +118,15 @@ std::string ServerUsage() {
            "  --clock-file FILE    tests only: take the current UTC time from FILE\n"
            "  --rate-limit N       requests per minute per client address (default 600)\n"
            "  --allow-origin ORIG  send Access-Control-Allow-Origin: ORIG (the web build)\n"
-           "  --threads N          worker threads answering requests (default 64)\n"
+           "  --threads N          threads, each running an event loop (default 64)\n"
            "  --connections-per-address N\n"
            "                       open connections one client address may hold (default 32)\n"
            "  --max-connections N  open connections in all (default 10000, at most what the\n"
            "                       open-file limit allows)\n"
            "  --request-timeout S  seconds a whole request may take to arrive, from the connection\n"
-           "                       or the previous reply (default 10)\n";
+           "                       or the previous reply (default 10)\n"
+           "mirrowen-leaderboard backup --db FILE OUT\n"
+           "                       copy the SQLite store FILE to OUT, while a server may be writing\n";
 }
 
 std::string DefaultDatabasePath() {

@@ -16,7 +16,7 @@ struct ServerOptions {
     std::string clockFile;  // test clock; empty: the system clock
     int rateLimit = 600;    // requests per minute per client address
     std::string allowOrigin;
-    int threads = 64;  // workers answering whole requests (and waiting for the store)
+    int threads = 64;  // event loops, each on its thread; a thread waits only for the store
     int connectionsPerAddress = 32;
     int maxConnections = 10000;
     int requestTimeoutSeconds = 10;  // for a whole request, from the accept or the previous reply

@@ -1,7 +1,9 @@
 // Refused requests, the per-client limit, CORS, health and the log, against the real server.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "LeaderboardHarness.h"
 #include "RequestLog.h"
+#include "SqliteConnection.h"
 
 namespace {
 
@@ -326,4 +329,67 @@ TEST(LeaderboardCommandLineTest, ASecondServerOnTheSameDatabaseExitsWithAReason)
     EXPECT_EQ(HttpGet(first.port, "/health").status, 200);
     ASSERT_TRUE(first.Restart());
     EXPECT_EQ(first.Get("/send_score", GameParams("dev-2", 20, "Bob")).status, 200);
+}
+
+TEST(LeaderboardCommandLineTest, ABackupWhileTheServerWritesIsWholeAndConsistent) {
+    LeaderboardHarness lb("sqlite", {"--rate-limit", "100000000"});
+    ASSERT_TRUE(lb.ok());
+    for (int i = 0; i < 20; ++i) lb.Get("/send_score", GameParams("early-" + std::to_string(i), 10 + i, "E"));
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i)
+            lb.Get("/send_score", GameParams("late-" + std::to_string(i), 5 + i, "L"));
+    });
+    TestDir dir("backup");
+    TestProcess backup;
+    ASSERT_TRUE(
+        backup.Start({MIRROWEN_LEADERBOARD_BIN, "backup", "--db", lb.DbFile(), dir.File("copy.sqlite")},
+                     dir.File("out"), dir.File("err")));
+    int polls = 0;
+    while (backup.Running() && ++polls < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stop = true;
+    writer.join();
+    ASSERT_EQ(backup.exitStatus(), 0) << ReadWholeFile(dir.File("err"));
+    lbserver::SqliteConnection copy(dir.File("copy.sqlite"));
+    EXPECT_EQ(lbserver::AsText(copy.QueryOne("PRAGMA integrity_check", {}).value_or(nullptr)), "ok");
+    // One moment of the store: every early score, and each player's three periods together.
+    EXPECT_EQ(
+        lbserver::AsInt(
+            copy.QueryOne("SELECT count(*) FROM scores WHERE ime LIKE 'early-%'", {}).value_or(nullptr)),
+        60);
+    EXPECT_EQ(lbserver::AsInt(copy.QueryOne("SELECT count(*) FROM (SELECT ime FROM scores GROUP BY ime "
+                                            "HAVING count(*) != 3)",
+                                            {})
+                                  .value_or(nullptr)),
+              0);
+    EXPECT_EQ(lbserver::AsInt(
+                  copy.QueryOne("SELECT count(*) FROM scores WHERE ime NOT IN (SELECT ime FROM players)", {})
+                      .value_or(nullptr)),
+              0);
+}
+
+TEST(LeaderboardCommandLineTest, ABackupWithoutItsArgumentsOrDatabaseFailsAndLeavesNoFile) {
+    TestDir dir("backup");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"backup"}, 2},
+        {{"backup", "--db", dir.File("x.sqlite")}, 2},
+        {{"backup", "--db", dir.File("missing.sqlite"), dir.File("copy.sqlite")}, 1},
+        {{"backup", "--db", dir.root, dir.File("copy.sqlite")}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {MIRROWEN_LEADERBOARD_BIN};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        TestProcess backup;
+        ASSERT_TRUE(backup.Start(argv, dir.File("out"), dir.File("err")));
+        int polls = 0;
+        while (backup.Running() && ++polls < 500) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(backup.exitStatus(), c.status) << c.args.size();
+        EXPECT_FALSE(ReadWholeFile(dir.File("err")).empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.File("copy.sqlite")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("missing.sqlite"))) << "the backup made the database";
+    }
 }
