@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/host/SdlEvents.h"
 #include "engine/host/SdlHost.h"
+#include "engine/host/SdlTextInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/net/Http.h"
@@ -204,6 +205,7 @@ int RunWindow(const HostOptions& o) {
     Resized(*loop);
     Screen::dpi = static_cast<float>(96.0 * emscripten_get_device_pixel_ratio());
     SDL_StartTextInput();
+    InstallTextInput(loop->window);
     if (o.loadFirstScene) o.loadFirstScene();
     loop->fpsVisible = o.showFps;
     if (loop->fpsVisible && o.setFpsOverlay) o.setFpsOverlay(true);

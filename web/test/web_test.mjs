@@ -203,6 +203,49 @@ async function highDensityTouch(browser, url) {
   await page.close();
 }
 
+// A phone renames the player: a tap on the leaderboard's name box focuses the page's own text
+// box over it (what opens a phone's keyboard), the keyboard's typing goes into the game's
+// field and Enter sends the new name to the server.
+async function touchRename(browser, url, leaderboardUrl, out) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: WIDTH / 2, height: HEIGHT / 2, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const asked = [];
+  page.on('request', (req) => asked.push(req.url()));
+  await routeLeaderboard(page, leaderboardUrl);
+  await load(page, url);
+  // Canvas points (720 x 1280, origin bottom-left) to CSS pixels of this page.
+  const at = (x, y) => [x * WIDTH / 2 / 720, (1280 - y) * HEIGHT / 2 / 1280];
+  await untilGameTime(page, 3);
+  await page.touchscreen.tap(...at(120, 82));  // the menu's leaderboard button
+  const opened = await page.evaluate(() => Module._mirrowen_unscaled_time());
+  await untilGameTime(page, opened + 1);
+  await page.touchscreen.tap(...at(250, 90));  // the name box
+  const focused = await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'mw-text',
+    { timeout: 10000, polling: 50 }).then(() => true, () => false);
+  check(focused, 'a tap on the name box focuses a text box of the page (the phone keyboard opens)');
+  if (focused) {
+    const old = await page.evaluate(() => document.activeElement.value);
+    for (let i = 0; i < Array.from(old).length; ++i) await page.keyboard.press('Backspace');
+    await page.keyboard.type('Web Zoë');
+    await untilGameTime(page, (await page.evaluate(() => Module._mirrowen_unscaled_time())) + 0.2);
+    await page.screenshot({ path: path.join(out, 'web-rename-typed.png') });
+    await page.keyboard.press('Enter');
+    const sent = await page.waitForFunction(() => {
+      try {
+        return FS.readFile('/data/engine-prefs.json', { encoding: 'utf8' }).includes('"Name": "Web Zoë"');
+      } catch (e) {
+        return false;
+      }
+    }, { timeout: 10000, polling: 50 }).then(() => true, () => false);
+    check(sent, 'the typed name is kept');
+    const renamedAsk = () => asked.some((u) => u.includes('get_send_score_three_tab') && u.includes('player_name=Web%20Zo%C3%AB'));
+    for (let i = 0; i < 100 && !renamedAsk(); ++i) await new Promise((r) => setTimeout(r, 100));
+    check(renamedAsk(), 'Enter on the phone keyboard sends the new name to the leaderboard');
+    check(await page.evaluate(() => document.activeElement.id !== 'mw-text'), 'the page\'s text box lets the focus go after Enter');
+  }
+  await page.close();
+}
+
 async function main() {
   const o = options();
   fs.mkdirSync(o.out, { recursive: true });
@@ -309,6 +352,7 @@ async function main() {
 
     await httpLimits(page, server.url);
     await highDensityTouch(browser, url);
+    if (leaderboard) await touchRename(browser, url, leaderboard.url, o.out);
 
     const drag = frames.drag || { count: 0, totalMs: 0, maxMs: 0 };
     console.log(`first frame ${loaded.firstFrameMs.toFixed(0)} ms after navigation (reload ${reloaded.firstFrameMs.toFixed(0)} ms), ` +
