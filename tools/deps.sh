@@ -10,7 +10,7 @@ packages=(
   libcpp-httplib-dev libboost-dev libsqlite3-dev libhiredis-dev redis-server
   emscripten node-acorn dpkg-dev chromium
   xvfb xdotool xclip x11-utils xfonts-base libx11-dev desktop-file-utils appstream openbox
-  faketime tzdata
+  faketime tzdata systemd
   clang libclang-rt-14-dev
 )
 # npm for the web test's browser driver, unless a node installation brings its own.
