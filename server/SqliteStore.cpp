@@ -98,10 +98,14 @@ SqliteStore::SqliteStore(std::string path)
 }
 
 void SqliteStore::Checkpoint(std::stop_token stop) {
-    std::mutex mutex;
-    std::unique_lock lock(mutex);
     for (;;) {
-        checkpointWake_.wait_for(lock, stop, CHECKPOINT_INTERVAL, [this] { return checkpointDue_.load(); });
+        // Short sleeps, not a timed wait: a sleep's length holds whatever the clock says (tests
+        // run under a shifted clock), and a write over the bound is seen within one of them.
+        for (auto slept = std::chrono::milliseconds(0);
+             slept < CHECKPOINT_INTERVAL && !checkpointDue_ && !stop.stop_requested();
+             slept += CHECKPOINT_POLL) {
+            std::this_thread::sleep_for(CHECKPOINT_POLL);
+        }
         if (stop.stop_requested()) return;
         checkpointDue_ = false;
         bool wrote = writesSinceCheckpoint_.exchange(0) > 0;
@@ -132,7 +136,7 @@ uintmax_t SqliteStore::LogBytes() const {
 
 void SqliteStore::Wrote() {
     ++writesSinceCheckpoint_;
-    if (LogBytes() > LOG_LIMIT_BYTES && !checkpointDue_.exchange(true)) checkpointWake_.notify_one();
+    if (LogBytes() > LOG_LIMIT_BYTES) checkpointDue_ = true;
 }
 
 std::optional<NameCache::Entry> SqliteStore::Player(SqliteConnection& db, const std::string& board,

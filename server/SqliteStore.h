@@ -1,7 +1,6 @@
 #pragma once
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,8 +46,9 @@ private:
 
     // The log is copied into the file every CHECKPOINT_INTERVAL without waiting for anyone, and
     // emptied when the server was idle for an interval or the log has grown past LOG_LIMIT_BYTES
-    // (a write that takes it past wakes the checkpoint at once).
+    // (a write that takes it past makes the checkpoint due at once).
     static constexpr std::chrono::seconds CHECKPOINT_INTERVAL{1};
+    static constexpr std::chrono::milliseconds CHECKPOINT_POLL{50};
     static constexpr uintmax_t LOG_LIMIT_BYTES = 4u << 20;
 
     void Checkpoint(std::stop_token stop);
@@ -78,7 +78,6 @@ private:
     std::map<std::string, std::unique_ptr<RankIndex>> indexes_;  // by board + "\n" + period
     std::atomic<int> writesSinceCheckpoint_{0};
     std::atomic<bool> checkpointDue_{false};
-    std::condition_variable_any checkpointWake_;
     // Runs the checkpoints, so no request waits for one (last member: stopped before the rest goes).
     std::jthread checkpointer_;
 };

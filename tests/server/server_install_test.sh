@@ -29,7 +29,9 @@ for option in --request-timeout --connections-per-address --rate-limit backup; d
   grep -q -- "${option//-/\\\\-}" "$root/usr/share/man/man1/mirrowen-leaderboard.1" ||
     fail "the manual page lacks $option"
 done
-man -l "$root/usr/share/man/man1/mirrowen-leaderboard.1" >/dev/null 2>"$work/man.log" || true
+# The tools below are not what is tested: they run on the real clock even when the test does not.
+real_clock=(env -u LD_PRELOAD -u FAKETIME)
+"${real_clock[@]}" man -l "$root/usr/share/man/man1/mirrowen-leaderboard.1" >/dev/null 2>"$work/man.log" || true
 [ -s "$work/man.log" ] && { fail "man reports problems in the page"; cat "$work/man.log"; }
 
 for setting in DynamicUser=yes StateDirectory=mirrowen-leaderboard NoNewPrivileges=yes ProtectSystem=strict \
@@ -41,7 +43,7 @@ done
 if command -v systemd-analyze >/dev/null; then
   sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" "$unit" >"$work/mirrowen-leaderboard.service"
   # It only warns of an unknown or bad setting: any word from it is a failure.
-  MANPATH="$root/usr/share/man" systemd-analyze verify "$work/mirrowen-leaderboard.service" >"$work/verify.log" 2>&1 ||
+  MANPATH="$root/usr/share/man" "${real_clock[@]}" systemd-analyze verify "$work/mirrowen-leaderboard.service" >"$work/verify.log" 2>&1 ||
     fail "systemd-analyze verify"
   [ -s "$work/verify.log" ] && { fail "systemd-analyze verify warns"; cat "$work/verify.log"; }
 else
@@ -72,6 +74,25 @@ if [ -s "$work/port" ]; then
   [ "$status" -eq 0 ] || fail "the server did not stop cleanly on SIGTERM (status $status)"
 else
   fail "the installed server did not start: $(cat "$work/err")"
+fi
+
+# The server's own Debian package: what it holds, what it needs, and lintian's word where it is installed.
+deb=$(bash "$(dirname "$0")/../../packaging/server_deb.sh" "$build" "$work/deb" 2>"$work/deb.log") ||
+  { fail "server_deb.sh"; cat "$work/deb.log"; }
+if [ -s "$deb" ]; then
+  dpkg-deb -c "$deb" >"$work/contents"
+  for f in usr/bin/mirrowen-leaderboard usr/lib/systemd/system/mirrowen-leaderboard.service \
+    usr/share/man/man1/mirrowen-leaderboard.1.gz usr/share/doc/mirrowen-leaderboard/copyright; do
+    grep -q " \./$f$" "$work/contents" || fail "the package lacks $f"
+  done
+  dpkg-deb -f "$deb" Depends | grep -q libsqlite3 || fail "the package's dependencies were not computed"
+  dpkg-deb -x "$deb" "$work/unpacked"
+  "${real_clock[@]}" "$work/unpacked/usr/bin/mirrowen-leaderboard" --help | grep -q -- --request-timeout ||
+    fail "the packaged server does not run"
+  if command -v lintian >/dev/null; then
+    "${real_clock[@]}" lintian "$deb" >"$work/lintian.log" 2>&1
+    grep -q '^E:' "$work/lintian.log" && { fail "lintian finds errors"; cat "$work/lintian.log"; }
+  fi
 fi
 
 [ "$failures" -eq 0 ] && echo "server install test passed"
