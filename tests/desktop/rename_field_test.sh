@@ -66,8 +66,19 @@ echo "$device" >"$work/d1/device-id"
 curl -s -o /dev/null "${url}send_score?ime=$device&name_game=Block_quorvat_jewelcu&mode_game=Normal&score=500&player_name=Before&avt=0&take=10&page=0&type=0&around=4"
 
 start "$work/d1" --size "$size" --set "leaderboard_url=$url" || exit 1
-sleep 4  # the menu's entrance
-click $RANK_BUTTON 2.5
+# The podium takes presses once the menu's entrance is over, which a busy machine draws out:
+# press it until the screen's first request reaches the server, then let the list arrive.
+opened=
+for _ in $(seq 60); do
+  click $RANK_BUTTON 0.1
+  for _ in $(seq 10); do
+    grep -q 'GET /get_send_score_three_tab' "$work/server.log" && { opened=1; break; }
+    sleep 0.1
+  done
+  [ -n "$opened" ] && break
+done
+[ -n "$opened" ] || { fail "the podium never opened the leaderboard"; exit 1; }
+sleep 1.5
 shot board-tall-opened
 
 click $NAME_BOX
