@@ -48,7 +48,7 @@ void Cell::SetActive(bool isActive, int idSprite, int newStatus) {
     }
     sprFront->SetColor(eng::Color::White());
     sprFront->SetSprite(NetSprite());
-    status = 0;
+    status = CellStatus::EMPTY;
     isAbilityFull = isActive;
 }
 
@@ -68,7 +68,7 @@ void Cell::Clear() {
 
 void Cell::Reset() {
     Clear();
-    isAbilityFull = status != 0;
+    isAbilityFull = status != CellStatus::EMPTY;
 }
 
 void Cell::ChangeColor(eng::Color color) {
@@ -109,7 +109,7 @@ void Cell::ChangeSprite(int idSprite, int i, int j) {
 }
 
 void Cell::ResetSprite(int i, int j) {
-    if (status != 0) {
+    if (status != CellStatus::EMPTY) {
         sprFront->SetSprite(JewelSprite(idSprite_));
         if (PoolCrack* cracks = PoolCrack::instance.Get()) cracks->PoolObject(false);
     } else {
@@ -140,8 +140,8 @@ void Cell::Clear(float delta) {
     MyResources* res = MyResources::instance.Get();
     if (b) {
         b->SetTranform(transform());
-        if (res && Data::idTypeGame == 11) b->SetSprite(res->spriteCellBomb);
-        if (res && Data::idTypeGame == 9) b->SetSprite(res->spriteCellTime);
+        if (res && Data::HasBombs()) b->SetSprite(res->spriteCellBomb);
+        if (res && Data::HasClock()) b->SetSprite(res->spriteCellTime);
     }
     eng::Weak<Cell> self = WeakSelf<Cell>();
     eng::Anim::DelayedCall(delta, [self] {

@@ -1,4 +1,5 @@
 #pragma once
+#include "config/CellStatus.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -7,12 +8,12 @@ class SpriteRenderer;
 class SpriteMask;
 }  // namespace eng
 
-// One board cell: empty (status 0) or holding a jewel (1 jewel, 2 star, 3 bomb, 4 rocket,
-// 5 add-time). Cells are made once per scene and only change state.
+// One board cell: empty or holding a jewel, a star or an item (CellStatus). Cells are made once per scene and
+// only change state.
 class Cell : public eng::Component {
 public:
     eng::SpriteRenderer* sprFront = nullptr;
-    int status = 0;
+    int status = CellStatus::EMPTY;
     eng::SpriteMask* spriteMask = nullptr;
     bool isAbilityFull = false;
 
@@ -25,12 +26,12 @@ public:
     void SetIdSprite(int value) { idSprite_ = value; }
     bool IsAbilityFull() const { return isAbilityFull; }
     // A filled cell always counts as full.
-    void SetIsAbilityFull(bool value) { isAbilityFull = value || status != 0; }
+    void SetIsAbilityFull(bool value) { isAbilityFull = value || status != CellStatus::EMPTY; }
 
-    bool IsStar() const { return status == 2; }
-    bool IsBomb() const { return status == 3; }
-    bool IsRocket() const { return status == 4; }
-    bool IsAddTime() const { return status == 5; }
+    bool IsStar() const { return status == CellStatus::STAR; }
+    bool IsBomb() const { return status == CellStatus::BOMB; }
+    bool IsRocket() const { return status == CellStatus::ROCKET; }
+    bool IsAddTime() const { return status == CellStatus::ADD_TIME; }
 
     void SetActive(bool isActive, int idSprite, int status);
     // Fades the face to `color` in 0.1 s, 0.5 + 0.05 × index s from now (unscaled).

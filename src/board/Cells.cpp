@@ -80,7 +80,7 @@ Cell* Cells::GetCell(int i, int j) const {
 
 bool Cells::IsActiveCell(int i, int j) const {
     Cell* cell = GetCell(i, j);
-    return cell && cell->status != 0;
+    return cell && cell->status != CellStatus::EMPTY;
 }
 
 void Cells::EffectIn() {
@@ -143,7 +143,7 @@ bool Cells::IsColFull(int c) const {
 void Cells::MarkEat(int i, int j) {
     Cell* cell = GetCell(i, j);
     cell->SetIsAbilityEat(true);
-    if (cell->status == 4) OnRocketInLine(i, j);
+    if (cell->IsRocket()) OnRocketInLine(i, j);
 }
 
 int Cells::CheckFullCells(const std::vector<BPoint>& matrix, int idTypeBlock) {
@@ -303,7 +303,7 @@ void Cells::CheckAbilitySpriteCells(const std::vector<BPoint>& matrix, int idSpr
 
 void Cells::ResetAbilitySpriteCells(const std::vector<BPoint>& matrix) {
     for (const BPoint& p : matrix)
-        if (Cell* cell = GetCell(p.x, p.y)) cell->isAbilityFull = cell->status != 0;
+        if (Cell* cell = GetCell(p.x, p.y)) cell->isAbilityFull = cell->status != CellStatus::EMPTY;
     const int n = static_cast<int>(cells.size());
     for (int r : DistinctRows(matrix))
         for (int k = 0; k < n; ++k)
@@ -343,8 +343,8 @@ std::vector<GameData::CellData> Cells::GetCellsData() {
         for (int j = 0; j < n; ++j) {
             if (!IsActiveCell(i, j)) continue;
             const Cell* cell = cells[i][j];
-            int count = Data::idTypeGame == 11 ? BombCount(i, j) : 0;
-            int addTime = Data::idTypeGame == 9 ? AddTimeCount(i, j) : 0;
+            int count = Data::HasBombs() ? BombCount(i, j) : 0;
+            int addTime = Data::HasClock() ? AddTimeCount(i, j) : 0;
             list.emplace_back(i, j, cell->IdSprite(), cell->status, count, addTime);
         }
     }
@@ -377,7 +377,7 @@ void Cells::SetSpriteMask(bool isActive) {
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             Cell* cell = GetCell(i, j);
-            if (cell && (!isActive || cell->status != 0)) cell->SetSpriteMask(isActive, 0);
+            if (cell && (!isActive || cell->status != CellStatus::EMPTY)) cell->SetSpriteMask(isActive, 0);
         }
     }
 }

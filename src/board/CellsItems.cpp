@@ -32,8 +32,7 @@ bool Cells::FindItemCell(int& i, int& j) const {
         const int pi = eng::Random::Range(0, n);
         const int pj = eng::Random::Range(0, n);
         const Cell* cell = GetCell(pi, pj);
-        if (!cell || !IsActiveCell(pi, pj) || cell->status == 3 || cell->status == 4 || cell->status == 5)
-            continue;
+        if (!cell || !IsActiveCell(pi, pj) || CellStatus::IsItem(cell->status)) continue;
         i = pi;
         j = pj;
         return true;
@@ -47,7 +46,7 @@ bool Cells::SetActiveBomb() {
     int i = 0, j = 0;
     PoolsBomb* pool = PoolsBomb::instance.Get();
     if (!pool || !FindItemCell(i, j)) return false;
-    cells[i][j]->SetStatus(3);
+    cells[i][j]->SetStatus(CellStatus::BOMB);
     cells[i][j]->ChangeColor(ITEM_TINT);
     Bomb* bomb = pool->GetObjectForType();
     if (!bomb) return true;
@@ -95,7 +94,7 @@ bool Cells::SetActiveRocket(int max) {
 void Cells::CreateRocket(int i, int j) {
     Cell* cell = GetCell(i, j);
     if (!cell) return;
-    cell->SetStatus(4);
+    cell->SetStatus(CellStatus::ROCKET);
     cell->ChangeColor(ITEM_TINT);
     if (PoolsRocket* pool = PoolsRocket::instance.Get())
         if (Rocket* rocket = pool->GetRocket())
@@ -114,7 +113,7 @@ void Cells::SetActiveAddTime(int max) {
 void Cells::CreateAddTime(int i, int j, int time) {
     Cell* cell = GetCell(i, j);
     if (!cell) return;
-    cell->SetStatus(5);
+    cell->SetStatus(CellStatus::ADD_TIME);
     cell->ChangeColor(ITEM_TINT);
     if (PoolAddTime* pool = PoolAddTime::instance.Get()) {
         if (TimeAdd* jewel = pool->GetObjectForType()) {
@@ -134,7 +133,7 @@ void Cells::CheckAddTime() {
         jewel->SetCount(jewel->Count() - 1);
         if (jewel->Count() >= 1) continue;
         if (Cell* cell = GetCell(jewel->IAddTime(), jewel->JAddTime())) {
-            cell->SetStatus(1);
+            cell->SetStatus(CellStatus::JEWEL);
             cell->ChangeColor(eng::Color::White());
         }
         pool->PoolObject(jewel, 0);
@@ -148,10 +147,10 @@ void Cells::OnRocketInLine(int /*i*/, int /*j*/) {
 }
 
 void Cells::OnCellEmptied(int i, int j) {
-    if (Data::idTypeGame == 11)
+    if (Data::HasBombs())
         if (PoolsBomb* pool = PoolsBomb::instance.Get())
             for (Bomb* bomb : ItemsAt(pool->listBomb, i, j)) bomb->SetIsEat(true);
-    if (Data::idTypeGame == 9)
+    if (Data::HasClock())
         if (PoolAddTime* pool = PoolAddTime::instance.Get())
             for (TimeAdd* jewel : ItemsAt(pool->listAddTime, i, j)) jewel->SetIsEat(true);
 }
@@ -159,10 +158,10 @@ void Cells::OnCellEmptied(int i, int j) {
 void Cells::OnCellCleared(int i, int j, int delta, float t) {
     if (PoolsRocket* pool = PoolsRocket::instance.Get())
         for (Rocket* rocket : ItemsAt(pool->pooledObjects, i, j)) rocket->SetInvisible(delta);
-    if (Data::idTypeGame == 11)
+    if (Data::HasBombs())
         if (PoolsBomb* pool = PoolsBomb::instance.Get())
             for (Bomb* bomb : ItemsAt(pool->listBomb, i, j)) pool->PoolObject(bomb, t);
-    if (Data::idTypeGame == 9)
+    if (Data::HasClock())
         if (PoolAddTime* pool = PoolAddTime::instance.Get())
             for (TimeAdd* jewel : ItemsAt(pool->listAddTime, i, j)) pool->PoolObject(jewel, t);
 }

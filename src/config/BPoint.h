@@ -1,4 +1,5 @@
 #pragma once
+#include "config/CellStatus.h"
 
 // A board cell: x = row (0 = bottom), y = column (0 = left), status = cell code.
 class BPoint {
@@ -7,6 +8,6 @@ public:
     BPoint(int x_, int y_, int status_) : x(x_), y(y_), status(status_) {}
     int x = 0;
     int y = 0;
-    int status = 0;
+    int status = CellStatus::EMPTY;
     bool operator==(const BPoint&) const = default;
 };

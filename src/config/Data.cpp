@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include "config/DialogId.h"
+#include "config/GameType.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/PreferenceStore.h"
@@ -10,23 +13,12 @@
 
 namespace {
 
-struct GameType {
-    int matrixN;
-    float distance, left, bottom, scaleBot, scaleBlock;
-    const char *keyGameData, *keyBestScore, *nameGame;
-};
-
-constexpr GameType TYPE_10 = {
-    10, 0.67f, -3.01f, -2.23f, 0.5f, 0.796f, "MapData", "BEST", "Block_quorvat_jewelcu"};
-constexpr GameType TYPE_8 = {8,    0.84f,         -2.94f,     -2.15f,           0.4f,
-                             1.0f, "MapData0808", "BEST0808", "PravoliteTarnel"};
-constexpr GameType TYPE_9 = {
-    8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808R", "BEST0808R", "PravoliteRTarnel"};
-constexpr GameType TYPE_OTHER = {
-    8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808B", "BEST0808B", "PravoliteBTarnel"};
-
+// The row of a type the table knows; a type it does not know is a fault of the caller, never
+// quietly another board (which would share that board's saves, best and leaderboard).
 const GameType& TypeOf(int id) {
-    return id == 8 ? TYPE_8 : id == 10 ? TYPE_10 : id == 9 ? TYPE_9 : TYPE_OTHER;
+    const GameType* t = GameType::Find(id);
+    if (!t) throw std::invalid_argument("no game type " + std::to_string(id));
+    return *t;
 }
 
 // Round half to even, as the board's position lookup expects.
@@ -36,7 +28,7 @@ int RoundEven(float v) {
 
 }  // namespace
 
-int Data::idTypeGame = 10;
+int Data::idTypeGame = GameType::PLAIN_10;
 int Data::MATRIX_N = 0;
 float Data::DISTANCE_BLOCK = 0;
 float Data::B_LEFT = -2.94f;
@@ -101,7 +93,7 @@ void Data::InitStatic() {
         eng::PreferenceStore::Save();
     }
 
-    idTypeGame = 10;
+    idTypeGame = GameType::PLAIN_10;
 
     using Utilities::PlayerPrefs;
     isSound = PlayerPrefs::GetInt(KEY_SOUND, 1);
@@ -128,6 +120,16 @@ void Data::Init() {
     scaleBlockTypeGame = t.scaleBlock;
 }
 
+bool Data::HasBombs() {
+    const GameType* t = GameType::Find(idTypeGame);
+    return t && t->hasBombs;
+}
+
+bool Data::HasClock() {
+    const GameType* t = GameType::Find(idTypeGame);
+    return t && t->hasClock;
+}
+
 std::string Data::NameGameOf(int type) {
     return TypeOf(type).nameGame;
 }
@@ -137,9 +139,8 @@ std::string Data::KeyBestScoreOf(int type) {
 }
 
 int Data::TypeOfNameGame(const std::string& nameGame) {
-    for (int type : {8, 9, 10, 11})
-        if (nameGame == TypeOf(type).nameGame) return type;
-    return 10;
+    const GameType* t = GameType::FindByName(nameGame.c_str());
+    return t ? t->id : GameType::PLAIN_10;
 }
 
 eng::Vector3 Data::MatrixToPos(int i, int j) {
@@ -153,7 +154,7 @@ BPoint Data::PosToMatrix(eng::Vector3 pos) {
 }
 
 void Data::ResetForTests() {
-    idTypeGame = 10;
+    idTypeGame = GameType::PLAIN_10;
     MATRIX_N = 0;
     DISTANCE_BLOCK = 0;
     B_LEFT = -2.94f;
@@ -165,7 +166,7 @@ void Data::ResetForTests() {
     NAME_GAME = "Block_quorvat_jewelcu";
     CHILD_ROOT = "get_send_score";
     isPauseGame = isGameOver = isPlayEffect = false;
-    idPopup = 0;
+    idPopup = DialogId::NONE;
     isSound = isMusic = 0;
     namePlayer.clear();
     countHelp = 0;

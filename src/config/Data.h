@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "config/BPoint.h"
+#include "config/DialogId.h"
+#include "config/GameType.h"
 #include "engine/core/Math.h"
 #include "leaderboard/LeaderBoardDatas.h"
 
@@ -74,11 +76,16 @@ public:
     static size_t RankTab() { return static_cast<size_t>(std::clamp(TYPE_RANK, 0, 2)); }
 
     static void InitStatic();
+    // Applies the row of idTypeGame; an id no game type has throws std::invalid_argument and
+    // changes nothing.
     static void Init();
+    // Whether the chosen type plays with countdown bombs, or with the clock and add-time jewels.
+    static bool HasBombs();
+    static bool HasClock();
     // A game type's leaderboard name and best-score key, whichever type is chosen.
     static std::string NameGameOf(int type);
     static std::string KeyBestScoreOf(int type);
-    // The type whose leaderboard name that is (10 for a name no type has).
+    // The type whose leaderboard name that is (the 10 × 10 type for a name no type has).
     static int TypeOfNameGame(const std::string& nameGame);
     static eng::Vector3 MatrixToPos(int i, int j);
     static BPoint PosToMatrix(eng::Vector3 pos);

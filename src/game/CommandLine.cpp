@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -109,7 +110,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--type") {
             c.typeGiven = true;
             std::string v = value(i, a);
-            if (ParseInt(v, 8, 11, n))
+            if (ParseInt(v, INT_MIN, INT_MAX, n) && GameType::Find(static_cast<int>(n)))
                 c.gameType = static_cast<int>(n);
             else if (!v.empty())
                 c.warnings.push_back("--type " + v + " is not 8, 9, 10 or 11; using 10");

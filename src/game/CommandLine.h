@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "config/GameType.h"
+
 // What the executable was asked to do. Bad values do not stop the game: they are logged and
 // the default is kept. Only a missing data or cache folder is an error (`errors`), since its
 // default would be the player's own files.
@@ -12,7 +14,7 @@ struct CommandLine {
     bool help = false;
     uint64_t seed = 0;
     bool seedGiven = false;
-    int gameType = 10;
+    int gameType = GameType::PLAIN_10;
     bool typeGiven = false;  // --type opens the board directly
     int width = 540;
     int height = 960;

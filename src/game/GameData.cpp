@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "config/CellStatus.h"
 #include "engine/platform/JsonText.h"
 
 using nlohmann::json;
@@ -133,7 +134,7 @@ bool CheckCells(const std::vector<GameData::CellData>& cells, int matrixN, int j
             error = "cell (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ") is listed twice";
             return false;
         }
-        if (c.status < 1 || c.status > 5) {
+        if (c.status < CellStatus::JEWEL || c.status > CellStatus::ADD_TIME) {
             error = "cell status " + std::to_string(c.status) + " is not a filled cell";
             return false;
         }

@@ -63,7 +63,7 @@ void Manager::Awake() {
 void Manager::Start() {
     if (instance.Get() != this) return;
     if (!cameraMain) cameraMain = eng::Camera::main();
-    if (Data::idTypeGame == 11 && boomLayer) boomLayer->SetActive(true);
+    if (Data::HasBombs() && boomLayer) boomLayer->SetActive(true);
     PutOffHelpOnOtherTypes();
     blocks.clear();
     score = 0;
@@ -138,9 +138,8 @@ void Manager::LoadScene() {
     isGameLoaded = true;
     Data::isPauseGame = false;
     Data::isPlayEffect = false;
-    Data::idPopup = 0;
-    if ((Data::idTypeGame == 9 && !Data::isTipTime) || (Data::idTypeGame == 11 && !Data::isTipBoomb))
-        OpenTip();
+    Data::idPopup = DialogId::NONE;
+    if ((Data::HasClock() && !Data::isTipTime) || (Data::HasBombs() && !Data::isTipBoomb)) OpenTip();
     BlocksIn();
 }
 
@@ -158,21 +157,22 @@ void Manager::Update() {
 void Manager::HandleEscape() {
     if (!eng::Input::GetKeyDown(eng::KeyCode::Escape) || Data::countHelp < 4) return;
     switch (Data::idPopup) {
-        case 1:
+        case DialogId::SETTINGS:
             CloseSettings();
             break;
-        case 2:
-        case 3:
-        case 4:
-        case 7:
-        case 10:
-        case 11:
+        case DialogId::GAME_OVER:
+        case DialogId::LEADERBOARD:
+        case DialogId::LEADERBOARD_NOTICE:
+        case DialogId::CONTINUE_OFFER:
+        case DialogId::HIGH_SCORE:
+        case DialogId::TIP:
             EscapeDialog(Data::idPopup);
             break;
         case 5:
         case 6:
         case 8:
         case 9:
+            // Numbers no dialog uses: the key does nothing rather than open the settings.
             break;
         default:
             OpenSettings();
@@ -182,23 +182,23 @@ void Manager::HandleEscape() {
 
 void Manager::EscapeDialog(int idPopup) {
     switch (idPopup) {
-        case 2:
+        case DialogId::GAME_OVER:
             if (GameOver* screen = GameOver::instance.Get()) screen->ReSetButton();
             break;
-        case 7:
+        case DialogId::CONTINUE_OFFER:
             // Declining the continue offer.
             if (SaveMe* dialog = SaveMe::instance.Get()) dialog->Hide();
             SetTxtEnd(true, true);
             GameOverFunction();
             break;
-        case 10:
+        case DialogId::HIGH_SCORE:
             if (HighScore* screen = HighScore::instance.Get()) screen->SetActive(false);
             break;
-        case 11:
+        case DialogId::TIP:
             if (TipController* tip = TipController::instance.Get()) tip->SetActive(false);
             break;
-        case 3:
-        case 4:
+        case DialogId::LEADERBOARD:
+        case DialogId::LEADERBOARD_NOTICE:
             LeaderBoard::BackKey();
             break;
         default:
@@ -304,7 +304,8 @@ void Manager::OnForeground() {
     }
     if (isEndingUnderWay) return;
     // An interstitial took the game-over screen's place: open it now.
-    if (Data::idPopup != 7 && Data::isGameOver && !Data::isCalledGameOver) OpenGameOverScreen();
+    if (Data::idPopup != DialogId::CONTINUE_OFFER && Data::isGameOver && !Data::isCalledGameOver)
+        OpenGameOverScreen();
 }
 
 bool Manager::IsAdShown() {
@@ -493,7 +494,7 @@ void Manager::SynchronizedBestScore(int best) {
 void Manager::RePlayButton() {
     if (Cells* cells = Cells::instance.Get()) cells->ResetCells();
     Data::isPlayEffect = false;
-    Data::idPopup = 0;
+    Data::idPopup = DialogId::NONE;
     Data::isPauseGame = false;
     Data::isGameOver = false;
     countStep = 0;
@@ -519,7 +520,7 @@ void Manager::ResetStart() {
         m->CheckAbilitiContinue();
         m->BlocksIn();
     }).SetOwner(Life());
-    if (Data::idTypeGame == 9) StartCountdown(TIME_GAME);
+    if (Data::HasClock()) StartCountdown(TIME_GAME);
 }
 
 void Manager::ResetButton() {
@@ -559,7 +560,7 @@ void Manager::ResetGame(bool isNow) {
 
 void Manager::ContinueReset() {
     Data::isPlayEffect = false;
-    Data::idPopup = 0;
+    Data::idPopup = DialogId::NONE;
     CheckAbilitiContinue();
     if (Cells* cells = Cells::instance.Get()) cells->ResetEffect();
     eng::Weak<Manager> self = WeakSelf<Manager>();
@@ -569,13 +570,13 @@ void Manager::ContinueReset() {
         if (Cells* cells = Cells::instance.Get()) cells->EffectIn();
         m->BlocksIn();
     }).SetOwner(Life());
-    if (Data::idTypeGame == 9) StartCountdown(TIME_GAME);
+    if (Data::HasClock()) StartCountdown(TIME_GAME);
 }
 
 void Manager::ResumeButton() {
     Data::isPauseGame = false;
     Data::isPlayEffect = false;
-    Data::idPopup = 0;
+    Data::idPopup = DialogId::NONE;
 }
 
 int Manager::StoredBest() {
@@ -602,7 +603,7 @@ void Manager::LoadGameData() {
         RestoreGame(*saved);
     } else {
         SpawBlock(3);
-        if (Data::idTypeGame == 9) StartCountdown(TIME_GAME);
+        if (Data::HasClock()) StartCountdown(TIME_GAME);
     }
     CheckAbilitiContinue();
 }
@@ -614,8 +615,8 @@ void Manager::RestoreGame(const GameData& d) {
     for (const GameData::BlockData& b : d.blocks)
         if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel))
             blocks.push_back(block->WeakSelf<Block>());
-    if (Data::idTypeGame == 9) StartCountdown(SavedSeconds(d.countTimeLeft));
-    if (Data::idTypeGame == 11) countStep = std::max(d.countStep, 0);
+    if (Data::HasClock()) StartCountdown(SavedSeconds(d.countTimeLeft));
+    if (Data::HasBombs()) countStep = std::max(d.countStep, 0);
 }
 
 void Manager::RestoreCells(const std::vector<GameData::CellData>& list) {
@@ -634,8 +635,8 @@ void Manager::SetTxtEnd(bool isActive, bool isNoMove) {
         PulseCaption(true);
         return;
     }
-    const int type = Data::idTypeGame;
-    const int caption = (isNoMove || type == 8 || type == 10) ? 0 : type == 9 ? 1 : 2;
+    // The caption says what ended the game: no move left, the clock or a bomb.
+    const int caption = (isNoMove || !(Data::HasClock() || Data::HasBombs())) ? 0 : Data::HasClock() ? 1 : 2;
     if (MyResources* res = MyResources::instance.Get()) spriteEnd->SetSprite(res->endsName[caption]);
     spriteEnd->gameObject()->SetActive(true);
     eng::Weak<Manager> self = WeakSelf<Manager>();
@@ -674,7 +675,7 @@ eng::Routine Manager::GameOverFunctionSaveMe() {
 }
 
 void Manager::BeginGameOver() {
-    if (Data::idTypeGame == 9) PauseCountdown();
+    if (Data::HasClock()) PauseCountdown();
     SoundManager::PlaySound("over", 0.6f);
     Data::isPauseGame = true;
     Data::isGameOver = true;
@@ -739,7 +740,7 @@ void Manager::FinishGameOver(bool allowInterstitial) {
 }
 
 void Manager::OpenGameOverScreen() {
-    Data::idPopup = 2;
+    Data::idPopup = DialogId::GAME_OVER;
     if (GameOver* screen = GameOver::instance.Get()) screen->SetActive(true, isHighScore);
     EffectScore();
 }

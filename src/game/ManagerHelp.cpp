@@ -20,7 +20,7 @@ namespace {
 
 constexpr int HELP_BOARDS = 4;
 // The one game type a new player can choose; the boards are laid out for its board.
-constexpr int HELP_GAME_TYPE = 8;
+constexpr int HELP_GAME_TYPE = GameType::PLAIN_8;
 const std::string HELP_PATH = "Help/help_start_";
 
 // World points of the finger tip: from the middle tray slot to the board, per board.

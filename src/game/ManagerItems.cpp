@@ -47,13 +47,13 @@ int ItemCountDraw() {
 void DropItem(Cell* cell, const GameData::CellData& c, const std::string& why) {
     eng::Log::Warning("saved cell (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ") " + why +
                       "; it is restored as a plain jewel");
-    cell->SetStatus(1);
+    cell->SetStatus(CellStatus::JEWEL);
 }
 
 }  // namespace
 
 void Manager::CreateBomb() {
-    if (Data::idTypeGame != 11) return;
+    if (!Data::HasBombs()) return;
     countStep += 1;
     Cells* cells = Cells::instance.Get();
     if (countStep >= BOMB_STEPS && cells && cells->SetActiveBomb()) {
@@ -71,7 +71,7 @@ void Manager::CreateRocket() {
 }
 
 void Manager::CreateAddTime() {
-    if (Data::idTypeGame != 9) return;
+    if (!Data::HasClock()) return;
     if (ChanceDraw() > ADD_TIME_CHANCE) return;
     const int n = ItemCountDraw();
     if (Cells* cells = Cells::instance.Get()) cells->SetActiveAddTime(n);
@@ -79,7 +79,7 @@ void Manager::CreateAddTime() {
 
 void Manager::CheckBomb() {
     // While rockets fly the step waits for their landing; an ending game counts nothing.
-    if (Data::idTypeGame != 11 || Data::isHaveRocketFly || Data::isGameOver || isEndingDecided) return;
+    if (!Data::HasBombs() || Data::isHaveRocketFly || Data::isGameOver || isEndingDecided) return;
     Cells* cells = Cells::instance.Get();
     if (!cells || !cells->CheckExplose()) return;
     DecideEnding();
@@ -96,7 +96,7 @@ void Manager::RestoreItem(const GameData::CellData& c) {
     Cells* cells = Cells::instance.Get();
     Cell* cell = cells ? cells->GetCell(c.i, c.j) : nullptr;
     if (!cell || cell->status != c.status) return;
-    if (c.status == 3 && Data::idTypeGame == 11) {
+    if (c.status == CellStatus::BOMB && Data::HasBombs()) {
         PoolsBomb* pool = PoolsBomb::instance.Get();
         if (c.count < 1 || c.count > MAX_BOMB_COUNT)
             DropItem(cell, c, "holds a bomb count of " + std::to_string(c.count));
@@ -104,13 +104,13 @@ void Manager::RestoreItem(const GameData::CellData& c) {
             DropItem(cell, c, "is listed twice");
         else
             cells->CreateBomb(c.i, c.j, c.count);
-    } else if (c.status == 4) {
+    } else if (c.status == CellStatus::ROCKET) {
         PoolsRocket* pool = PoolsRocket::instance.Get();
         if (pool && FirstItemAt(pool->pooledObjects, c.i, c.j))
             DropItem(cell, c, "is listed twice");
         else
             cells->CreateRocket(c.i, c.j);
-    } else if (c.status == 5 && Data::idTypeGame == 9) {
+    } else if (c.status == CellStatus::ADD_TIME && Data::HasClock()) {
         PoolAddTime* pool = PoolAddTime::instance.Get();
         if (c.addTime < 1 || c.addTime > MAX_ADD_TIME)
             DropItem(cell, c, "holds an add-time value of " + std::to_string(c.addTime));
@@ -134,7 +134,7 @@ std::vector<FlightPath> PendingFlights(const Cells& cells) {
     // A rocket whose cell was cleared waits for the wave before it launches.
     for (const Rocket* r : pool->Rockets()) {
         const Cell* cell = cells.GetCell(r->IRocket(), r->JRocket());
-        if (cell && cell->status != 4)
+        if (cell && !cell->IsRocket())
             for (const FlightPath& p : LaunchPaths(r->IRocket(), r->JRocket())) out.push_back(p);
     }
     return out;
@@ -157,7 +157,7 @@ bool CountBombsDown(std::vector<GameData::CellData>& cells) {
     for (const Bomb* bomb : pool->Bombs()) {
         if (bomb->IsEat()) continue;
         auto c = std::find_if(cells.begin(), cells.end(), [bomb](const GameData::CellData& c) {
-            return c.status == 3 && bomb->CheckVisible(c.i, c.j);
+            return c.status == CellStatus::BOMB && bomb->CheckVisible(c.i, c.j);
         });
         if (c == cells.end()) continue;
         if (--c->count <= 0) return false;
@@ -178,10 +178,10 @@ bool Manager::SettleItemsForSave(GameData& d) {
         SettleFlights(status, std::move(flights));
         std::erase_if(d.cells, [&](const GameData::CellData& c) { return status[c.i][c.j] == 0; });
     }
-    if (Data::idTypeGame == 9)
+    if (Data::HasClock())
         d.countTimeLeft = std::min(d.countTimeLeft + static_cast<float>(SecondsOnTheWay()), TIME_GAME);
     // CheckBomb waits for the landing while this flag is up.
-    if (Data::idTypeGame == 11 && Data::isHaveRocketFly) return CountBombsDown(d.cells);
+    if (Data::HasBombs() && Data::isHaveRocketFly) return CountBombsDown(d.cells);
     return true;
 }
 
@@ -196,7 +196,7 @@ float Manager::SavedSeconds(float seconds) {
 }
 
 void Manager::StartClockAfterHelp() {
-    if (Data::idTypeGame == 9) StartCountdown(TIME_GAME);
+    if (Data::HasClock()) StartCountdown(TIME_GAME);
 }
 
 void Manager::StartCountdown(float seconds) {

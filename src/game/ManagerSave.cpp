@@ -5,7 +5,7 @@
 std::optional<GameData> Manager::RecordOfGame() const {
     GameData d = SnapshotGame();
     d.isSaveMe = isSaveMe;
-    d.countTimeLeft = Data::idTypeGame == 9 ? CountdownLeft() : 0.0f;
+    d.countTimeLeft = Data::HasClock() ? CountdownLeft() : 0.0f;
     if (!SettleItemsForSave(d)) return std::nullopt;
     return d;
 }

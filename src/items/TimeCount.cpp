@@ -95,7 +95,7 @@ void TimeCount::PauseTime(bool isPause) {
 }
 
 void TimeCount::PauseForDialog(bool isPause) {
-    if (Data::idTypeGame != 9) return;
+    if (!Data::HasClock()) return;
     if (TimeCount* clock = instance.Get()) clock->PauseTime(isPause);
 }
 

@@ -19,8 +19,8 @@
 namespace {
 
 // The leaderboard's own dialog numbers.
-constexpr int POPUP_BOARD = 3;
-constexpr int POPUP_NOTICE = 4;
+constexpr int POPUP_BOARD = DialogId::LEADERBOARD;
+constexpr int POPUP_NOTICE = DialogId::LEADERBOARD_NOTICE;
 
 void SetShown(eng::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
@@ -74,11 +74,11 @@ int LeaderBoard::ListedType() {
 
 std::string LeaderBoard::BoardName(int type) {
     switch (type) {
-        case 8:
+        case GameType::PLAIN_8:
             return "CLASSIC 8×8";
-        case 9:
+        case GameType::TIMED:
             return "AGAINST TIME";
-        case 10:
+        case GameType::PLAIN_10:
             return "BIG 10×10";
         default:
             return "BOMBS";
@@ -132,7 +132,8 @@ void LeaderBoard::ButtonTabClick(int id) {
 
 void LeaderBoard::ShowBoardChoice() {
     if (title) {
-        const int entry = std::clamp(listedType - 8, 0, static_cast<int>(titleSprites.size()) - 1);
+        const int entry =
+            std::clamp(listedType - GameType::PLAIN_8, 0, static_cast<int>(titleSprites.size()) - 1);
         title->SetSprite(titleSprites[static_cast<size_t>(entry)]);
         title->SetNativeSize();
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/GameType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 #include "leaderboard/LeaderBoardDatas.h"
@@ -32,7 +33,8 @@ public:
     // Counts the resets of the ranks: a page asked for before one belongs to ranks gone.
     static inline uint64_t resets = 0;
     // The four boards in the order of their buttons, as the menu shows them.
-    static constexpr std::array<int, 4> BOARDS = {8, 10, 11, 9};
+    static constexpr std::array<int, 4> BOARDS = {GameType::PLAIN_8, GameType::PLAIN_10, GameType::BOMBS,
+                                                  GameType::TIMED};
     static constexpr float BOARD_CHOSEN_SCALE = 1.15f;
     static constexpr float BOARD_OTHER_ALPHA = 0.45f;
 
@@ -55,7 +57,7 @@ public:
     std::array<eng::Image*, 4> boardButtons{};
     eng::Text* boardCaption = nullptr;
     // The game type whose leaderboard is listed: at each opening the last board chosen for play.
-    int listedType = 10;
+    int listedType = GameType::PLAIN_10;
 
     // The listed type of the live screen, else the last board chosen for play.
     static int ListedType();

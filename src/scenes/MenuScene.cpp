@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/AudioObjects.h"
+#include "config/GameType.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -91,11 +92,11 @@ void MakeTop(Menu* menu, eng::Transform* canvas) {
 }
 
 void MakeModes(Menu* menu, eng::Transform* canvas) {
-    menu->button88 = ModeTile(canvas, "Button88", 8, "CLASSIC 8×8", {-COLUMN, ROW_UPPER});
-    menu->button1010 = ModeTile(canvas, "Button1010", 10, "BIG 10×10", {COLUMN, ROW_UPPER});
+    menu->button88 = ModeTile(canvas, "Button88", GameType::PLAIN_8, "CLASSIC 8×8", {-COLUMN, ROW_UPPER});
+    menu->button1010 = ModeTile(canvas, "Button1010", GameType::PLAIN_10, "BIG 10×10", {COLUMN, ROW_UPPER});
     // These two open out sideways from the middle.
-    menu->buttonBomb = ModeTile(canvas, "ButtonBomb", 11, "BOMBS", {0, ROW_LOWER});
-    menu->buttonRotate = ModeTile(canvas, "ButtonRotate", 9, "AGAINST TIME", {0, ROW_LOWER});
+    menu->buttonBomb = ModeTile(canvas, "ButtonBomb", GameType::BOMBS, "BOMBS", {0, ROW_LOWER});
+    menu->buttonRotate = ModeTile(canvas, "ButtonRotate", GameType::TIMED, "AGAINST TIME", {0, ROW_LOWER});
 }
 
 void MakeBottom(Menu* menu, eng::Transform* canvas) {

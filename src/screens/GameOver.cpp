@@ -36,11 +36,11 @@ void GameOver::Best(int value) {
 
 const eng::Sprite* GameOver::TitleFor(int idTypeGame) const {
     switch (idTypeGame) {
-        case 11:
+        case GameType::BOMBS:
             return titleBomb;
-        case 10:
+        case GameType::PLAIN_10:
             return title1010;
-        case 9:
+        case GameType::TIMED:
             return titleTime;
         default:
             return title88;
@@ -131,7 +131,7 @@ void GameOver::ReSetButton() {
     // Play resumes before the new game starts: the rate prompt it may open freezes play again.
     Data::isPauseGame = false;
     Data::isPlayEffect = false;
-    Data::idPopup = 0;
+    Data::idPopup = DialogId::NONE;
     if (Manager* manager = Manager::instance.Get()) manager->RePlayButton();
 }
 

@@ -57,7 +57,7 @@ void GamePlayUI::ResetScore() {
 void GamePlayUI::SettingClick() {
     if (Data::isPauseGame || Data::isPlayEffect) return;
     Data::isPlayEffect = true;
-    Data::idPopup = 1;
+    Data::idPopup = DialogId::SETTINGS;
     Data::isPauseGame = true;
     if (openSetting) openSetting();
 }

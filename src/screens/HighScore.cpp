@@ -52,7 +52,7 @@ void HighScore::Open() {
     eng::Anim::Scale(TransformOf(txtScore), 1, GROW_SECONDS).OnComplete([self] {
         if (self) self->CountBest();
     });
-    Data::idPopup = 10;
+    Data::idPopup = DialogId::HIGH_SCORE;
 }
 
 void HighScore::CountBest() {
@@ -99,7 +99,7 @@ void HighScore::Close() {
         h->Best(0);
         if (h->blackImage) h->blackImage->enabled = false;
         if (h->frame) h->frame->SetActive(false);
-        Data::idPopup = 2;
+        Data::idPopup = DialogId::GAME_OVER;
         if (GameOver* over = GameOver::instance.Get()) over->ShowResumeButton();
     });
 }

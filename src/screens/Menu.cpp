@@ -134,15 +134,16 @@ void Menu::Update() {
 
 void Menu::HandleEscape() {
     switch (Data::idPopup) {
-        case 1:
+        case DialogId::SETTINGS:
             if (Setting* setting = Setting::instance.Get()) setting->ResumeButton();
             break;
-        case 3:
-        case 4:
+        case DialogId::LEADERBOARD:
+        case DialogId::LEADERBOARD_NOTICE:
             LeaderBoard::BackKey();
             break;
         case 5:
         case 6:
+            // Numbers no dialog uses: the key does nothing rather than quit.
             break;
         default:
             AppQuit::Quit();
@@ -155,7 +156,7 @@ void Menu::OnApplicationPause(bool paused) {
 }
 
 void Menu::SettingClick() {
-    Data::idPopup = 1;
+    Data::idPopup = DialogId::SETTINGS;
     if (Setting* setting = Setting::instance.Get()) setting->SetActive(true);
 }
 

@@ -39,7 +39,7 @@ void SaveMe::Show() {
         Frame->SetActive(true);
         DialogPop::Play(Frame->transform());
     }
-    Data::idPopup = 7;
+    Data::idPopup = DialogId::CONTINUE_OFFER;
 }
 
 void SaveMe::Hide() {
@@ -53,7 +53,7 @@ void SaveMe::Hide() {
         if (s->imageShadow) s->imageShadow->enabled = false;
         if (s->Frame) s->Frame->SetActive(false);
     });
-    Data::idPopup = 0;
+    Data::idPopup = DialogId::NONE;
 }
 
 void SaveMe::ButtonOK() {

@@ -56,7 +56,7 @@ void Setting::SetActive(bool isActive) {
         if (s->frame) s->frame->SetActive(false);
         Data::isPauseGame = false;
         Data::isPlayEffect = false;
-        Data::idPopup = 0;
+        Data::idPopup = DialogId::NONE;
     });
 }
 
@@ -106,7 +106,7 @@ void Setting::ReSetButton() {
     if (Manager* manager = Manager::instance.Get()) manager->ResetButton();
     Data::isPauseGame = false;
     Data::isPlayEffect = false;
-    Data::idPopup = 0;
+    Data::idPopup = DialogId::NONE;
     SetActive(false);
 }
 

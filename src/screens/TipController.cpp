@@ -23,10 +23,10 @@ void TipController::Awake() {
 }
 
 void TipController::Start() {
-    if (Data::idTypeGame == 9) {
+    if (Data::HasClock()) {
         ShowSprite(icon, timeIcon);
         ShowSprite(txt, timeTxt);
-    } else if (Data::idTypeGame == 11) {
+    } else if (Data::HasBombs()) {
         ShowSprite(icon, bombIcon);
         ShowSprite(txt, bombTxt);
     }
@@ -39,11 +39,11 @@ void TipController::SetActive(bool isActive) {
         if (blackImage) blackImage->enabled = true;
         if (frame) frame->SetActive(true);
         DialogPop::Play(panel);
-        Data::idPopup = 11;
-        if (Data::idTypeGame == 9) {
+        Data::idPopup = DialogId::TIP;
+        if (Data::HasClock()) {
             Data::isTipTime = true;
             Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);
-        } else if (Data::idTypeGame == 11) {
+        } else if (Data::HasBombs()) {
             Data::isTipBoomb = true;
             Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_BOOMB, true);
         }
@@ -56,6 +56,6 @@ void TipController::SetActive(bool isActive) {
         if (!t) return;
         if (t->blackImage) t->blackImage->enabled = false;
         if (t->frame) t->frame->SetActive(false);
-        Data::idPopup = 0;
+        Data::idPopup = DialogId::NONE;
     });
 }

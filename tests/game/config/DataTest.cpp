@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -100,7 +101,6 @@ TEST(DataInitTest, EachGameTypeGetsItsBoardAndKeys) {
         {8, 8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808", "BEST0808", "PravoliteTarnel"},
         {9, 8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808R", "BEST0808R", "PravoliteRTarnel"},
         {11, 8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808B", "BEST0808B", "PravoliteBTarnel"},
-        {7, 8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808B", "BEST0808B", "PravoliteBTarnel"},
     };
     for (const Case& c : cases) {
         Data::idTypeGame = c.type;
@@ -114,6 +114,37 @@ TEST(DataInitTest, EachGameTypeGetsItsBoardAndKeys) {
         EXPECT_EQ(Data::KEY_GAME_DATA, c.gameKey) << c.type;
         EXPECT_EQ(Data::KEY_BEST_SCORE, c.bestKey) << c.type;
         EXPECT_EQ(Data::NAME_GAME, c.name) << c.type;
+    }
+    Data::ResetForTests();
+}
+
+// A type no row describes must not borrow another board's row: it would share that board's
+// saved game, best score and leaderboard.
+TEST(DataInitTest, ATypeNoRowDescribesIsRefusedAndKeepsTheBoard) {
+    Data::idTypeGame = GameType::TIMED;
+    Data::Init();
+    for (int unknown : {0, 7, 12, -1}) {
+        Data::idTypeGame = unknown;
+        EXPECT_THROW(Data::Init(), std::invalid_argument) << unknown;
+        EXPECT_THROW(Data::NameGameOf(unknown), std::invalid_argument) << unknown;
+        EXPECT_EQ(Data::KEY_GAME_DATA, "MapData0808R") << unknown;
+        EXPECT_EQ(Data::KEY_BEST_SCORE, "BEST0808R") << unknown;
+        EXPECT_EQ(Data::NAME_GAME, "PravoliteRTarnel") << unknown;
+        EXPECT_FALSE(Data::HasBombs() || Data::HasClock()) << unknown;
+    }
+    Data::ResetForTests();
+}
+
+TEST(DataInitTest, OnlyTheBombTypeHasBombsAndOnlyTheTimedTypeHasTheClock) {
+    struct Case {
+        int type;
+        bool bombs, clock;
+    };
+    const Case cases[] = {{8, false, false}, {9, false, true}, {10, false, false}, {11, true, false}};
+    for (const Case& c : cases) {
+        Data::idTypeGame = c.type;
+        EXPECT_EQ(Data::HasBombs(), c.bombs) << c.type;
+        EXPECT_EQ(Data::HasClock(), c.clock) << c.type;
     }
     Data::ResetForTests();
 }
