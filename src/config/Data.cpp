@@ -43,7 +43,7 @@ std::string Data::CHILD_ROOT = "get_send_score";
 bool Data::isPauseGame = false;
 bool Data::isGameOver = false;
 bool Data::isPlayEffect = false;
-int Data::idPopup = 0;
+int Data::idPopup = DialogId::NONE;
 int Data::isSound = 0;
 int Data::isMusic = 0;
 std::string Data::namePlayer;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The dialog that is open (Data::idPopup), for the back key. The numbers are shown in the
-// headless dump, so they never change; 5, 6, 8 and 9 are kept free and ignore the back key.
+// headless dump, so they never change.
 namespace DialogId {
 inline constexpr int NONE = 0;
 inline constexpr int SETTINGS = 1;
@@ -11,4 +11,9 @@ inline constexpr int LEADERBOARD_NOTICE = 4;
 inline constexpr int CONTINUE_OFFER = 7;
 inline constexpr int HIGH_SCORE = 10;
 inline constexpr int TIP = 11;
+
+// Numbers kept free; the back key in play ignores them rather than open the settings.
+inline constexpr bool IsUnused(int id) {
+    return id == 5 || id == 6 || id == 8 || id == 9;
+}
 }  // namespace DialogId

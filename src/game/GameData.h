@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "config/CellStatus.h"
+
 // The saved game, and the format of the tutorial boards.
 class GameData {
 public:
@@ -13,7 +15,7 @@ public:
         int i = 0;
         int j = 0;
         int idSprite = 0;
-        int status = 0;
+        int status = CellStatus::EMPTY;
         int count = 0;
         int addTime = 0;
         bool operator==(const CellData&) const = default;

@@ -168,14 +168,8 @@ void Manager::HandleEscape() {
         case DialogId::TIP:
             EscapeDialog(Data::idPopup);
             break;
-        case 5:
-        case 6:
-        case 8:
-        case 9:
-            // Numbers no dialog uses: the key does nothing rather than open the settings.
-            break;
         default:
-            OpenSettings();
+            if (!DialogId::IsUnused(Data::idPopup)) OpenSettings();
             break;
     }
 }

@@ -17,17 +17,26 @@ namespace {
 // The house ads promote the game's other game types, each tagged with the type it promotes
 // (never the one being played) and the board size of its self-playing preview. Board sizes
 // keep their no-break spaces so that "10 × 10" never breaks over two lines.
+eng::AdCreative Promotion(const char* headline, const char* body, int type) {
+    const GameType* t = GameType::Find(type);
+    return {headline, body, std::to_string(type), t ? t->matrixN : 0};
+}
+
 std::vector<eng::AdCreative> Promotions() {
     return {
-        {"Try the bomb board", "Clear the bombs before their count runs out.", "11", 8},
-        {"Beat the clock", "120 seconds on the clock. Clear lines to win more time.", "9", 8},
-        {"Go big on 10\u00a0\u00d7\u00a010", "More room, longer lines, bigger scores.", "10", 10},
-        {"Back to the classic 8\u00a0\u00d7\u00a08", "Just you, the board and three pieces.", "8", 8},
+        Promotion("Try the bomb board", "Clear the bombs before their count runs out.", GameType::BOMBS),
+        Promotion("Beat the clock", "120 seconds on the clock. Clear lines to win more time.",
+                  GameType::TIMED),
+        Promotion("Go big on 10\u00a0\u00d7\u00a010", "More room, longer lines, bigger scores.",
+                  GameType::PLAIN_10),
+        Promotion("Back to the classic 8\u00a0\u00d7\u00a08", "Just you, the board and three pieces.",
+                  GameType::PLAIN_8),
     };
 }
 
 // The boards a new player cannot open yet; the plain 8 × 8 is always open.
-const std::set<std::string> LOCKED_BOARDS = {"9", "10", "11"};
+const std::set<std::string> LOCKED_BOARDS = {
+    std::to_string(GameType::TIMED), std::to_string(GameType::PLAIN_10), std::to_string(GameType::BOMBS)};
 
 // Whatever ad shows next promotes another board than the one being played, and one the
 // player can open.
