@@ -34,16 +34,14 @@ include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
-# The game's link: the page (web/index.html) mounts IndexedDB at /data before main runs.
+# The game's link: the page (web/index.html) mounts IndexedDB at /data before main runs. The
+# assets are packed apart from the link (tools/web_build.sh), so a changed sound needs no relink.
 function(mirrowen_web_link target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lGL -sMAX_WEBGL_VERSION=2
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
     -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ENV,UTF8ToString,ccall]
-    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/sdl2_library_funcs.json
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/Fonts/DejaVuSans.ttf"
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/assets/Fonts/DejaVuSans-Bold.ttf")
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/sdl2_library_funcs.json)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

@@ -12,4 +12,5 @@ bash tools/web_build.sh build-web/site
 (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 rm -rf build-web/test-out
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
-  node web/test/web_test.mjs --site build-web/site --desktop "$desktop" --server "$server" --out build-web/test-out
+  node web/test/web_test.mjs --site build-web/site --raw build-web/raw --desktop "$desktop" --server "$server" \
+  --out build-web/test-out

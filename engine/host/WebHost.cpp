@@ -180,6 +180,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE double mirrowen_unscaled_time() {
     return Time::unscaledTime;
 }
 
+// Another tab of the page takes the game over: this one saves as when it is hidden, and stops
+// its frames for good (the page lets the other tab start once the save is stored).
+extern "C" EMSCRIPTEN_KEEPALIVE void mirrowen_stop() {
+    if (!g_loop) return;
+    SetPaused(*g_loop, true);
+    emscripten_cancel_main_loop();
+    g_loop = nullptr;
+    Log::Info("host: the game goes on in another tab");
+}
+
 int RunWindow(const HostOptions& o) {
     auto* loop = new WebLoop();  // lives as long as the page
     loop->options = o;

@@ -35,7 +35,10 @@ EM_JS(void, mw_share, (const char* title, const char* text, const char* image), 
         }
     }
     var download = function() {
-        if (navigator.clipboard) navigator.clipboard.writeText(body).catch(function(){});
+        if (navigator.clipboard)
+            navigator.clipboard.writeText(body).then(function() {
+                if (Module.mwNotice) Module.mwNotice(file ? 'Picture saved, text copied to the clipboard' : 'Text copied to the clipboard');
+            }, function() {});
         if (!file) return;
         var a = document.createElement('a');
         a.href = URL.createObjectURL(file);

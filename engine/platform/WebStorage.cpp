@@ -7,6 +7,8 @@
 // waits on it) and a failure is logged without losing the copy in memory.
 // clang-format off
 EM_JS(void, mw_sync_data_folder, (), {
+    // A page whose game went to another tab stores nothing more: that tab has the data now.
+    if (Module.mwStopped) return;
     if (Module.mwSyncing) {
         Module.mwSyncAgain = true;
         return;

@@ -1,9 +1,11 @@
 // Plays the web build in the system's headless Chromium and checks it against the desktop
 // build's headless run of the same seed and touch script (web/test/play.json):
 // the menu appears, a tap opens the 8 x 8 board, a drag drops a piece and scores, a reload
-// brings the game in progress back, and the pictures match the desktop's.
+// brings the game in progress back, and the pictures match the desktop's. Then the page as a
+// phone app: installable, playing offline, one tab at a time, an update taken whole, the
+// layout inside emulated safe-area insets, and the byte budget.
 //
-//   node web/test/web_test.mjs --site build-web/site --desktop build-asan/mirrowen --out DIR
+//   node web/test/web_test.mjs --site build-web/site --raw build-web/raw --desktop build-asan/mirrowen --out DIR
 //
 // Prints load time, transfer size and frame cost while dragging; exits non-zero on a failure.
 import { spawn, spawnSync } from 'node:child_process';
@@ -13,7 +15,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
-import { serveSite } from './serve.mjs';
+import { buildSite } from '../build_site.mjs';
+import { serveSite } from '../serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const SEED = 7;
@@ -26,9 +29,9 @@ const MAX_DIFFERING_SHARE = 0.03;
 const PAGE_TIMEOUT_MS = 30000;
 // Both runs play as a player who has done the tutorial, so the 8 x 8 board is a free game.
 const RETURNING_PLAYER = fs.readFileSync(path.join(here, 'returning_player.prefs'));
-const SIZE_BUDGET_BYTES = 6 * 1024 * 1024;
-// leaderboard_url in assets/settings.json.
-const LEADERBOARD_URL = 'http://127.0.0.1:8731/';
+// What a first visit may transfer (compressed as web/serve.mjs sends it); the files' sizes
+// are fixed by the build, so this moves only when the build does.
+const SIZE_BUDGET_BYTES = 1300000;
 
 function options() {
   const args = process.argv.slice(2);
@@ -38,6 +41,7 @@ function options() {
   };
   return {
     site: path.resolve(get('site', 'build-web/site')),
+    raw: path.resolve(get('raw', 'build-web/raw')),
     desktop: get('desktop', ''),
     out: path.resolve(get('out', fs.mkdtempSync(path.join(os.tmpdir(), 'mirrowen-web-')))),
     chromium: get('chromium', '/usr/bin/chromium'),
@@ -85,13 +89,28 @@ function startLeaderboard(binary, dir, origin) {
   });
 }
 
-// The game's requests to the leaderboard address in its settings go to the test's server.
-async function routeLeaderboard(page, target) {
-  await page.setRequestInterception(true);
-  page.on('request', (req) => {
-    if (req.url().startsWith(LEADERBOARD_URL)) req.continue({ url: target + '/' + req.url().slice(LEADERBOARD_URL.length) });
-    else req.continue();
-  });
+// Misbehaving replies for the HTTP client's tests: one that never comes, one far too big.
+function testReplies(req, res) {
+  const name = new URL(req.url, 'http://localhost').pathname;
+  if (name === '/test/never') return true;
+  if (name !== '/test/large') return false;
+  res.writeHead(200, { 'Content-Type': 'text/plain' });
+  res.end('x'.repeat(3 * 1024 * 1024));
+  return true;
+}
+
+// The same data folder as the desktop run's: nothing but the settings. Reloads the page.
+async function returningPlayer(page, url) {
+  await page.evaluate((prefs) => {
+    for (const name of FS.readdir('/data')) if (name !== '.' && name !== '..') FS.unlink('/data/' + name);
+    FS.writeFile('/data/PlayerPrefs.txt', prefs);
+    // The game on this page syncs no more: what it writes while unloading must not come back.
+    Module.mwSyncing = true;
+    Module.mwSynced = false;
+    FS.syncfs(false, () => { Module.mwSynced = true; });
+  }, RETURNING_PLAYER.toString('utf8'));
+  await waitFor(page, () => Module.mwSynced, 'the returning player\'s settings to be stored');
+  return load(page, url);
 }
 
 async function state(page) {
@@ -189,9 +208,9 @@ async function httpLimits(page, base) {
 // A phone-like page: twice the pixels per CSS pixel and a touch screen. The canvas keeps
 // the device's pixels and a tap on the 8 x 8 button opens the board.
 async function highDensityTouch(browser, url) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: WIDTH / 2, height: HEIGHT / 2, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const { page, close } = await freshPage(browser, { width: WIDTH / 2, height: HEIGHT / 2, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   await load(page, url);
+  await returningPlayer(page, url);
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(canvas[0] === WIDTH && canvas[1] === HEIGHT, `the canvas has the device's pixels (${canvas.join(' x ')})`);
   const tap = JSON.parse(fs.readFileSync(path.join(here, 'play.json'), 'utf8')).events.find((e) => e.touch === 'began');
@@ -200,19 +219,190 @@ async function highDensityTouch(browser, url) {
   const opened = await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._mirrowen_state_json())).scene === 'GamePlay',
     { timeout: 10000, polling: 50 }).then(() => true, () => false);
   check(opened, 'a tap on a touch screen opens the board');
-  await page.close();
+  await close();
+}
+
+// A page of its own storage (its own IndexedDB, service worker and tab lock), as on another
+// phone; `setup(page)` runs before it loads.
+async function freshPage(browser, viewport) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  return { page, close: () => context.close() };
+}
+
+// The game's files the page fetched, by name (the page itself, its settings and the
+// leaderboard aside).
+async function loadedFiles(page) {
+  return page.evaluate(() => performance.getEntriesByType('resource')
+    .map((e) => new URL(e.name)).filter((u) => u.origin === location.origin)
+    .map((u) => u.pathname.split('/').pop()).filter((n) => /\.[0-9a-f]{10}\./.test(n)));
+}
+
+async function pageVersion(page) {
+  return page.evaluate(() => document.querySelector('meta[name="mirrowen-version"]').content);
+}
+
+async function untilControlled(page) {
+  await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker to take the page');
+}
+
+// Chromium's own verdict on installing the page, and icons that are what the manifest says.
+async function installable(page, site) {
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `Chromium finds the page installable (${JSON.stringify(installabilityErrors)})`);
+  const { url, data } = await cdp.send('Page.getAppManifest');
+  await cdp.detach();
+  const icons = JSON.parse(data).icons;
+  for (const icon of icons) {
+    const png = readPng(path.join(site, icon.src));
+    const corner = png.data[3];  // alpha of the top-left pixel
+    check(`${png.width}x${png.height}` === icon.sizes && (icon.purpose !== 'maskable' || corner === 255),
+      `icon ${icon.src} (${icon.purpose}) is ${icon.sizes}${icon.purpose === 'maskable' ? ' and fills its square' : ''} (${url})`);
+  }
+  check(icons.some((i) => i.purpose === 'maskable') && ['192x192', '512x512'].every((s) => icons.some((i) => i.sizes === s)),
+    'the manifest has icons of 192 and 512 and a maskable one');
+}
+
+// With the host gone the page still starts from the worker's cache and plays.
+async function offlineReload(page, url, server, menuTap) {
+  await untilControlled(page);
+  server.setOffline(true);
+  try {
+    await load(page, url);
+    await untilGameTime(page, menuTap.t);
+    await page.mouse.click(menuTap.x, HEIGHT - menuTap.y);
+    const opened = await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._mirrowen_state_json())).scene === 'GamePlay',
+      { timeout: 10000, polling: 50 }).then(() => true, () => false);
+    check(opened, 'with no network a reload starts from the cache and a tap opens the board');
+  } finally {
+    server.setOffline(false);
+  }
+}
+
+// A second tab waits while the first plays; "Play here" saves and stops the first, and the
+// second goes on with the first's game. The stopped tab stores nothing more.
+async function twoTabs(browser, first, url, out, before) {
+  const second = await browser.newPage();
+  await second.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+  try {
+    await second.goto(url, { waitUntil: 'load', timeout: PAGE_TIMEOUT_MS });
+    await waitFor(second, () => !document.getElementById('tab').hidden, 'the second tab\'s notice');
+    await new Promise((r) => setTimeout(r, 1000));
+    check(!(await second.evaluate(() => !!Module.calledRun)), 'a second tab does not start the game while the first plays');
+    await second.screenshot({ path: path.join(out, 'second-tab.png') });
+    await second.click('#tab-here');
+    await waitFor(second, () => typeof Module !== 'undefined' && Module.mwFirstFrameMs > 0, 'the second tab\'s first frame');
+    const stopped = await first.evaluate(() => !document.getElementById('tab').hidden);
+    const syncs = await first.evaluate(() => Module.mwSyncs || 0);
+    const t = await first.evaluate(() => Module._mirrowen_unscaled_time());
+    await setHidden(first, true);  // what saves a game: it must not reach the storage now
+    await new Promise((r) => setTimeout(r, 500));
+    await setHidden(first, false);
+    check(stopped && (await first.evaluate(() => Module._mirrowen_unscaled_time())) === t &&
+      (await first.evaluate(() => Module.mwSyncs || 0)) === syncs, 'the first tab says so, stops its game and stores nothing more');
+    const menuTap = JSON.parse(fs.readFileSync(path.join(here, 'play.json'), 'utf8')).events.find((e) => e.touch === 'began');
+    await untilGameTime(second, menuTap.t);
+    await second.mouse.click(menuTap.x, HEIGHT - menuTap.y);
+    const want = JSON.stringify({ cells: before.board.cells, score: before.score });
+    const same = await second.waitForFunction((w) => {
+      const s = JSON.parse(UTF8ToString(Module._mirrowen_state_json()));
+      return JSON.stringify({ cells: s.board.cells, score: s.score }) === w;
+    }, { timeout: 8000, polling: 100 }, want).then(() => true, () => false);
+    check(same, `the second tab goes on with the first tab's game (score ${before.score})`);
+    return second;
+  } catch (e) {
+    await second.close();
+    throw e;
+  }
+}
+
+// A new build on the host: the running page keeps its version, the worker caches the new one
+// whole, and the next start has every file of the new version and none of the old.
+async function update(page, url, server, raw, out) {
+  const oldVersion = await pageVersion(page);
+  const newRaw = path.join(out, 'raw-v2');
+  fs.cpSync(raw, newRaw, { recursive: true });
+  fs.appendFileSync(path.join(newRaw, 'mirrowen.js'), '\n// the next build\n');
+  const next = buildSite(newRaw, path.join(out, 'site-v2'));
+  server.setRoot(path.join(out, 'site-v2'));
+  await load(page, url);
+  check((await pageVersion(page)) === oldVersion, 'the start right after an update still runs the version it began with');
+  await waitFor(page, async (want) => JSON.stringify(await caches.keys()) === JSON.stringify([want]),
+    'the new version in the cache, alone', 'mirrowen-' + next.version);
+  await load(page, url);
+  const files = await loadedFiles(page);
+  check((await pageVersion(page)) === next.version && files.length >= 3 && files.every((f) => next.files.includes(f)) &&
+    ['.js', '.wasm', '.data'].every((ext) => files.some((f) => f.endsWith(ext))),
+    `the next start runs the new version with every file of it (${files.join(' ')})`);
+  const cached = await page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => r.url.split('/').pop()),
+    'mirrowen-' + next.version);
+  check(JSON.stringify(cached.sort()) === JSON.stringify([...next.files].sort()), 'the cache holds exactly the new version\'s files');
+}
+
+// Phone and tablet screens with safe-area insets emulated: the game's canvas (every button of
+// the game is drawn in it) stays inside the safe area and keeps its portrait column; a phone on
+// its side gets the hint to turn it instead.
+const SCREENS = [
+  { what: '390 x 844 with a notch', width: 390, height: 844, scale: 3, insets: { top: 47, bottom: 34, left: 0, right: 0 }, shot: 'phone-insets.png' },
+  { what: '320 x 568', width: 320, height: 568, scale: 2, insets: { top: 20, bottom: 0, left: 0, right: 0 } },
+  { what: '360 x 640', width: 360, height: 640, scale: 2, insets: { top: 24, bottom: 16, left: 0, right: 0 } },
+  { what: 'an 820 x 1180 tablet', width: 820, height: 1180, scale: 2, insets: { top: 24, bottom: 20, left: 0, right: 0 } },
+  { what: '844 x 390 on its side', width: 844, height: 390, scale: 3, insets: { top: 0, bottom: 21, left: 47, right: 47 }, turn: true, shot: 'landscape-hint.png' },
+];
+
+async function screens(browser, url, out) {
+  for (const s of SCREENS) {
+    const { page, close } = await freshPage(browser, { width: s.width, height: s.height, deviceScaleFactor: s.scale, hasTouch: true, isMobile: true });
+    try {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: s.insets });
+      await load(page, url);
+      const r = await page.evaluate(() => {
+        const c = document.getElementById('canvas').getBoundingClientRect();
+        const turn = getComputedStyle(document.getElementById('turn')).display !== 'none';
+        return { left: c.left, top: c.top, right: c.right, bottom: c.bottom, turn,
+          overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY + '/' + getComputedStyle(document.body).overscrollBehaviorY };
+      });
+      const safe = { left: s.insets.left, top: s.insets.top, right: s.width - s.insets.right, bottom: s.height - s.insets.bottom };
+      const inside = r.left >= safe.left - 0.5 && r.top >= safe.top - 0.5 && r.right <= safe.right + 0.5 && r.bottom <= safe.bottom + 0.5;
+      const column = Math.abs(r.bottom - r.top - (safe.bottom - safe.top)) < 1 && r.right - r.left > 0;
+      check(inside && column && r.turn === !!s.turn && r.overscroll === 'none/none',
+        `${s.what}: the game inside the safe area, ${s.turn ? 'the turn hint shown' : 'no turn hint'}, no overscroll ` +
+        `(${[r.left, r.top, r.right, r.bottom].map((v) => v.toFixed(0)).join(',')} in ${Object.values(safe).join(',')})`);
+      if (s.shot) {
+        await new Promise((ok) => setTimeout(ok, 1500));  // the menu's opening animation
+        await page.screenshot({ path: path.join(out, s.shot) });
+      }
+      await cdp.detach();
+    } finally {
+      await close();
+    }
+  }
+}
+
+// The example nginx site, inside a minimal configuration, passes nginx's own check.
+function nginxChecks(out) {
+  const dir = path.join(out, 'nginx');
+  fs.mkdirSync(dir, { recursive: true });
+  const conf = path.join(dir, 'nginx.conf');
+  fs.writeFileSync(conf, `pid ${dir}/nginx.pid;\nerror_log ${dir}/error.log;\nevents {}\nhttp {\n` +
+    `  include /etc/nginx/mime.types;\n  access_log off;\n  client_body_temp_path ${dir}/body;\n  proxy_temp_path ${dir}/proxy;\n` +
+    `  include ${path.join(here, '..', 'hosting', 'nginx.conf')};\n}\n`);
+  const r = spawnSync('nginx', ['-t', '-q', '-p', dir, '-c', conf], { encoding: 'utf8' });
+  check(r.status === 0, `the example nginx site passes nginx -t ${r.error ? r.error.message : r.stderr.trim()}`);
 }
 
 // A phone renames the player: a tap on the leaderboard's name box focuses the page's own text
 // box over it (what opens a phone's keyboard), the keyboard's typing goes into the game's
 // field and Enter sends the new name to the server.
-async function touchRename(browser, url, leaderboardUrl, out) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: WIDTH / 2, height: HEIGHT / 2, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+async function touchRename(browser, url, out) {
+  const { page, close } = await freshPage(browser, { width: WIDTH / 2, height: HEIGHT / 2, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   const asked = [];
   page.on('request', (req) => asked.push(req.url()));
-  await routeLeaderboard(page, leaderboardUrl);
   await load(page, url);
+  await returningPlayer(page, url);
   // Canvas points (720 x 1280, origin bottom-left) to CSS pixels of this page.
   const at = (x, y) => [x * WIDTH / 2 / 720, (1280 - y) * HEIGHT / 2 / 1280];
   await untilGameTime(page, 3);
@@ -243,7 +433,7 @@ async function touchRename(browser, url, leaderboardUrl, out) {
     check(renamedAsk(), 'Enter on the phone keyboard sends the new name to the leaderboard');
     check(await page.evaluate(() => document.activeElement.id !== 'mw-text'), 'the page\'s text box lets the focus go after Enter');
   }
-  await page.close();
+  await close();
 }
 
 async function main() {
@@ -253,7 +443,7 @@ async function main() {
   const script = JSON.parse(fs.readFileSync(scriptFile, 'utf8'));
   const desktop = o.desktop ? desktopRun(path.resolve(o.desktop), scriptFile, o.out) : null;
 
-  const server = await serveSite(o.site);
+  const server = await serveSite(o.site, { extra: testReplies });
   const browser = await puppeteer.launch({
     executablePath: o.chromium,
     headless: true,
@@ -263,27 +453,27 @@ async function main() {
   let leaderboard = null;
   try {
     const page = await browser.newPage();
-    page.on('console', (m) => fs.appendFileSync(path.join(o.out, 'console.log'), m.text() + '\n'));
+    const infoAsWarning = [];
+    page.on('console', (m) => {
+      fs.appendFileSync(path.join(o.out, 'console.log'), m.text() + '\n');
+      if (m.type() !== 'info' && m.text().startsWith('[info]')) infoAsWarning.push(m.text());
+    });
     page.on('pageerror', (e) => failures.push('page error: ' + e.message));
     await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
-    if (o.server) {
-      leaderboard = await startLeaderboard(path.resolve(o.server), o.out, server.url);
-      await routeLeaderboard(page, leaderboard.url);
-    }
-    const url = `${server.url}/index.html?seed=${SEED}`;
+    if (o.server) leaderboard = await startLeaderboard(path.resolve(o.server), o.out, server.url);
+    // The page's query names the leaderboard, as a link may (config.json does by default).
+    const url = `${server.url}/index.html?seed=${SEED}` + (leaderboard ? `&leaderboard_url=${encodeURIComponent(leaderboard.url + '/')}` : '');
     const loaded = await load(page, url);
-    check(loaded.transferBytes < SIZE_BUDGET_BYTES, `the page transfers under 6 MiB (${(loaded.transferBytes / 1024).toFixed(0)} KiB)`);
-    // The same data folder as the desktop run's: nothing but the settings.
-    await page.evaluate((prefs) => {
-      for (const name of FS.readdir('/data')) if (name !== '.' && name !== '..') FS.unlink('/data/' + name);
-      FS.writeFile('/data/PlayerPrefs.txt', prefs);
-      // The game on this page syncs no more: what it writes while unloading must not come back.
-      Module.mwSyncing = true;
-      Module.mwSynced = false;
-      FS.syncfs(false, () => { Module.mwSynced = true; });
-    }, RETURNING_PLAYER.toString('utf8'));
-    await waitFor(page, () => Module.mwSynced, 'the returning player\'s settings to be stored');
-    await load(page, url);
+    check(loaded.transferBytes <= SIZE_BUDGET_BYTES, `a first visit transfers at most ${SIZE_BUDGET_BYTES} bytes (${loaded.transferBytes})`);
+    const focus = await page.evaluate(() => document.activeElement === Module.canvas && !Module.canvas.matches(':focus-visible'));
+    // Focus elsewhere, then back with the keyboard (the page's one other stop is the browser's own).
+    await page.evaluate(() => Module.canvas.blur());
+    for (let i = 0; i < 3 && !(await page.evaluate(() => document.activeElement === Module.canvas)); i++)
+      await page.keyboard.press('Tab');
+    const ring = await page.evaluate(() => document.activeElement === Module.canvas && Module.canvas.matches(':focus-visible') &&
+      getComputedStyle(Module.canvas).outlineStyle !== 'none');
+    check(focus && ring, `the canvas has the keys at load, and a focus ring when the keyboard reaches it (${focus}, ${ring})`);
+    await returningPlayer(page, url);
 
     const web = {};
     const frames = {};
@@ -351,8 +541,15 @@ async function main() {
     await page.screenshot({ path: path.join(o.out, 'web-restored.png'), clip: { x: 0, y: 0, width: WIDTH, height: HEIGHT } });
 
     await httpLimits(page, server.url);
+    check(infoAsWarning.length === 0, `the engine's info lines reach the console as info (${infoAsWarning.slice(0, 2).join(' | ')})`);
+    await installable(page, o.site);
+    await offlineReload(page, url, server, menuTap);
+    const second = await twoTabs(browser, page, url, o.out, web.dropped);
+    await update(second, url, server, o.raw, o.out);
     await highDensityTouch(browser, url);
-    if (leaderboard) await touchRename(browser, url, leaderboard.url, o.out);
+    if (leaderboard) await touchRename(browser, url, o.out);
+    await screens(browser, url, o.out);
+    nginxChecks(o.out);
 
     const drag = frames.drag || { count: 0, totalMs: 0, maxMs: 0 };
     console.log(`first frame ${loaded.firstFrameMs.toFixed(0)} ms after navigation (reload ${reloaded.firstFrameMs.toFixed(0)} ms), ` +
