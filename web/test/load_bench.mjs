@@ -1,7 +1,9 @@
 // Whole-page measurement of the web build in headless Chromium: time from navigation to the
-// first frame over several cold loads (a new browser profile each), bytes transferred, and
-// the cost of the frames while a piece is dragged over the 8 x 8 board.
-//   node web/test/load_bench.mjs --site build-web/site [--runs N] [--query renderer=software]
+// first frame over several cold loads (a new browser profile each) on an emulated slow mobile
+// link, bytes transferred, and the cost of the frames while a piece is dragged over the 8 x 8
+// board. With --old, another build's folder is measured the same way beside it.
+//   node web/test/load_bench.mjs --site build-web/site [--old DIR] [--runs N] [--shots DIR]
+//                                [--query renderer=software]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -11,7 +13,13 @@ import { serveSite } from '../serve.mjs';
 const args = process.argv.slice(2);
 const arg = (name, fallback) => (args.includes('--' + name) ? args[args.indexOf('--' + name) + 1] : fallback);
 const site = path.resolve(arg('site', 'build-web/site'));
-const runs = Math.max(1, Number(arg('runs', '5')) || 5);
+const runs = Math.max(1, Number(arg('runs', '3')) || 3);
+const old = args.includes('--old') ? path.resolve(arg('old', '')) : '';
+const shots = args.includes('--shots') ? path.resolve(arg('shots', '')) : '';
+// A slow mobile link: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip.
+const SLOW_LINK = { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 };
+// When the loading screenshot is taken, in ms after navigation.
+const LOADING_SHOT_MS = 2500;
 const here = path.dirname(new URL(import.meta.url).pathname);
 const prefs = fs.readFileSync(path.join(here, 'returning_player.prefs'), 'utf8');
 const play = JSON.parse(fs.readFileSync(path.join(here, 'play.json'), 'utf8')).events;
@@ -32,9 +40,14 @@ async function withBrowser(fn) {
   }
 }
 
-async function firstFrame(page, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.mwFirstFrameMs > 0, { timeout: 30000 });
+async function firstFrame(page, url, shot = '') {
+  await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+  if (shot) {
+    const since = await page.evaluate(() => performance.now());
+    await new Promise((ok) => setTimeout(ok, Math.max(0, LOADING_SHOT_MS - since)));
+    await page.screenshot({ path: shot });
+  }
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.mwFirstFrameMs > 0, { timeout: 90000 });
   return page.evaluate(() => ({
     ms: Module.mwFirstFrameMs,
     bytes: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
@@ -73,14 +86,33 @@ async function dragCost(page, url) {
   return frames;
 }
 
-const server = await serveSite(site);
-const url = `${server.url}/index.html?seed=7&${arg('query', '')}`;
-const loads = [];
-for (let i = 0; i < runs; i++) loads.push(await withBrowser((page) => firstFrame(page, url)));
-const drag = await withBrowser((page) => dragCost(page, url));
-server.close();
-const ms = loads.map((l) => l.ms).sort((a, b) => a - b);
-console.log(`first frame after navigation, ${runs} cold loads: median ${ms[Math.floor(runs / 2)].toFixed(0)} ms, ` +
-  `fastest ${ms[0].toFixed(0)} ms, slowest ${ms[runs - 1].toFixed(0)} ms`);
-console.log(`transferred (gzip): ${(loads[0].bytes / 1024).toFixed(0)} KiB`);
-console.log(`frames while dragging: ${drag.count}, ${(drag.totalMs / drag.count).toFixed(2)} ms average, ${drag.maxMs.toFixed(2)} ms longest`);
+// Cold loads of one folder on the slow link; the old and the new take turns, so a change in
+// the machine's load touches both alike.
+async function slowLoads(sites) {
+  const results = sites.map(() => []);
+  for (let i = 0; i < runs; i++) {
+    for (const [k, s] of sites.entries()) {
+      const shot = shots && k === 0 && i === 0 ? path.join(shots, 'loading.png') : '';
+      results[k].push(await withBrowser(async (page) => {
+        await page.emulateNetworkConditions(SLOW_LINK);
+        return firstFrame(page, s.url, shot);
+      }));
+    }
+  }
+  return results;
+}
+
+const servers = [await serveSite(site)].concat(old ? [await serveSite(old)] : []);
+const sites = servers.map((s, k) => ({ name: k === 0 ? 'new' : 'old', url: `${s.url}/index.html?seed=7&${arg('query', '')}` }));
+if (shots) fs.mkdirSync(shots, { recursive: true });
+const loads = await slowLoads(sites);
+const drag = await withBrowser((page) => dragCost(page, sites[0].url));
+for (const s of servers) s.close();
+console.log(`slow link (1.6 Mbit/s, 150 ms round trip), ${runs} cold loads each:`);
+for (const [k, s] of sites.entries()) {
+  const ms = loads[k].map((l) => l.ms).sort((a, b) => a - b);
+  console.log(`  ${s.name} (${k === 0 ? site : old}): first frame median ${(ms[Math.floor(runs / 2)] / 1000).toFixed(1)} s ` +
+    `(${(ms[0] / 1000).toFixed(1)}-${(ms[runs - 1] / 1000).toFixed(1)}), ${(loads[k][0].bytes / 1e6).toFixed(2)} MB transferred`);
+}
+console.log(`frames while dragging (new, no throttling): ${drag.count}, ${(drag.totalMs / drag.count).toFixed(2)} ms average, ` +
+  `${drag.maxMs.toFixed(2)} ms longest`);
