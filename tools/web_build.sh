@@ -45,7 +45,7 @@ for font in DejaVuSans DejaVuSans-Bold; do
     "/usr/share/fonts/truetype/dejavu/$font.ttf"
 done
 python3 /usr/share/emscripten/tools/file_packager.py "$raw/mirrowen.data" --preload "$stage@/assets" \
-  --js-output="$raw/data.js" --no-node >/dev/null
+  --js-output="$raw/data.js" --no-node 2>&1 | { grep -v "^Remember to build" || true; }
 cat "$raw/data.js" build-web/mirrowen.js >"$raw/mirrowen.js"
 rm "$raw/data.js"
 wasm-opt -Oz --strip-debug --strip-producers --enable-exception-handling --enable-bulk-memory \

@@ -25,15 +25,19 @@ done
 [ -n "$board" ] || board="$(command -v mirrowen-leaderboard || true)"
 
 args=()
+pids=()
+# Stopping the script (Ctrl-C, kill) stops both servers.
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT INT TERM
 if [ -n "$board" ]; then
   mkdir -p build-web
   # Same origin as the page (through the proxy), so the server needs no --allow-origin.
   "$board" --host 127.0.0.1 --port "$board_port" --db build-web/leaderboard.sqlite &
-  board_pid=$!
-  trap 'kill "$board_pid" 2>/dev/null || true' EXIT
+  pids+=($!)
   args=(--leaderboard "http://127.0.0.1:$board_port")
   echo "leaderboard server $board on 127.0.0.1:$board_port, behind /leaderboard/"
 else
   echo "no leaderboard server found (build it, or set MIRROWEN_LEADERBOARD): the site alone" >&2
 fi
-node web/serve.mjs "$site" --host "$host" --port "$port" "${args[@]}"
+node web/serve.mjs "$site" --host "$host" --port "$port" "${args[@]}" &
+pids+=($!)
+wait "${pids[-1]}"

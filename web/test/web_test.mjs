@@ -222,13 +222,33 @@ async function highDensityTouch(browser, url) {
   await close();
 }
 
+// The menu's share button where the browser has no share sheet: the text goes to the clipboard
+// and the page says so.
+const MENU_SHARE = { x: 330, y: 895 };
+async function shareNotice(browser, url, origin) {
+  const { page, close, context } = await freshPage(browser, { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+  try {
+    await context.overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await load(page, url);
+    await returningPlayer(page, url);
+    await untilGameTime(page, 2.2);
+    await page.mouse.click(MENU_SHARE.x, MENU_SHARE.y);
+    const shown = await page.waitForFunction(() => !document.getElementById('toast').hidden && document.getElementById('toast').textContent,
+      { timeout: 5000, polling: 50 }).then((h) => h.jsonValue(), () => '');
+    const copied = await page.evaluate(() => navigator.clipboard.readText().catch(() => ''));
+    check(/clipboard/.test(shown) && copied.length > 0, `share without a share sheet copies the text and says so ("${shown}")`);
+  } finally {
+    await close();
+  }
+}
+
 // A page of its own storage (its own IndexedDB, service worker and tab lock), as on another
-// phone; `setup(page)` runs before it loads.
+// phone.
 async function freshPage(browser, viewport) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
-  return { page, close: () => context.close() };
+  return { page, context, close: () => context.close() };
 }
 
 // The game's files the page fetched, by name (the page itself, its settings and the
@@ -548,6 +568,7 @@ async function main() {
     await update(second, url, server, o.raw, o.out);
     await highDensityTouch(browser, url);
     if (leaderboard) await touchRename(browser, url, o.out);
+    await shareNotice(browser, url, server.url);
     await screens(browser, url, o.out);
     nginxChecks(o.out);
 
