@@ -28,7 +28,8 @@ function fill(text, values) {
   });
 }
 
-export function buildSite(raw, out) {
+// compress: false leaves out the .br/.gz copies (a quick site for a test).
+export function buildSite(raw, out, { compress = true } = {}) {
   const read = (name) => fs.readFileSync(path.join(raw, name));
   const files = new Map();  // name in the site -> body
   const names = {};
@@ -63,7 +64,7 @@ export function buildSite(raw, out) {
   fs.mkdirSync(out, { recursive: true });
   for (const [name, body] of files) {
     fs.writeFileSync(path.join(out, name), body);
-    if (!COMPRESSED.test(name)) continue;
+    if (!compress || !COMPRESSED.test(name)) continue;
     fs.writeFileSync(path.join(out, name + '.gz'), zlib.gzipSync(body, { level: 9 }));
     fs.writeFileSync(path.join(out, name + '.br'), zlib.brotliCompressSync(body, {
       params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length },

@@ -345,7 +345,7 @@ async function update(page, url, server, raw, out) {
   const newRaw = path.join(out, 'raw-v2');
   fs.cpSync(raw, newRaw, { recursive: true });
   fs.appendFileSync(path.join(newRaw, 'mirrowen.js'), '\n// the next build\n');
-  const next = buildSite(newRaw, path.join(out, 'site-v2'));
+  const next = buildSite(newRaw, path.join(out, 'site-v2'), { compress: false });
   server.setRoot(path.join(out, 'site-v2'));
   await load(page, url);
   check((await pageVersion(page)) === oldVersion, 'the start right after an update still runs the version it began with');
