@@ -6,7 +6,7 @@
 
 namespace eng {
 class GameObject;
-class Sprite;
+struct Sprite;
 class SpriteRenderer;
 class TextMesh;
 class Transform;
