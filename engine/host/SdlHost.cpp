@@ -18,19 +18,11 @@
 #include "engine/input/Screen.h"
 #include "engine/input/TextInput.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Services.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/MouseTouch.h"
 
 namespace eng {
-
-namespace {
-
-bool g_quitRequested = false;
-}  // namespace
-
-void RequestQuit() {
-    g_quitRequested = true;
-}
 
 #ifndef __EMSCRIPTEN__
 // The browser drives the web build's frames instead: see WebHost.cpp.
@@ -127,7 +119,6 @@ int RunWindow(const HostOptions& o) {
     };
     // A lost display saves through the same pause a minimise or a close sends.
     DisplayLoss displayLoss(window, [&] { setPaused(true); });
-    g_quitRequested = false;
     double last = Now();
     double deadline = last;
     bool first = true;
@@ -220,7 +211,7 @@ int RunWindow(const HostOptions& o) {
                     break;
             }
         }
-        if (closing || g_quitRequested) {
+        if (closing || Services::QuitRequested()) {
             Log::Info(closing ? "host: close requested" : "host: quitting");
             // The window goes first: the saves of the pause sync to disk, which can take seconds.
             desktop.Withdraw();

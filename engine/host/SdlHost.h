@@ -46,9 +46,6 @@ struct HostOptions {
 // one would be drawn nowhere (DisplayCheck).
 int RunWindow(const HostOptions& options);
 
-// Ends RunWindow after the current frame (the application quits; pause(true) is sent first).
-void RequestQuit();
-
 // Renders the current world, canvases and overlay with the software renderer (no display
 // needed) into a PNG of w x h pixels; 0 means Screen's size.
 bool RenderHeadlessScreenshot(const std::string& png, int w = 0, int h = 0);

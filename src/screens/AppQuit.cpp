@@ -1,10 +1,8 @@
 #include "screens/AppQuit.h"
 
-#include "engine/host/SdlHost.h"
 #include "engine/platform/Services.h"
 
 void AppQuit::Quit() {
+    // The window's loop ends after this frame; the game is paused first.
     eng::Services::Quit();
-    // The window's loop listens for its own request.
-    eng::RequestQuit();
 }

@@ -45,6 +45,17 @@ start "$work/d5" --type 8 && {
 }
 park_pointer
 
+# The menu's back key leaves the game through the same engine call the quit button makes.
+start "$work/d7" && {
+  sleep 3; over_window; xdotool key Escape
+  if wait_for_end 600 && [ "$code" -eq 0 ] && grep -q 'host: quitting' "$work/game.log"; then
+    echo "ok: Escape in the menu quits"
+  else
+    fail "Escape in the menu did not end the game"; cat "$work/game.log"
+  fi
+}
+park_pointer
+
 # Fullscreen keys, and the placement coming back.
 prefs="$work/d6/engine-prefs.json"
 start "$work/d6" --type 10 && {
