@@ -56,11 +56,12 @@ second_copy() {
   local kind=$1 font_path=$2 before=$failures data="$work/$1/data" lock window= shown
   case_name=$3
   start_xvfb "$font_path"
-  # The first copy, as far as the lock goes; waited for until it holds the lock.
+  # The first copy, as far as the lock goes, waited for until it holds the lock (it waits for
+  # the lock itself, so that the probe below can never make it give up).
   mkdir -p "$data"
   echo "BEST : 77 : System.Int32" >"$data/PlayerPrefs.txt"
   lock="$data/mirrowen.lock"
-  flock -n -F "$lock" sleep 600 >/dev/null 2>&1 &
+  flock -F "$lock" sleep 600 >/dev/null 2>&1 &
   holder_pid=$!
   for _ in $(seq 300); do
     flock -n "$lock" true 2>/dev/null || break
