@@ -91,6 +91,15 @@ start_once() {
   fi
 }
 
+# True once the game has ended within $1 tenths of a second; it is left running otherwise.
+ended_within() {
+  for _ in $(seq "$1"); do
+    kill -0 "$game_pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits up to $1 tenths of a second for the game to end by itself; sets `code` to its exit
 # code. False (and the game killed) when it did not end.
 wait_for_end() {

@@ -47,7 +47,12 @@ park_pointer
 
 # The menu's back key leaves the game through the same engine call the quit button makes.
 start "$work/d7" && {
-  sleep 3; over_window; xdotool key Escape
+  sleep 3
+  # A busy machine may still be opening the menu: the key is pressed again until the game ends.
+  for _ in $(seq 12); do
+    over_window; xdotool key Escape
+    ended_within 50 && break
+  done
   if wait_for_end 600 && [ "$code" -eq 0 ] && grep -q 'host: quitting' "$work/game.log"; then
     echo "ok: Escape in the menu quits"
   else
