@@ -62,7 +62,6 @@ int Data::TYPE_RANK = 0;
 bool Data::IS_CLICKED = false;
 std::array<bool, 3> Data::listLoadMore = {true, true, true};
 std::array<int, 3> Data::listPageMore = {0, 0, 0};
-std::array<std::optional<LeaderBoardDatas::Rank>, 3> Data::listRanks;
 
 std::string Data::LINK_SHARE() {
     return eng::Settings::Get("store_url", "https://mirrowen.example.org/store");
@@ -179,5 +178,4 @@ void Data::ResetForTests() {
     IS_CLICKED = false;
     listLoadMore = {true, true, true};
     listPageMore = {0, 0, 0};
-    listRanks = {};
 }

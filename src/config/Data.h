@@ -1,7 +1,6 @@
 #pragma once
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "config/DialogId.h"
 #include "config/GameType.h"
 #include "engine/core/Math.h"
-#include "leaderboard/LeaderBoardDatas.h"
 
 // Game-wide constants, the settings of the chosen game type and the flags through which
 // the board, the controller, the screens and the platform glue coordinate. Lives for the run.
@@ -70,8 +68,6 @@ public:
     static bool IS_CLICKED;
     static std::array<bool, 3> listLoadMore;
     static std::array<int, 3> listPageMore;
-    // Per tab (today, this week, all time) the ranks last received; empty until then.
-    static std::array<std::optional<LeaderBoardDatas::Rank>, 3> listRanks;
     // TYPE_RANK as an index into the per-tab lists.
     static size_t RankTab() { return static_cast<size_t>(std::clamp(TYPE_RANK, 0, 2)); }
 

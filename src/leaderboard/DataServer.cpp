@@ -16,6 +16,7 @@
 #include "leaderboard/LeaderBoard.h"
 #include "leaderboard/LeaderBoardDataSource.h"
 #include "leaderboard/LeaderBoardListView.h"
+#include "leaderboard/RankTabs.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -173,20 +174,20 @@ void DataServer::RequestSuccess(const std::string& body, int idAction, const Ask
     }
     // The player switched to another board meanwhile.
     if (ask.board != LeaderBoard::ListedType()) return;
-    Data::listRanks = {data->ranks.rankday, data->ranks.rankweek, data->ranks.rankall};
+    RankTabs::listRanks = {data->ranks.rankday, data->ranks.rankweek, data->ranks.rankall};
     RaiseBestScore(ask.board);
     const size_t tab = Data::RankTab();
     LeaderBoard* board = LeaderBoard::instance.Get();
-    if (!board || !board->IsOpen() || !Data::listRanks[tab]) return;
+    if (!board || !board->IsOpen() || !RankTabs::listRanks[tab]) return;
     if (Data::IS_CLICKED)
-        board->RefeshAgainData(*Data::listRanks[tab]);
+        board->RefeshAgainData(*RankTabs::listRanks[tab]);
     else
-        board->SetData(*Data::listRanks[tab]);
+        board->SetData(*RankTabs::listRanks[tab]);
 }
 
 void DataServer::AddPage(std::vector<LeaderBoardDatas::Player> players, const Ask& ask) {
     LeaderBoardListView* list = LeaderBoardListView::Get();
-    auto& rank = Data::listRanks[ask.tab];
+    auto& rank = RankTabs::listRanks[ask.tab];
     // Asked for before the ranks it follows were forgotten.
     if (ask.resets != LeaderBoard::resets || !rank) {
         if (list) list->GiveBackLoadMore(ask.tab);
@@ -205,7 +206,7 @@ void DataServer::AddPage(std::vector<LeaderBoardDatas::Player> players, const As
 }
 
 void DataServer::RaiseBestScore(int board) {
-    const auto& rank = Data::listRanks[Data::RankTab()];
+    const auto& rank = RankTabs::listRanks[Data::RankTab()];
     if (!rank) return;
     const int s = rank->score;
     const std::string key = Data::KeyBestScoreOf(board);

@@ -13,6 +13,7 @@
 #include "leaderboard/HiScore.h"
 #include "leaderboard/LeaderBoardDataSource.h"
 #include "leaderboard/LeaderBoardListView.h"
+#include "leaderboard/RankTabs.h"
 #include "platform/AdsController.h"
 #include "screens/DialogPop.h"
 
@@ -127,7 +128,7 @@ void LeaderBoard::ButtonTabView(int id) {
 void LeaderBoard::ButtonTabClick(int id) {
     SoundManager::PlaySound("btn", TAB_VOLUME);
     ButtonTabView(id);
-    if (const auto& rank = Data::listRanks[Data::RankTab()]) RefeshData(*rank);
+    if (const auto& rank = RankTabs::listRanks[Data::RankTab()]) RefeshData(*rank);
 }
 
 void LeaderBoard::ShowBoardChoice() {
@@ -220,7 +221,7 @@ void LeaderBoard::Hide() {
 
 void LeaderBoard::ResetData() {
     Data::IS_CLICKED = true;
-    Data::listRanks = {};
+    RankTabs::listRanks = {};
     Data::listLoadMore = {true, true, true};
     Data::listPageMore = {0, 0, 0};
     ++resets;

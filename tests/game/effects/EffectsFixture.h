@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
+#include "leaderboard/RankTabs.h"
 #include "scenes/GamePlayScene.h"
 #include "storage/PlayerPrefs.h"
 #include "support/TempDataDir.h"
@@ -18,9 +19,11 @@ public:
     TempInstall() {
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
+        RankTabs::ResetForTests();
     }
     ~TempInstall() {
         Data::ResetForTests();
+        RankTabs::ResetForTests();
         Utilities::PlayerPrefs::Reset();
     }
 

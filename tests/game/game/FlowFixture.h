@@ -13,6 +13,7 @@
 #include "engine/ui/UI.h"
 #include "game/GameData.h"
 #include "game/scenes/GamePlayFixture.h"
+#include "leaderboard/RankTabs.h"
 #include "storage/PlayerPrefs.h"
 #include "support/SettingScope.h"
 
@@ -72,6 +73,7 @@ public:
         eng::UI::Reset();
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
+        RankTabs::ResetForTests();
         Data::isSound = 1;
         Data::idTypeGame = type;
         // What the start-up reads; an installation that never stored it keeps its first count.

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "game/leaderboard/LeaderBoardFixture.h"
+#include "leaderboard/RankTabs.h"
 #include "screens/GamePlayUI.h"
 #include "support/CannedHttpServer.h"
 
@@ -69,7 +70,7 @@ TEST_F(DataServerTest, TheFirstRequestsCarryScoreZeroPageZeroAndTheFirstLoadMore
     ASSERT_EQ(more.size(), 1u);
     EXPECT_NE(more[0].find("&page=1&type=1&around=4"), std::string::npos);
     EXPECT_EQ(Data::listPageMore, (std::array<int, 3>{0, 1, 0}));
-    EXPECT_EQ(Data::listRanks[1]->players.size(), 12u) << "the page is added to the week's ranks";
+    EXPECT_EQ(RankTabs::listRanks[1]->players.size(), 12u) << "the page is added to the week's ranks";
     EXPECT_EQ(rows().GetItemDataByIndex(11)->mName, "Seed 11");
 }
 
@@ -80,8 +81,8 @@ TEST_F(DataServerTest, ANameWithSpacesAndAmpersandsArrivesUnchanged) {
     DataServer::instance->Request(DataServer::ACTION_SEND_SCORE, false);
     ASSERT_TRUE(Idle());
     DataServer::instance->Request(DataServer::ACTION_THREE_TAB, true);
-    ASSERT_TRUE(RunUntil([] { return Data::listRanks[2].has_value(); }));
-    const auto& all = *Data::listRanks[2];
+    ASSERT_TRUE(RunUntil([] { return RankTabs::listRanks[2].has_value(); }));
+    const auto& all = *RankTabs::listRanks[2];
     ASSERT_FALSE(all.players.empty());
     EXPECT_EQ(all.players[0].player_name, "Tom & Jerry = 100% fun");
     EXPECT_EQ(all.players[0].score, 4321);
@@ -105,7 +106,7 @@ TEST_F(DataServerTest, AHigherScoreFromTheServerRaisesTheStoredBestAndTheBarButA
         std::filesystem::remove(StoreFile());
 
         DataServer::instance->Request(DataServer::ACTION_THREE_TAB, true);
-        ASSERT_TRUE(RunUntil([] { return Data::listRanks[0].has_value(); }));
+        ASSERT_TRUE(RunUntil([] { return RankTabs::listRanks[0].has_value(); }));
         EXPECT_EQ(std::filesystem::exists(StoreFile()), c.raised)
             << "the store is written only for a higher score";
         EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE), 900);
@@ -161,7 +162,7 @@ TEST_F(DataServerTest, FailedRequestsShowTheNoticeAndKeepWhatWasThere) {
         EXPECT_EQ(board().notiText->text(), c.notice);
         EXPECT_FALSE(board().loadingObject->activeSelf());
         EXPECT_FALSE(board().Frame->gameObject()->activeSelf());
-        for (const auto& rank : Data::listRanks) EXPECT_FALSE(rank);
+        for (const auto& rank : RankTabs::listRanks) EXPECT_FALSE(rank);
         Escape();
         Run(0.5f);
         EXPECT_FALSE(board().noti->gameObject()->activeSelf()) << "Escape closes the notice";
@@ -183,8 +184,8 @@ TEST_F(DataServerTest, AGamesEndPostsTheNewBestScore) {
 
     Data::TYPE_RANK = 2;
     DataServer::instance->Request(DataServer::ACTION_THREE_TAB, false);
-    ASSERT_TRUE(RunUntil([] { return Data::listRanks[2].has_value(); }));
-    EXPECT_EQ(Data::listRanks[2]->score, 345) << "the server keeps it";
+    ASSERT_TRUE(RunUntil([] { return RankTabs::listRanks[2].has_value(); }));
+    EXPECT_EQ(RankTabs::listRanks[2]->score, 345) << "the server keeps it";
 }
 
 TEST_F(DataServerTest, ScoresOfOneGameTypeAreSentOneAtATimeAndTheNewestWins) {
@@ -203,8 +204,8 @@ TEST_F(DataServerTest, ScoresOfOneGameTypeAreSentOneAtATimeAndTheNewestWins) {
     EXPECT_NE(sends[1].find("&score=30&"), std::string::npos);
 
     DataServer::instance->Request(DataServer::ACTION_THREE_TAB, true);
-    ASSERT_TRUE(RunUntil([] { return Data::listRanks[2].has_value(); }));
-    EXPECT_EQ(Data::listRanks[2]->score, 30);
+    ASSERT_TRUE(RunUntil([] { return RankTabs::listRanks[2].has_value(); }));
+    EXPECT_EQ(RankTabs::listRanks[2]->score, 30);
 }
 
 // Each tab's own score differs; the page of more players answers the load-more row.

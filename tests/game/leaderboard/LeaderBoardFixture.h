@@ -17,6 +17,7 @@
 #include "leaderboard/LeaderBoard.h"
 #include "leaderboard/LeaderBoardDataSource.h"
 #include "leaderboard/LeaderBoardListView.h"
+#include "leaderboard/RankTabs.h"
 #include "support/LeaderboardServerProcess.h"
 #include "support/SettingScope.h"
 
@@ -124,7 +125,7 @@ protected:
         OpenMenu();
         ASSERT_TRUE(DataServer::instance);
         DataServer::instance->Request(DataServer::ACTION_THREE_TAB, true);
-        ASSERT_TRUE(RunUntil([] { return Data::listRanks[0].has_value(); }));
+        ASSERT_TRUE(RunUntil([] { return RankTabs::listRanks[0].has_value(); }));
         Run(0.5f);
     }
     static LeaderBoard& board() { return *LeaderBoard::instance; }

@@ -2,6 +2,7 @@
 #include "engine/ui/RecyclingListView.h"
 #include "game/leaderboard/LeaderBoardFixture.h"
 #include "leaderboard/LeaderBoardItem.h"
+#include "leaderboard/RankTabs.h"
 #include "screens/GameOver.h"
 
 // The screen against replies that come late, fail, or answer a question the screen no
@@ -160,7 +161,7 @@ TEST_F(LeaderBoardRepliesTest, AReplyForAClosedScreenOnlyKeepsItsData) {
         Run(0.5f);
         EXPECT_FALSE(ScreenShown());
         EXPECT_EQ(Data::idPopup, 0);
-        EXPECT_EQ(Data::listRanks[0].has_value(), !c.fails) << "the data is kept";
+        EXPECT_EQ(RankTabs::listRanks[0].has_value(), !c.fails) << "the data is kept";
         // The menu under it takes presses again.
         Tap(Child(eng::World::Find("Bottom"), "ButtonSetting"));
         EXPECT_EQ(Data::idPopup, 1);
@@ -181,8 +182,8 @@ TEST_F(LeaderBoardRepliesTest, APageBelongsToTheTabThatAskedForIt) {
     ASSERT_TRUE(Idle());
     Run(0.5f);
     EXPECT_EQ(rows().TotalItemCount(), 10) << "the week's list is left as it was";
-    EXPECT_EQ(Data::listRanks[1]->players.size(), 10u);
-    EXPECT_EQ(Data::listRanks[0]->players.size(), 20u);
+    EXPECT_EQ(RankTabs::listRanks[1]->players.size(), 10u);
+    EXPECT_EQ(RankTabs::listRanks[0]->players.size(), 20u);
     EXPECT_EQ(Data::listPageMore, (std::array<int, 3>{1, 0, 0}));
 
     board().ButtonTabClick(0);

@@ -5,6 +5,7 @@
 #include "game/leaderboard/LeaderBoardFixture.h"
 #include "leaderboard/HiScore.h"
 #include "leaderboard/LeaderBoardItem.h"
+#include "leaderboard/RankTabs.h"
 #include "screens/GameOver.h"
 #include "screens/Setting.h"
 
@@ -209,7 +210,7 @@ TEST_F(LeaderBoardScreenTest, OpenedAgainTheLoadMoreRowBringsRowsElevenToTwentyA
         board().Hide();
         Run(0.5f);
         DataServer::instance->Request(DataServer::ACTION_THREE_TAB, true);
-        ASSERT_TRUE(RunUntil([] { return Data::listRanks[0].has_value(); }));
+        ASSERT_TRUE(RunUntil([] { return RankTabs::listRanks[0].has_value(); }));
         Run(0.5f);
         ASSERT_EQ(rows().TotalItemCount(), 10);
     }
@@ -266,7 +267,7 @@ TEST_F(LeaderBoardScreenTest, TheLeaderboardOpensFromTheMenuTheGameOverScreenAnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         c.open();
-        ASSERT_TRUE(RunUntil([] { return Data::listRanks[0].has_value(); }));
+        ASSERT_TRUE(RunUntil([] { return RankTabs::listRanks[0].has_value(); }));
         Run(0.5f);
         EXPECT_EQ(Data::idPopup, 3);
         EXPECT_TRUE(board().Frame->gameObject()->activeSelf());

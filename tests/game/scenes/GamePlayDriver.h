@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "game/Manager.h"
+#include "leaderboard/RankTabs.h"
 #include "pieces/Block.h"
 #include "scenes/GamePlayScene.h"
 #include "storage/PlayerPrefs.h"
@@ -30,6 +31,7 @@ public:
         // The scene reads the stored game and best score: nothing may come from an earlier test.
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
+        RankTabs::ResetForTests();
         Data::isSound = 1;
         Data::idTypeGame = gameType;
         Data::countHelp = countHelp;
@@ -39,6 +41,7 @@ public:
     ~GamePlayDriver() {
         eng::AudioDevice::ClearPlayed();
         Data::ResetForTests();
+        RankTabs::ResetForTests();
         Utilities::PlayerPrefs::Reset();
     }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UI.h"
 #include "game/Manager.h"
+#include "leaderboard/RankTabs.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScene.h"
 #include "storage/PlayerPrefs.h"
@@ -31,6 +32,7 @@ protected:
     explicit ScreensFixture(int width = 540, int height = 960) : host(1, width, height) {
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
+        RankTabs::ResetForTests();
         eng::Services::ResetForTests();
         eng::Services::SetHeadless(true);
         eng::AudioDevice::ClearPlayed();
@@ -45,6 +47,7 @@ protected:
         eng::Services::ResetForTests();
         Utilities::PlayerPrefs::Reset();
         Data::ResetForTests();
+        RankTabs::ResetForTests();
     }
 
     // The menu, once its entrance has finished.
