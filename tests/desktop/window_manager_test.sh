@@ -37,14 +37,29 @@ close_and_wait() {
   [ "$code" -eq 0 ] || fail "$1: exit code $code"
 }
 
-# Waits (bounded) until the window manager has framed the window and the game has seen it.
-settle() { sleep 2; }
+# Waits (up to about 10 s) until the window's position has held still for a second, so the
+# window manager has framed or moved it; then gives the game a moment to see the last move.
+settle() {
+  local last= same=0 now
+  for _ in $(seq 100); do
+    now=$(position)
+    if [ -n "$now" ] && [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 10 ] && break
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.1
+  done
+  sleep 0.3
+}
 
 data="$work/d"
 start "$data" --type 10 && {
   settle
   xdotool windowmove "$window" 640 100
-  sleep 1
+  settle
   placed=$(position)
   echo "placed at $placed"
   close_and_wait "the first run"
@@ -63,10 +78,11 @@ done
 start "$data" --type 10 && {
   settle
   xdotool key --window "$window" F11
-  sleep 1.5
-  grep -q 'host: fullscreen' "$work/game.log" || fail "F11 did not switch to fullscreen"
+  wait_for_log 'host: fullscreen' 100 || fail "F11 did not switch to fullscreen"
+  settle
   xdotool key --window "$window" F11
-  sleep 1.5
+  wait_for_log 'host: windowed' 100 || fail "the second F11 did not leave fullscreen"
+  settle
   now=$(position)
   [ "$now" = "$placed" ] || fail "leaving fullscreen put the window at $now, not at $placed"
   [ "$now" = "$placed" ] && echo "ok: back from fullscreen at $now"

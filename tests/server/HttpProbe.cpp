@@ -25,6 +25,23 @@ sockaddr_in Loopback(const std::string& address, int port) {
     return addr;
 }
 
+// A socket from `source` connected to the server on loopback, with 5 s send and receive limits;
+// -1 when it cannot be made.
+int ConnectFrom(int port, const std::string& source) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    timeval timeout{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in from = Loopback(source, 0);
+    sockaddr_in to = Loopback("127.0.0.1", port);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 HttpReply Parse(const std::string& raw) {
     HttpReply reply;
     size_t headEnd = raw.find("\r\n\r\n");
@@ -51,17 +68,7 @@ HttpReply Parse(const std::string& raw) {
 }  // namespace
 
 HttpConnection::HttpConnection(int port, const std::string& source) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    timeval timeout{5, 0};
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    sockaddr_in from = Loopback(source, 0);
-    sockaddr_in to = Loopback("127.0.0.1", port);
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close(fd_);
-        fd_ = -1;
-    }
+    fd_ = ConnectFrom(port, source);
 }
 
 HttpConnection::~HttpConnection() {
@@ -110,17 +117,8 @@ std::string KeepAliveRequest(const std::string& target) {
 }
 
 HttpReply HttpGet(int port, const std::string& target, const std::string& source) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    timeval timeout{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    sockaddr_in from = Loopback(source, 0);
-    sockaddr_in to = Loopback("127.0.0.1", port);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close(fd);
-        return {};
-    }
+    int fd = ConnectFrom(port, source);
+    if (fd < 0) return {};
     std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     std::string raw;
