@@ -148,7 +148,10 @@ void TimeCount::Pulse(float scale) {
 void TimeCount::AddTime(int seconds) {
     if (!addTime || !frame) return;
     eng::GameObject* copy = eng::World::Create("AddTime", frame->transform());
-    auto* text = copy->AddComponent<eng::TextMesh>("+" + std::to_string(seconds) + " s", addTime->fontSize);
+    // Appended, not "+" + ...: GCC 12 warns falsely (-Wrestrict) on that at -O3.
+    std::string label = "+";
+    label += std::to_string(seconds) + " s";
+    auto* text = copy->AddComponent<eng::TextMesh>(label, addTime->fontSize);
     text->SetColor(addTime->color());
     text->outlineWidth = addTime->outlineWidth;
     text->outlineColor = addTime->outlineColor;

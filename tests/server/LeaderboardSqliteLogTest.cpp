@@ -42,7 +42,9 @@ TEST(LeaderboardSqliteLogTest, TheLogStaysSmallUnderSteadyWritesAndIsEmptiedWhen
         clients.emplace_back([&, w] {
             auto next = std::chrono::steady_clock::now();
             for (int i = 0; !stop; ++i) {
-                std::string ime = "w" + std::to_string(w) + "-" + std::to_string(i);
+                // Appended, not "w" + ...: GCC 12 warns falsely (-Wrestrict) on that at -O3.
+                std::string ime = "w";
+                ime += std::to_string(w) + "-" + std::to_string(i);
                 if (lb.Get("/send_score", GameParams(ime, 1 + i, "Writer")).status == 200) ++written;
                 std::this_thread::sleep_until(next += WRITE_EVERY);
             }
