@@ -31,6 +31,13 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo
 # The client area's top-left corner on the screen, as "X,Y".
 position() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p'; }
 
+# Checks that the window stands where it was placed; $1 says when.
+expect_placed() {
+  local now
+  now=$(position)
+  if [ "$now" = "$placed" ]; then echo "ok: $1 at $now"; else fail "$1 at $now, not at $placed"; fi
+}
+
 close_and_wait() {
   "$window_request" close "$window" || { fail "$1: the close request could not be sent"; return 1; }
   wait_for_end 600 || { fail "$1: the game ignored the close request"; return 1; }
@@ -67,9 +74,7 @@ start "$data" --type 10 && {
 for run in 2 3; do
   start "$data" --type 10 && {
     settle
-    now=$(position)
-    [ "$now" = "$placed" ] || fail "run $run opened at $now, not at $placed where the window was left"
-    [ "$now" = "$placed" ] && echo "ok: run $run opened at $now"
+    expect_placed "run $run opened"
     close_and_wait "run $run"
   }
 done
@@ -83,16 +88,12 @@ start "$data" --type 10 && {
   xdotool key --window "$window" F11
   wait_for_log 'host: windowed' 100 || fail "the second F11 did not leave fullscreen"
   settle
-  now=$(position)
-  [ "$now" = "$placed" ] || fail "leaving fullscreen put the window at $now, not at $placed"
-  [ "$now" = "$placed" ] && echo "ok: back from fullscreen at $now"
+  expect_placed "back from fullscreen"
   close_and_wait "the fullscreen run"
 }
 start "$data" --type 10 && {
   settle
-  now=$(position)
-  [ "$now" = "$placed" ] || fail "the run after fullscreen opened at $now, not at $placed"
-  [ "$now" = "$placed" ] && echo "ok: the run after fullscreen opened at $now"
+  expect_placed "the run after fullscreen opened"
   close_and_wait "the last run"
 }
 
