@@ -48,6 +48,7 @@ int Data::isSound = 0;
 int Data::isMusic = 0;
 std::string Data::namePlayer;
 int Data::countHelp = 0;
+bool Data::isHelpPutOff = false;
 bool Data::isHaveRocketFly = false;
 bool Data::isTipBoomb = false;
 bool Data::isTipTime = false;
@@ -99,6 +100,7 @@ void Data::InitStatic() {
     isMusic = PlayerPrefs::GetInt(KEY_MUSIC, 1);
     // A damaged store must not name a board that does not exist.
     countHelp = std::clamp(PlayerPrefs::GetInt(KEY_HELP, 0), 0, 4);
+    isHelpPutOff = false;
     isTipBoomb = PlayerPrefs::GetBool(KEY_TIP_BOOMB, false);
     isTipTime = PlayerPrefs::GetBool(KEY_TIP_TIME, false);
     ALLOW_RATE = PlayerPrefs::GetBool(KEY_ALLOW_RATE, true);
@@ -169,6 +171,7 @@ void Data::ResetForTests() {
     isSound = isMusic = 0;
     namePlayer.clear();
     countHelp = 0;
+    isHelpPutOff = false;
     isHaveRocketFly = isTipBoomb = isTipTime = false;
     ALLOW_RATE = true;
     isShowInterstitial = true;

@@ -52,8 +52,11 @@ public:
     static int isMusic;
     static std::string namePlayer;
     static int countHelp;
+    // A new player's board opened from the command line: countHelp stands in as done for this
+    // game only, while the tutorial still waits.
+    static bool isHelpPutOff;
     // The game types beyond the plain 8 × 8 open once a tutorial board is done.
-    static bool AllTypesOpen() { return countHelp > 0; }
+    static bool AllTypesOpen() { return countHelp > 0 && !isHelpPutOff; }
     static bool isHaveRocketFly;
     static bool isTipBoomb;
     static bool isTipTime;

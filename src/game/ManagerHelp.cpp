@@ -70,6 +70,7 @@ void Manager::PutOffHelpOnOtherTypes() {
     // the tutorial boards, and the clock of type 9 would not run. This game is a normal one;
     // nothing is stored, and the tutorial waits for the next plain 8 × 8 board.
     eng::Log::Info("the tutorial is played on the plain 8 x 8 board; this board starts a normal game");
+    Data::isHelpPutOff = Data::countHelp == 0;
     Data::countHelp = HELP_BOARDS;
 }
 

@@ -121,20 +121,26 @@ TEST(HouseAdsInGameTest, EveryDialogsShadeCoversTheBanner) {
     }
 }
 
+// A new player starts on the tutorial's plain 8 x 8 board; a board opened directly from the
+// command line plays a normal game while the tutorial waits, and its ads must not open the
+// menu's locked boards either.
 TEST(HouseAdsInGameTest, DuringTheTutorialNoAdPromotesABoardTheNewPlayerCannotOpen) {
-    GamePlayFixture game(8, 1, 0);
-    ShowBanner(game);
-    ASSERT_FALSE(Data::AllTypesOpen());
-    const std::string banner = eng::HouseAds::Session()->BannerCreative().promotes;
-    for (const char* locked : {"9", "10", "11"}) EXPECT_NE(banner, locked);
-    AdsController::instance->RequestInterstitial();
-    game.host.RunFor(1.2f);
-    ASSERT_TRUE(AdsController::instance->IsLoadedInterstitial());
-    AdsController::instance->ShowInterstitial();
-    game.host.Frame(GamePlayFixture::FRAME);
-    const std::string shown = eng::HouseAds::Session()->ShownCreative().promotes;
-    for (const char* locked : {"9", "10", "11"}) EXPECT_NE(shown, locked);
-    eng::HouseAds::SetDrawing(false);
+    for (int type : {8, 9, 10, 11}) {
+        SCOPED_TRACE("board " + std::to_string(type));
+        GamePlayFixture game(type, 1, 0);
+        ShowBanner(game);
+        EXPECT_FALSE(Data::AllTypesOpen());
+        const std::string banner = eng::HouseAds::Session()->BannerCreative().promotes;
+        for (const char* locked : {"9", "10", "11"}) EXPECT_NE(banner, locked);
+        AdsController::instance->RequestInterstitial();
+        game.host.RunFor(1.2f);
+        ASSERT_TRUE(AdsController::instance->IsLoadedInterstitial());
+        AdsController::instance->ShowInterstitial();
+        game.host.Frame(GamePlayFixture::FRAME);
+        const std::string shown = eng::HouseAds::Session()->ShownCreative().promotes;
+        for (const char* locked : {"9", "10", "11"}) EXPECT_NE(shown, locked);
+        eng::HouseAds::SetDrawing(false);
+    }
 }
 
 }  // namespace
