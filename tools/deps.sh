@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core openssl libpixman-1-dev
   libcpp-httplib-dev libboost-dev libsqlite3-dev libhiredis-dev redis-server
+  libwebp-dev
   emscripten node-acorn dpkg-dev chromium binaryen libharfbuzz-bin vorbis-tools nginx
   xvfb xdotool xclip x11-utils xfonts-base libx11-dev desktop-file-utils appstream openbox
   faketime tzdata systemd

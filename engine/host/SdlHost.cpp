@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -275,7 +276,11 @@ int RunWindow(const HostOptions& o) {
 }
 #endif
 
-bool RenderHeadlessScreenshot(const std::string& png, int w, int h) {
+namespace {
+
+// Renders the world into the shared offscreen renderer at w x h and hands it to `read`.
+template <class Read>
+bool RenderHeadless(int w, int h, Read read) {
     const int sw = Screen::width, sh = Screen::height;
     if (w <= 0) w = sw;
     if (h <= 0) h = sh;
@@ -287,13 +292,34 @@ bool RenderHeadlessScreenshot(const std::string& png, int w, int h) {
     const float safe[4] = {Screen::safeX, Screen::safeY, Screen::safeWidth, Screen::safeHeight};
     if (resized) Screen::SetSize(w, h);
     offscreen->Render();
-    bool ok = offscreen->SavePNG(png);
+    bool ok = read(*offscreen);
     if (resized) {
         Screen::SetSize(sw, sh);
         Screen::safeX = safe[0], Screen::safeY = safe[1], Screen::safeWidth = safe[2],
         Screen::safeHeight = safe[3];
     }
     return ok;
+}
+
+}  // namespace
+
+bool RenderHeadlessScreenshot(const std::string& png, int w, int h) {
+    return RenderHeadless(w, h, [&png](Renderer& r) { return r.SavePNG(png); });
+}
+
+bool RenderHeadlessImage(RgbaImage& out, int w, int h) {
+    return RenderHeadless(w, h, [&out](Renderer& r) {
+        SurfacePtr s = r.CaptureSurface();
+        if (!s) return false;
+        out.width = s->w;
+        out.height = s->h;
+        out.pixels.resize(static_cast<size_t>(s->w) * s->h * 4);
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(out.pixels.data() + static_cast<size_t>(y) * s->w * 4,
+                        static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                        static_cast<size_t>(s->w) * 4);
+        return true;
+    });
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/RendererChoice.h"
 
@@ -49,5 +50,14 @@ int RunWindow(const HostOptions& options);
 // Renders the current world, canvases and overlay with the software renderer (no display
 // needed) into a PNG of w x h pixels; 0 means Screen's size.
 bool RenderHeadlessScreenshot(const std::string& png, int w = 0, int h = 0);
+
+// Opaque-looking RGBA pixels, 4 bytes each, rows top to bottom without padding.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+// The pixels RenderHeadlessScreenshot would save, without the file.
+bool RenderHeadlessImage(RgbaImage& out, int w = 0, int h = 0);
 
 }  // namespace eng
