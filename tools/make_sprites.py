@@ -1256,6 +1256,22 @@ def ic_exit(c):
             poly([(58, 28), (70, 40), (58, 52)], fill=c, stroke=c, stroke_width=4, stroke_linejoin="round")]
 
 
+def ic_pause(c):
+    return [rect(22, 16, 13, 48, 4, fill=c), rect(45, 16, 13, 48, 4, fill=c)]
+
+
+def ic_save(c):
+    return [path("M40 12 L40 46", stroke=c, stroke_width=8, stroke_linecap="round"),
+            poly([(25, 36), (40, 52), (55, 36)], fill=c, stroke=c, stroke_width=5, stroke_linejoin="round"),
+            path("M14 50 L14 66 L66 66 L66 50", stroke=c, stroke_width=7, fill="none", stroke_linecap="round",
+                 stroke_linejoin="round")]
+
+
+def ic_replay(c):
+    return [rect(10, 18, 60, 44, 7, fill="none", stroke=c, stroke_width=6),
+            poly([(33, 29), (51, 40), (33, 51)], fill=c, stroke=c, stroke_width=4, stroke_linejoin="round")]
+
+
 ICONS = {
     "icon_sound": (ic_sound, "speaker (sound on)"),
     "icon_sound_off": (ic_sound_off, "speaker with cross (sound off)"),
@@ -1271,6 +1287,9 @@ ICONS = {
     "icon_play": (ic_play, "play triangle"),
     "icon_policy": (ic_policy, "shield with tick (privacy policy)"),
     "icon_exit": (ic_exit, "door with arrow out"),
+    "icon_pause": (ic_pause, "two bars (pause)"),
+    "icon_save": (ic_save, "arrow down into a tray (save)"),
+    "icon_replay": (ic_replay, "play triangle in a screen (watch a replay)"),
 }
 
 
