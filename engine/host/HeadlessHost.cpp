@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/host/FrameSteps.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/net/Http.h"
@@ -36,7 +37,7 @@ void HeadlessHost::Frame(float seconds) {
     Input::SetPointer(pointer_, scroll_);
     scroll_ = 0;
     Http::Poll();
-    World::Step(seconds);
+    FrameSteps::Run(seconds);
     Input::Clear();
 }
 

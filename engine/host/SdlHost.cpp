@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/host/FrameSteps.h"
 #include "engine/host/DesktopWindow.h"
 #include "engine/host/DisplayCheck.h"
 #include "engine/host/DisplayLoss.h"
@@ -230,7 +231,7 @@ int RunWindow(const HostOptions& o) {
         Input::SetPointer(pointer, wheel);
         wheel = 0;
         Http::Poll();
-        World::Step(static_cast<float>(dt));
+        FrameSteps::Run(static_cast<float>(dt));
         ++framesStepped;
         bool presented = false;
         if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {

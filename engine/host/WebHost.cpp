@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/host/FrameSteps.h"
 #include "engine/host/SdlEvents.h"
 #include "engine/host/SdlHost.h"
 #include "engine/host/SdlTextInput.h"
@@ -134,7 +135,7 @@ void Step(WebLoop& l, double now) {
     Input::SetPointer(l.pointer, l.wheel);
     l.wheel = 0;
     Http::Poll();
-    World::Step(static_cast<float>(dt));
+    FrameSteps::Run(static_cast<float>(dt));
     l.renderer->Collect();
     if (force) l.renderer->ForceRedraw();
     if (l.renderer->NeedsDraw()) {
