@@ -3,6 +3,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct HttpExchange {
     std::string client;  // the peer's address
     std::string method;
     std::string target;  // path and query as sent
+    std::string body;
 };
 
 struct HttpAnswer {
@@ -27,9 +29,14 @@ struct HttpAnswer {
 // What a session asks of the server it belongs to.
 class SessionHost {
 public:
+    using Reply = std::function<void(HttpAnswer)>;
+
     virtual ~SessionHost() = default;
-    // The answer to one whole request; may wait for the store.
-    virtual HttpAnswer Answer(const HttpExchange& exchange) = 0;
+    // Answers one whole request by calling `reply` once, from any thread, at once or later (a
+    // request that waits for a worker holds no thread meanwhile). May wait for the store.
+    virtual void Answer(HttpExchange exchange, Reply reply) = 0;
+    // The largest body a request for `target` may carry.
+    virtual uint64_t BodyLimit(std::string_view target) const = 0;
     // The connection has closed, having answered `answered` requests.
     virtual void Ended(const std::string& client, int answered) = 0;
 };
@@ -45,7 +52,7 @@ public:
         std::chrono::milliseconds deadline;
         int requestsPerConnection;
         uint32_t headerBytes;
-        uint64_t bodyBytes;
+        uint64_t largestBodyBytes;  // of any path; each path's own comes from its host
     };
 
     HttpSession(boost::asio::ip::tcp::socket socket, std::string client, SessionHost& host,
@@ -56,7 +63,9 @@ public:
 
 private:
     void ReadRequest();
+    void OnHeader(boost::beast::error_code ec);
     void OnRead(boost::beast::error_code ec);
+    bool ReadFailed(boost::beast::error_code ec);
     void Write(HttpAnswer answer, bool keepAlive, unsigned version);
     void OnWrite(boost::beast::error_code ec, bool keepAlive);
     void Close();

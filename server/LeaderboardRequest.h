@@ -6,9 +6,10 @@
 namespace lbserver {
 
 enum class RequestKind {
-    SendScore,  // "send_score": records the score
-    ThreeTab,   // "get_send_score_three_tab": records the score, answers the first page of every period
-    MoreRank,   // "get_more_rank": one page of one period
+    SendScore,   // "send_score": records the score
+    ThreeTab,    // "get_send_score_three_tab": records the score, answers the first page of every period
+    MoreRank,    // "get_more_rank": one page of one period
+    SendReplay,  // "send_replay": records the score once the replay in the body has been played again
 };
 
 // What a request asks for, after every parameter has been checked.
@@ -24,8 +25,9 @@ struct LeaderboardRequest {
     int avt = 0;
     int take = 10;
     int page = 0;
-    int type = 0;    // period of get_more_rank: 0 today, 1 this week, 2 all time
-    int around = 4;  // checked, not used: rows are numbered by the game from their place in the list
+    int type = 0;           // period of get_more_rank: 0 today, 1 this week, 2 all time
+    int around = 4;         // checked, not used: rows are numbered by the game from their place in the list
+    bool verified = false;  // the score came with a replay that played again to it
 };
 
 // One row of a period, best first.
@@ -34,7 +36,8 @@ struct PlayerRow {
     std::string playerName;
     int64_t score = 0;
     int avt = 0;
-    int64_t rank = 0;  // 1 = best
+    int64_t rank = 0;       // 1 = best
+    bool verified = false;  // this score's replay was played again
 };
 
 // One period as seen by one player: their own score and place (0 and 0 when they have none yet)

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "QueryParser.h"
 #include "Replies.h"
 #include "RequestLog.h"
 
@@ -21,6 +22,8 @@ constexpr int REQUESTS_PER_CONNECTION = 1000;
 constexpr const char* METRICS_TYPE = "text/plain; version=0.0.4";
 constexpr uint32_t MAX_HEADER_BYTES = 8192;
 constexpr uint64_t MAX_BODY_BYTES = 1024;
+constexpr const char* REPLAY_PATH = "/send_replay";
+constexpr int BUSY_RETRY_SECONDS = 30;
 // The library's default is small; a burst of new players would then wait for retried connects.
 constexpr int LISTEN_BACKLOG = 1024;
 
@@ -46,18 +49,35 @@ std::optional<RequestKind> KindOf(std::string_view path) {
     return std::nullopt;
 }
 
+CheckerLimits LimitsOf(const ServerOptions& o) {
+    CheckerLimits limits;
+    limits.cpuSeconds = o.verifyCpuSeconds;
+    limits.memoryMb = o.verifyMemoryMb;
+    limits.addressSpaceMb = o.verifyAddressSpaceMb;
+    limits.wallClock = std::chrono::seconds(o.verifyTimeoutSeconds);
+    return limits;
+}
+
+Ranking RankingOf(const ServerOptions& o) {
+    return o.verifiedOnly ? Ranking::VerifiedOnly : Ranking::All;
+}
+
 }  // namespace
 
 LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& store, const Clock& clock)
     : options_(options),
       health_(store),
-      service_(store, clock, health_),
+      service_(store, clock, health_, RankingOf(options)),
       limiter_(options.rateLimit),
       connections_(options.connectionsPerAddress, options.maxConnections),
       sessionLimits_{std::chrono::milliseconds(options.requestTimeoutSeconds * 1000), REQUESTS_PER_CONNECTION,
-                     MAX_HEADER_BYTES, MAX_BODY_BYTES},
+                     MAX_HEADER_BYTES,
+                     std::max<uint64_t>(MAX_BODY_BYTES, static_cast<uint64_t>(options.replayMaxBytes))},
       loops_(MakeLoops(options.threads)),
-      acceptor_(*loops_[0]) {}
+      acceptor_(*loops_[0]),
+      checker_(options.verifier.empty() ? DefaultVerifierPath() : options.verifier, LimitsOf(options)),
+      judge_(options.boards),
+      verifications_(options.verifyWorkers, options.verifyQueue, options.verifyPerAddress) {}
 
 LeaderboardServer::~LeaderboardServer() {
     Stop();
@@ -116,8 +136,11 @@ void LeaderboardServer::Accept() {
     });
 }
 
-HttpAnswer LeaderboardServer::Answer(const HttpExchange& exchange) {
-    auto start = std::chrono::steady_clock::now();
+void LeaderboardServer::Answer(HttpExchange exchange, Reply reply) {
+    TimePoint start = std::chrono::steady_clock::now();
+    if (PathOf(exchange.target) == REPLAY_PATH && exchange.method == "POST") {
+        return AnswerReplay(std::move(exchange), start, std::move(reply));
+    }
     std::string ime;
     HttpAnswer answer;
     try {
@@ -125,12 +148,68 @@ HttpAnswer LeaderboardServer::Answer(const HttpExchange& exchange) {
     } catch (const std::exception&) {
         answer = {500, ErrorReply(500, "internal error"), {}};
     }
+    Finish(exchange, std::move(answer), ime, start, reply);
+}
+
+uint64_t LeaderboardServer::BodyLimit(std::string_view target) const {
+    return PathOf(target) == REPLAY_PATH ? static_cast<uint64_t>(options_.replayMaxBytes) : MAX_BODY_BYTES;
+}
+
+void LeaderboardServer::Finish(const HttpExchange& exchange, HttpAnswer answer, const std::string& ime,
+                               TimePoint start, const Reply& reply) {
     AddCommonHeaders(answer);
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::string path(PathOf(exchange.target));
     metrics_.Request(path, answer.status, took.count());
     LogRequest(exchange.client, exchange.method, path, answer.status, took.count() * 1000, ime);
-    return answer;
+    reply(std::move(answer));
+}
+
+std::optional<HttpAnswer> LeaderboardServer::RateLimited(const std::string& client) {
+    if (limiter_.Allow(client)) return std::nullopt;
+    metrics_.RateLimited();
+    return HttpAnswer{429,
+                      ErrorReply(429, "too many requests; try again later"),
+                      {{"Retry-After", std::to_string(limiter_.SecondsUntilNext())}}};
+}
+
+void LeaderboardServer::AnswerReplay(HttpExchange exchange, TimePoint start, Reply reply) {
+    std::optional<HttpAnswer> refused = RateLimited(exchange.client);
+    QueryParseResult parsed;
+    if (!refused) {
+        parsed = ParseLeaderboardQuery(RequestKind::SendReplay, QueryOf(exchange.target));
+        if (!parsed.request) refused = HttpAnswer{400, ErrorReply(400, parsed.error), {}};
+    }
+    if (!refused && !judge_.Knows(parsed.request->nameGame))
+        refused = HttpAnswer{422, ErrorReply(422, "no replays are checked for this board"), {}};
+    if (refused) return Finish(exchange, std::move(*refused), "", start, reply);
+    LeaderboardRequest claim = *parsed.request;
+    std::string client = exchange.client;
+    auto job = [this, exchange, claim, start, reply] { CheckReplay(exchange, claim, start, reply); };
+    VerificationQueue::Admission admission = verifications_.Submit(client, std::move(job));
+    if (admission == VerificationQueue::Admission::Accepted) return;
+    metrics_.Verification(VerifyOutcome::Busy, 0);
+    bool mine = admission == VerificationQueue::Admission::AddressBusy;
+    HttpAnswer busy{
+        mine ? 429 : 503,
+        ErrorReply(mine ? 429 : 503, mine ? "your replays are still being checked; try again later"
+                                          : "too many replays are being checked; try again later"),
+        {{"Retry-After", std::to_string(BUSY_RETRY_SECONDS)}}};
+    Finish(exchange, std::move(busy), claim.ime, start, reply);
+}
+
+void LeaderboardServer::CheckReplay(const HttpExchange& exchange, const LeaderboardRequest& claim,
+                                    TimePoint start, const Reply& reply) {
+    CheckRun run = checker_.Run(exchange.body);
+    Judgement judgement = judge_.Judge(claim, run);
+    metrics_.Verification(judgement.outcome, run.cpuSeconds);
+    HttpAnswer answer{judgement.status, ErrorReply(judgement.status, judgement.reason), {}};
+    if (judgement.outcome == VerifyOutcome::Verified) {
+        ServiceReply recorded = service_.RecordVerified(claim);
+        if (recorded.status == 503) metrics_.StoreError();
+        answer = {recorded.status, std::move(recorded.body), {}};
+    }
+    Finish(exchange, std::move(answer), claim.ime, start, reply);
 }
 
 void LeaderboardServer::Ended(const std::string& client, int answered) {
@@ -141,18 +220,16 @@ void LeaderboardServer::Ended(const std::string& client, int answered) {
 
 HttpAnswer LeaderboardServer::Route(const HttpExchange& exchange, std::string& ime) {
     std::string_view path = PathOf(exchange.target);
+    if (path == REPLAY_PATH) return {405, ErrorReply(405, "a replay is sent with POST"), {}};
     if (exchange.method != "GET") return {405, ErrorReply(405, "only GET is served"), {}};
     // Health probes come from the load balancer, not players.
     if (path == "/health") return Health();
-    if (!limiter_.Allow(exchange.client)) {
-        metrics_.RateLimited();
-        return {429,
-                ErrorReply(429, "too many requests; try again later"),
-                {{"Retry-After", std::to_string(limiter_.SecondsUntilNext())}}};
-    }
+    if (std::optional<HttpAnswer> limited = RateLimited(exchange.client)) return *limited;
     std::optional<RequestKind> kind = KindOf(path);
-    if (path == "/metrics")
-        return {200, metrics_.Text(connections_.Open()), {{"Content-Type", METRICS_TYPE}}};
+    if (path == "/metrics") {
+        Metrics::Checks checks{verifications_.Running(), verifications_.Waiting()};
+        return {200, metrics_.Text(connections_.Open(), checks), {{"Content-Type", METRICS_TYPE}}};
+    }
     if (!kind) return {404, ErrorReply(404, "unknown path"), {}};
     ServiceReply reply = service_.Handle(*kind, QueryOf(exchange.target));
     ime = reply.ime;

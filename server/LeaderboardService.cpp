@@ -23,13 +23,26 @@ Submission MakeSubmission(const LeaderboardRequest& r, int64_t now) {
     s.score = r.score;
     s.periods = PeriodsAt(now);
     s.sentAt = now;
+    s.verified = r.verified;
     return s;
 }
 
 }  // namespace
 
-LeaderboardService::LeaderboardService(ScoreStore& store, const Clock& clock, StoreHealth& health)
-    : store_(store), clock_(clock), health_(health) {}
+LeaderboardService::LeaderboardService(ScoreStore& store, const Clock& clock, StoreHealth& health,
+                                       Ranking ranking)
+    : store_(store), clock_(clock), health_(health), ranking_(ranking) {}
+
+ServiceReply LeaderboardService::RecordVerified(LeaderboardRequest claim) {
+    claim.kind = RequestKind::SendReplay;
+    claim.verified = true;
+    try {
+        return Answer(claim);
+    } catch (const StoreError& e) {
+        std::cerr << "store: " << e.what() << "\n";
+        return {503, ErrorReply(503, "the leaderboard store is unavailable"), claim.ime};
+    }
+}
 
 ServiceReply LeaderboardService::Handle(RequestKind kind, std::string_view rawQuery) {
     QueryParseResult parsed = ParseLeaderboardQuery(kind, rawQuery);
@@ -50,14 +63,16 @@ ServiceReply LeaderboardService::Answer(const LeaderboardRequest& request) {
     std::array<Period, 3> periods = PeriodsAt(now);
     if (request.kind == RequestKind::MoreRank) {
         int64_t offset = int64_t{request.page} * request.take;
-        std::vector<TabResult> tabs =
-            store_.ReadTabs(request.nameGame, request.ime, {periods[request.type].key}, offset, request.take);
+        std::vector<TabResult> tabs = store_.ReadTabs(
+            request.nameGame, request.ime, {periods[request.type].key}, offset, request.take, ranking_);
         return {200, MoreRankReply(tabs.at(0)), ""};
     }
     Submit(MakeSubmission(request, now));
     if (request.kind == RequestKind::SendScore) return {200, OkReply(), ""};
-    std::vector<TabResult> tabs = store_.ReadTabs(
-        request.nameGame, request.ime, {periods[0].key, periods[1].key, periods[2].key}, 0, request.take);
+    if (request.kind == RequestKind::SendReplay) return {200, VerifiedReply(), request.ime};
+    std::vector<TabResult> tabs =
+        store_.ReadTabs(request.nameGame, request.ime, {periods[0].key, periods[1].key, periods[2].key}, 0,
+                        request.take, ranking_);
     return {200, ThreeTabReply(tabs), ""};
 }
 

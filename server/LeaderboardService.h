@@ -26,10 +26,13 @@ struct ServiceReply {
 // the list, so rows around the player would be numbered wrongly.
 class LeaderboardService {
 public:
-    // Every write's outcome goes to `health`.
-    LeaderboardService(ScoreStore& store, const Clock& clock, StoreHealth& health);
+    // Every write's outcome goes to `health`. `ranking` is what the read paths show.
+    LeaderboardService(ScoreStore& store, const Clock& clock, StoreHealth& health,
+                       Ranking ranking = Ranking::All);
 
     ServiceReply Handle(RequestKind kind, std::string_view rawQuery);
+    // A score whose replay played again to it ("send_replay", once checked).
+    ServiceReply RecordVerified(LeaderboardRequest claim);
 
 private:
     ServiceReply Answer(const LeaderboardRequest& request);
@@ -39,6 +42,7 @@ private:
     ScoreStore& store_;
     const Clock& clock_;
     StoreHealth& health_;
+    Ranking ranking_;
     std::atomic<int64_t> lastDropDay_{-1};
 };
 

@@ -6,8 +6,8 @@ namespace lbserver {
 
 namespace {
 
-const char* const KNOWN_PATHS[] = {"/send_score", "/get_send_score_three_tab", "/get_more_rank", "/health",
-                                   "/metrics"};
+const char* const KNOWN_PATHS[] = {
+    "/send_score", "/get_send_score_three_tab", "/get_more_rank", "/health", "/metrics", "/send_replay"};
 
 std::string Label(const std::string& path) {
     for (const char* known : KNOWN_PATHS) {
@@ -38,7 +38,13 @@ void Metrics::Request(const std::string& path, int status, double seconds) {
     durationSum_ += seconds;
 }
 
-std::string Metrics::Text(int connectionsOpen) const {
+void Metrics::Verification(VerifyOutcome outcome, double cpuSeconds) {
+    std::lock_guard lock(mutex_);
+    ++verifications_[static_cast<size_t>(outcome)];
+    verifyCpuSeconds_ += cpuSeconds;
+}
+
+std::string Metrics::Text(int connectionsOpen, Checks checks) const {
     std::string out;
     std::lock_guard lock(mutex_);
     Header(out, "mirrowen_requests_total", "counter", "Requests answered, by path and status.");
@@ -63,6 +69,19 @@ std::string Metrics::Text(int connectionsOpen) const {
     out += "mirrowen_connections_refused_total " + std::to_string(connectionsRefused_.load()) + "\n";
     Header(out, "mirrowen_connections_open", "gauge", "Client connections open now.");
     out += "mirrowen_connections_open " + std::to_string(connectionsOpen) + "\n";
+    Header(out, "mirrowen_verifications_total", "counter",
+           "Replays handed in, by the outcome of their check.");
+    for (int i = 0; i < VERIFY_OUTCOMES; ++i) {
+        out += std::string("mirrowen_verifications_total{outcome=\"") +
+               OutcomeLabel(static_cast<VerifyOutcome>(i)) + "\"} " +
+               std::to_string(verifications_[static_cast<size_t>(i)]) + "\n";
+    }
+    Header(out, "mirrowen_verification_cpu_seconds_total", "counter", "CPU time the replay checker used.");
+    out += "mirrowen_verification_cpu_seconds_total " + Number(verifyCpuSeconds_) + "\n";
+    Header(out, "mirrowen_verifications_running", "gauge", "Replay checks running now.");
+    out += "mirrowen_verifications_running " + std::to_string(checks.running) + "\n";
+    Header(out, "mirrowen_verifications_waiting", "gauge", "Replay checks waiting for a worker.");
+    out += "mirrowen_verifications_waiting " + std::to_string(checks.waiting) + "\n";
     return out;
 }
 

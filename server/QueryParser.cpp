@@ -219,7 +219,8 @@ QueryParseResult ParseLeaderboardQuery(RequestKind kind, std::string_view rawQue
     check.Text("name_game", true, QueryLimits::MAX_NAME_GAME_BYTES, IsPlainId, request.nameGame);
     check.Text("mode_game", false, QueryLimits::MAX_MODE_GAME_BYTES, IsPlainId, request.modeGame);
     request.hasScore =
-        check.Integer("score", kind == RequestKind::SendScore, 0, QueryLimits::MAX_SCORE, request.score);
+        check.Integer("score", kind == RequestKind::SendScore || kind == RequestKind::SendReplay, 0,
+                      QueryLimits::MAX_SCORE, request.score);
     request.hasAvt = check.SmallInteger("avt", false, 0, QueryLimits::MAX_AVT, request.avt);
     check.SmallInteger("take", false, 1, QueryLimits::MAX_TAKE, request.take);
     check.SmallInteger("page", kind == RequestKind::MoreRank, 0, QueryLimits::MAX_PAGE, request.page);

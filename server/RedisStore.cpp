@@ -46,13 +46,16 @@ end
 return 1
 )lua";
 
-// KEYS: names, avt, then a sorted set and its member hash per period. ARGV: ime, offset, take.
-// Answers {own avt, {{own score, own place, {ime, score, name, avt, ...}} per period}}, all texts.
+// KEYS: names, avt, then per period a sorted set and its member hash, followed, when ARGV[4] is
+// '1', by the verified ranking's pair, against which each row is marked. ARGV: ime, offset, take,
+// marks. Answers {own avt, {{own score, own place, {ime, score, name, avt, verified, ...}} per
+// period}}, all texts; verified is '1', '0', or '' when not marked.
 const char* const READ_SCRIPT = R"lua(
-local ime, first, take = ARGV[1], tonumber(ARGV[2]), tonumber(ARGV[3])
+local ime, first, take, marks = ARGV[1], tonumber(ARGV[2]), tonumber(ARGV[3]), ARGV[4] == '1'
+local per = marks and 4 or 2
 local tabs = {}
-for i = 0, (#KEYS - 2) / 2 - 1 do
-  local z, m = KEYS[3 + i * 2], KEYS[4 + i * 2]
+for i = 0, (#KEYS - 2) / per - 1 do
+  local z, m = KEYS[3 + i * per], KEYS[4 + i * per]
   local score, place = '0', '0'
   local mine = redis.call('HGET', m, ime)
   if mine then
@@ -66,17 +69,25 @@ for i = 0, (#KEYS - 2) / 2 - 1 do
   local found = redis.call('ZRANGE', z, first, first + take - 1, 'WITHSCORES')
   local ids = {}
   for j = 1, #found, 2 do ids[#ids + 1] = string.sub(found[j], 17) end
-  local names, avts = {}, {}
+  local names, avts, checked = {}, {}, {}
   if #ids > 0 then
     names = redis.call('HMGET', KEYS[1], unpack(ids))
     avts = redis.call('HMGET', KEYS[2], unpack(ids))
+    if marks then checked = redis.call('HMGET', KEYS[6 + i * per], unpack(ids)) end
   end
   local rows = {}
   for j = 1, #ids do
+    local verified = ''
+    if marks then
+      verified = '0'
+      local vs = checked[j] and redis.call('ZSCORE', KEYS[5 + i * per], checked[j])
+      if vs and tonumber(vs) == tonumber(found[j * 2]) then verified = '1' end
+    end
     rows[#rows + 1] = ids[j]
     rows[#rows + 1] = tostring(-tonumber(found[j * 2]))
     rows[#rows + 1] = names[j] or ''
     rows[#rows + 1] = avts[j] or '0'
+    rows[#rows + 1] = verified
   end
   tabs[#tabs + 1] = {score, place, rows}
 end
@@ -107,6 +118,14 @@ std::string BoardKey(const std::string& board, const std::string& what) {
     return "mw:{" + board + "}:" + what;
 }
 
+// The keys of one period's ranking: of all scores, or ("v:") of the verified ones.
+void AddRankingKeys(std::vector<std::string>& args, const std::string& board, const std::string& period,
+                    bool verified) {
+    std::string prefix = verified ? "v:" + period : period;
+    args.push_back(BoardKey(board, prefix + ":z"));
+    args.push_back(BoardKey(board, prefix + ":m"));
+}
+
 int64_t Number(const redisReply* reply) {
     if (!reply) return 0;
     if (reply->type == REDIS_REPLY_INTEGER) return reply->integer;
@@ -134,19 +153,20 @@ int64_t Lifetime(const Period& period, int64_t now) {
     return std::max<int64_t>(period.expiresAt - now, 1);
 }
 
-TabResult ReadTab(const redisReply* tab, int64_t offset, int avt) {
+TabResult ReadTab(const redisReply* tab, int64_t offset, int avt, bool allVerified) {
     TabResult result;
     result.score = Number(Element(tab, 0));
     result.position = Number(Element(tab, 1));
     result.avt = avt;
     const redisReply* rows = Element(tab, 2);
-    for (size_t i = 0; i + 3 < Count(rows); i += 4) {
+    for (size_t i = 0; i + 4 < Count(rows); i += 5) {
         PlayerRow row;
         row.ime = Text(Element(rows, i));
         row.score = Number(Element(rows, i + 1));
         row.playerName = Text(Element(rows, i + 2));
         if (row.playerName.empty()) row.playerName = "Player";
         row.avt = static_cast<int>(Number(Element(rows, i + 3)));
+        row.verified = allVerified || Text(Element(rows, i + 4)) == "1";
         row.rank = offset + static_cast<int64_t>(result.players.size()) + 1;
         result.players.push_back(std::move(row));
     }
@@ -163,17 +183,21 @@ RedisStore::RedisStore(std::string host, int port)
 }
 
 bool RedisStore::Submit(const Submission& s) {
-    std::vector<std::string> args = {std::to_string(3 + 2 * s.periods.size()), BoardKey(s.board, "names"),
+    // A verified score enters the verified ranking too: its pairs follow, with their lifetimes.
+    size_t rankings = s.periods.size() * (s.verified ? 2 : 1);
+    std::vector<std::string> args = {std::to_string(3 + 2 * rankings), BoardKey(s.board, "names"),
                                      BoardKey(s.board, "avt"), BoardKey(s.board, "seq")};
-    for (const Period& period : s.periods) {
-        args.push_back(BoardKey(s.board, period.key + ":z"));
-        args.push_back(BoardKey(s.board, period.key + ":m"));
+    for (const Period& period : s.periods) AddRankingKeys(args, s.board, period.key, false);
+    if (s.verified) {
+        for (const Period& period : s.periods) AddRankingKeys(args, s.board, period.key, true);
     }
     args.push_back(s.ime);
     args.push_back(std::to_string(s.hasScore && s.score > 0 ? s.score : -1));
     args.push_back(s.playerName);
     args.push_back(std::to_string(s.hasAvt ? s.avt : -1));
-    for (const Period& period : s.periods) args.push_back(std::to_string(Lifetime(period, s.sentAt)));
+    for (size_t i = 0; i < rankings; ++i) {
+        args.push_back(std::to_string(Lifetime(s.periods[i % s.periods.size()], s.sentAt)));
+    }
     static const std::string SHA = Sha1Hex(SUBMIT_SCRIPT);
     // The script may run twice (a reply lost with its connection): a second run changes nothing.
     WithRedis([&](RedisConnection& redis) { return RunScript(redis, SUBMIT_SCRIPT, SHA, args); });
@@ -182,23 +206,26 @@ bool RedisStore::Submit(const Submission& s) {
 
 std::vector<TabResult> RedisStore::ReadTabs(const std::string& board, const std::string& ime,
                                             const std::vector<std::string>& periodKeys, int64_t offset,
-                                            int take) {
-    std::vector<std::string> args = {std::to_string(2 + 2 * periodKeys.size()), BoardKey(board, "names"),
-                                     BoardKey(board, "avt")};
+                                            int take, Ranking ranking) {
+    const bool onlyVerified = ranking == Ranking::VerifiedOnly;
+    std::vector<std::string> args = {"", BoardKey(board, "names"), BoardKey(board, "avt")};
     for (const std::string& period : periodKeys) {
-        args.push_back(BoardKey(board, period + ":z"));
-        args.push_back(BoardKey(board, period + ":m"));
+        AddRankingKeys(args, board, period, onlyVerified);
+        if (!onlyVerified) AddRankingKeys(args, board, period, true);
     }
+    args[0] = std::to_string(args.size() - 1);
     args.push_back(ime);
     args.push_back(std::to_string(offset));
     args.push_back(std::to_string(take));
+    args.push_back(onlyVerified ? "0" : "1");
     static const std::string SHA = Sha1Hex(READ_SCRIPT);
     RedisConnection::Reply reply =
         WithRedis([&](RedisConnection& redis) { return RunScript(redis, READ_SCRIPT, SHA, args); });
     int avt = static_cast<int>(Number(Element(reply.get(), 0)));
     const redisReply* tabs = Element(reply.get(), 1);
     std::vector<TabResult> results;
-    for (size_t i = 0; i < periodKeys.size(); ++i) results.push_back(ReadTab(Element(tabs, i), offset, avt));
+    for (size_t i = 0; i < periodKeys.size(); ++i)
+        results.push_back(ReadTab(Element(tabs, i), offset, avt, onlyVerified));
     return results;
 }
 

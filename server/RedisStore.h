@@ -14,7 +14,8 @@ namespace lbserver {
 // per player, scored by minus the score so ascending order is best first; the member is the
 // zero-padded arrival number followed by the device id, so equal scores order by who got there
 // first. A hash beside it ("...:m") maps the device id to its member. Names and avatars live in
-// "mw:{BOARD}:names" and "mw:{BOARD}:avt". Day and week keys expire on their own, their lifetimes counted on
+// "mw:{BOARD}:names" and "mw:{BOARD}:avt". Verified scores are ranked again in a pair of their own
+// ("mw:{BOARD}:v:d:2026-12-25:z" and ":m"). Day and week keys expire on their own, their lifetimes counted on
 // the server's clock. Every update and every read is one Lua script, atomic across instances; the braces keep
 // a leaderboard's keys in one cluster slot.
 class RedisStore : public ScoreStore {
@@ -23,8 +24,8 @@ public:
 
     bool Submit(const Submission& submission) override;
     std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,
-                                    const std::vector<std::string>& periodKeys, int64_t offset,
-                                    int take) override;
+                                    const std::vector<std::string>& periodKeys, int64_t offset, int take,
+                                    Ranking ranking) override;
     bool Healthy() override;
     void ProbeWrite() override;
     void DropExpired(int64_t) override {}

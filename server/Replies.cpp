@@ -24,6 +24,7 @@ Json Players(const std::vector<PlayerRow>& rows) {
         player["avt"] = row.avt;
         player["rank"] = row.rank;
         player["position"] = row.rank;
+        player["verified"] = row.verified;
         players.push_back(std::move(player));
     }
     return players;
@@ -62,6 +63,12 @@ std::string MoreRankReply(const TabResult& tab) {
 
 std::string OkReply() {
     return Dump(Header(200, "ok"));
+}
+
+std::string VerifiedReply() {
+    Json json = Header(200, "ok");
+    json["verified"] = true;
+    return Dump(json);
 }
 
 std::string ErrorReply(int status, const std::string& message) {

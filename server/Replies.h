@@ -16,6 +16,8 @@ std::string MoreRankReply(const TabResult& tab);
 
 // {"status":200,"message":"ok"}
 std::string OkReply();
+// The answer to a replay that played again to the score claimed.
+std::string VerifiedReply();
 
 // {"status":400,"message":"score must be a whole number"}
 std::string ErrorReply(int status, const std::string& message);

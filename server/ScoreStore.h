@@ -21,8 +21,13 @@ struct Submission {
     bool hasScore = false;  // only a score above 0 enters a period
     int64_t score = 0;
     std::array<Period, 3> periods;
-    int64_t sentAt = 0;  // the server's clock when it came; periods expire relative to it
+    int64_t sentAt = 0;     // the server's clock when it came; periods expire relative to it
+    bool verified = false;  // its replay played again to it: it also enters the verified ranking
 };
+
+// Which scores a read ranks: all of them (each row says whether its score was verified), or
+// only the verified ones.
+enum class Ranking { All, VerifiedOnly };
 
 // The store is unreachable or failed; the request is answered with 503.
 class StoreError : public std::runtime_error {
@@ -34,7 +39,8 @@ public:
 //
 // Order within a period: higher score first; equal scores in the order they were reached (a
 // player who raises their score takes the place of that moment). A score replaces the player's
-// score of a period only when it is higher.
+// score of a period only when it is higher. Each period has two rankings: of all scores, and of
+// verified scores only; a verified score enters both.
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
@@ -42,10 +48,11 @@ public:
     // True when it wrote to the store (false: nothing had changed).
     virtual bool Submit(const Submission& submission) = 0;
 
-    // For each period key: `ime`'s own score and place, and the rows [offset, offset + take).
+    // For each period key: `ime`'s own score and place, and the rows [offset, offset + take), of
+    // `ranking`. A row of all scores is marked verified when its score is the player's verified one.
     virtual std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,
                                             const std::vector<std::string>& periodKeys, int64_t offset,
-                                            int take) = 0;
+                                            int take, Ranking ranking) = 0;
 
     // True when the store answers (the health path).
     virtual bool Healthy() = 0;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -47,6 +48,20 @@ bool SetStore(const std::string& value, ServerOptions& o, std::string& error) {
     return true;
 }
 
+bool SetBoard(const std::string& value, ServerOptions& o, std::string& error) {
+    size_t eq = value.rfind(':');
+    int type = 0;
+    if (eq == std::string::npos || eq == 0 ||
+        !SetInt("--board", value.substr(eq + 1), 0, 1 << 30, type, error)) {
+        error = "--board needs NAME_GAME:TYPE";
+        return false;
+    }
+    if (!o.boardsGiven) o.boards.clear();
+    o.boardsGiven = true;
+    o.boards[value.substr(0, eq)] = type;
+    return true;
+}
+
 using Setter = std::function<bool(const std::string&, ServerOptions&, std::string&)>;
 
 const std::map<std::string, Setter>& Setters() {
@@ -76,6 +91,17 @@ const std::map<std::string, Setter>& Setters() {
          number("--connections-per-address", &ServerOptions::connectionsPerAddress, 1, 1000000)},
         {"--max-connections", number("--max-connections", &ServerOptions::maxConnections, 1, 1000000)},
         {"--request-timeout", number("--request-timeout", &ServerOptions::requestTimeoutSeconds, 1, 3600)},
+        {"--verifier", text(&ServerOptions::verifier)},
+        {"--board", SetBoard},
+        {"--replay-max-bytes", number("--replay-max-bytes", &ServerOptions::replayMaxBytes, 1024, 16 << 20)},
+        {"--verify-cpu-seconds", number("--verify-cpu-seconds", &ServerOptions::verifyCpuSeconds, 1, 600)},
+        {"--verify-memory-mb", number("--verify-memory-mb", &ServerOptions::verifyMemoryMb, 8, 65536)},
+        {"--verify-address-space-mb",
+         number("--verify-address-space-mb", &ServerOptions::verifyAddressSpaceMb, 0, 1 << 20)},
+        {"--verify-timeout", number("--verify-timeout", &ServerOptions::verifyTimeoutSeconds, 1, 3600)},
+        {"--verify-workers", number("--verify-workers", &ServerOptions::verifyWorkers, 1, 256)},
+        {"--verify-queue", number("--verify-queue", &ServerOptions::verifyQueue, 0, 100000)},
+        {"--verify-per-address", number("--verify-per-address", &ServerOptions::verifyPerAddress, 1, 1000)},
     };
     return setters;
 }
@@ -87,6 +113,10 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             options.help = true;
+            continue;
+        }
+        if (args[i] == "--verified-only") {
+            options.verifiedOnly = true;
             continue;
         }
         auto it = Setters().find(args[i]);
@@ -125,6 +155,22 @@ std::string ServerUsage() {
            "                       open-file limit allows)\n"
            "  --request-timeout S  seconds a whole request may take to arrive, from the connection\n"
            "                       or the previous reply (default 10)\n"
+           "  --verified-only      the rankings show only scores whose replay was checked\n"
+           "  --verifier FILE      the replay checker (default: mirrowen-verify beside this program)\n"
+           "  --board NAME:TYPE    replays for board NAME must be games of TYPE; repeat for each board\n"
+           "                       (default: the game's four boards)\n"
+           "  --replay-max-bytes N largest replay /send_replay takes (default 131072)\n"
+           "  --verify-cpu-seconds S\n"
+           "                       CPU time one check may use (default 2)\n"
+           "  --verify-memory-mb N resident memory one check may use (default 256)\n"
+           "  --verify-address-space-mb N\n"
+           "                       address space one check may map (default 1024; 0: no cap, for\n"
+           "                       checkers built with a sanitizer)\n"
+           "  --verify-timeout S   wall-clock seconds one check may take (default 5)\n"
+           "  --verify-workers N   checks running at once (default 2)\n"
+           "  --verify-queue N     checks waiting for a worker, in all (default 32)\n"
+           "  --verify-per-address N\n"
+           "                       checks running or waiting for one client address (default 2)\n"
            "mirrowen-leaderboard backup --db FILE OUT\n"
            "                       copy the SQLite store FILE to OUT, while a server may be writing\n";
 }
@@ -134,6 +180,13 @@ std::string DefaultDatabasePath() {
     const char* home = std::getenv("HOME");
     std::string base = (xdg && *xdg) ? xdg : std::string(home && *home ? home : ".") + "/.local/share";
     return base + "/mirrowen/leaderboard.sqlite";
+}
+
+std::string DefaultVerifierPath() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "mirrowen-verify";
+    return (self.parent_path() / "mirrowen-verify").string();
 }
 
 }  // namespace lbserver

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,23 @@ struct ServerOptions {
     int connectionsPerAddress = 32;
     int maxConnections = 10000;
     int requestTimeoutSeconds = 10;  // for a whole request, from the accept or the previous reply
+    // Replays: checked by running `verifier` on each, in a process of its own under these caps.
+    std::string verifier;  // empty: mirrowen-verify beside this program
+    bool verifiedOnly = false;
+    // The game type each board's replays are of; --board replaces the game's own boards.
+    std::map<std::string, int> boards = {{"PravoliteTarnel", 8},
+                                         {"PravoliteRTarnel", 9},
+                                         {"Block_quorvat_jewelcu", 10},
+                                         {"PravoliteBTarnel", 11}};
+    bool boardsGiven = false;
+    int replayMaxBytes = 131072;
+    int verifyCpuSeconds = 2;
+    int verifyMemoryMb = 256;         // resident memory, watched by the server
+    int verifyAddressSpaceMb = 1024;  // the kernel's cap on the checker's address space; 0: none
+    int verifyTimeoutSeconds = 5;     // wall clock
+    int verifyWorkers = 2;            // checks running at once
+    int verifyQueue = 32;             // checks waiting, in all
+    int verifyPerAddress = 2;         // checks running or waiting for one client address
     bool help = false;
 };
 
@@ -31,5 +49,8 @@ std::string ServerUsage();
 
 // leaderboard.sqlite under $XDG_DATA_HOME/mirrowen (or ~/.local/share/mirrowen).
 std::string DefaultDatabasePath();
+
+// mirrowen-verify in the folder of the running program.
+std::string DefaultVerifierPath();
 
 }  // namespace lbserver

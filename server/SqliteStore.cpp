@@ -46,6 +46,12 @@ Value OptionalText(const std::string& text) {
     return text.empty() ? Value(nullptr) : Value(text);
 }
 
+// Where a board's verified scores are ranked: a board name no client can send (name_game holds
+// no colon), in the same tables as the board's scores of every kind.
+std::string VerifiedBoard(const std::string& board) {
+    return "v:" + board;
+}
+
 std::string IndexKey(const std::string& board, const std::string& period) {
     return board + "\n" + period;
 }
@@ -159,6 +165,7 @@ bool SqliteStore::NeedsWrite(SqliteConnection& db, const Submission& s) {
         return true;
     }
     if (!s.hasScore || s.score <= 0) return false;
+    if (s.verified) return true;
     // A hint only: Write's upsert decides again inside its transaction.
     bool higher = false;
     for (const Period& period : s.periods) {
@@ -181,13 +188,17 @@ void SqliteStore::Write(SqliteConnection& db, const Submission& s) {
              [&](const Row& row) {
                  named = {AsText(row[0], DEFAULT_NAME), static_cast<int>(AsInt(row[1]))};
              });
-    std::vector<const Period*> raised;
+    std::vector<std::string> raised;  // index keys
     int64_t seq = 0;
     if (s.hasScore && s.score > 0) {
         seq = AsInt(db.QueryOne(NEXT_ARRIVAL, {}).value_or(Value(nullptr)));
-        for (const Period& period : s.periods) {
-            if (db.QueryOne(UPSERT_SCORE, {s.board, period.key, s.ime, s.score, seq}))
-                raised.push_back(&period);
+        std::vector<std::string> boards = {s.board};
+        if (s.verified) boards.push_back(VerifiedBoard(s.board));
+        for (const std::string& board : boards) {
+            for (const Period& period : s.periods) {
+                if (db.QueryOne(UPSERT_SCORE, {board, period.key, s.ime, s.score, seq}))
+                    raised.push_back(IndexKey(board, period.key));
+            }
         }
     }
     tx.Commit();
@@ -196,8 +207,8 @@ void SqliteStore::Write(SqliteConnection& db, const Submission& s) {
     // Still under the write lock, so the indexes see the writes in the order of the file. An
     // index not loaded yet will read this write from the file when it is.
     std::unique_lock indexLock(indexMutex_);
-    for (const Period* period : raised) {
-        auto it = indexes_.find(IndexKey(s.board, period->key));
+    for (const std::string& key : raised) {
+        auto it = indexes_.find(key);
         if (it != indexes_.end()) it->second->Set(s.ime, s.score, seq);
     }
 }
@@ -243,10 +254,12 @@ void SqliteStore::WithIndex(SqliteConnection& db, const std::string& board, cons
 }
 
 TabResult SqliteStore::ReadTab(SqliteConnection& db, const std::string& board, const std::string& ime,
-                               const std::string& period, int64_t offset, int take) {
+                               const std::string& period, int64_t offset, int take, Ranking ranking) {
     TabResult tab;
     std::vector<std::pair<std::string, int64_t>> page;
-    WithIndex(db, board, period, [&](const RankIndex& index) {
+    const std::string verifiedBoard = VerifiedBoard(board);
+    const bool onlyVerified = ranking == Ranking::VerifiedOnly;
+    WithIndex(db, onlyVerified ? verifiedBoard : board, period, [&](const RankIndex& index) {
         if (std::optional<RankIndex::Place> own = index.Find(ime)) {
             tab.score = own->score;
             tab.position = own->position;
@@ -262,20 +275,32 @@ TabResult SqliteStore::ReadTab(SqliteConnection& db, const std::string& board, c
         std::optional<NameCache::Entry> named = Player(db, board, row.ime);
         row.playerName = named ? named->name : DEFAULT_NAME;
         row.avt = named ? named->avt : 0;
+        row.verified = onlyVerified;
         tab.players.push_back(std::move(row));
     }
+    if (!onlyVerified && !tab.players.empty()) MarkVerified(db, verifiedBoard, period, tab.players);
     return tab;
+}
+
+void SqliteStore::MarkVerified(SqliteConnection& db, const std::string& verifiedBoard,
+                               const std::string& period, std::vector<PlayerRow>& rows) {
+    WithIndex(db, verifiedBoard, period, [&](const RankIndex& index) {
+        for (PlayerRow& row : rows) {
+            std::optional<RankIndex::Place> verified = index.Find(row.ime);
+            row.verified = verified && verified->score == row.score;
+        }
+    });
 }
 
 std::vector<TabResult> SqliteStore::ReadTabs(const std::string& board, const std::string& ime,
                                              const std::vector<std::string>& periodKeys, int64_t offset,
-                                             int take) {
+                                             int take, Ranking ranking) {
     Lease db(pool_);
     std::optional<NameCache::Entry> own = Player(*db, board, ime);
     int avt = own ? own->avt : 0;
     std::vector<TabResult> tabs;
     for (const std::string& period : periodKeys) {
-        tabs.push_back(ReadTab(*db, board, ime, period, offset, take));
+        tabs.push_back(ReadTab(*db, board, ime, period, offset, take, ranking));
         tabs.back().avt = avt;
     }
     return tabs;

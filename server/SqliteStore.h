@@ -22,7 +22,8 @@ namespace lbserver {
 // Ranks in one SQLite file (WAL, so readers never wait for the writer). Each server thread
 // borrows a connection of its own; writes take one lock so they never wait inside SQLite.
 // Places and pages come from an in-memory RankIndex per leaderboard and period, built from the
-// file on first use and kept in step by every write. One server process per file: a lock beside
+// file on first use and kept in step by every write. Verified scores are also ranked under a
+// board name of their own beside the board's. One server process per file: a lock beside
 // it is taken before the file is opened.
 class SqliteStore : public ScoreStore {
 public:
@@ -30,8 +31,8 @@ public:
 
     bool Submit(const Submission& submission) override;
     std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,
-                                    const std::vector<std::string>& periodKeys, int64_t offset,
-                                    int take) override;
+                                    const std::vector<std::string>& periodKeys, int64_t offset, int take,
+                                    Ranking ranking) override;
     bool Healthy() override;
     void ProbeWrite() override;
     void DropExpired(int64_t nowSeconds) override;
@@ -62,7 +63,10 @@ private:
     bool NeedsWrite(SqliteConnection& db, const Submission& submission);
     void Write(SqliteConnection& db, const Submission& submission);
     TabResult ReadTab(SqliteConnection& db, const std::string& board, const std::string& ime,
-                      const std::string& period, int64_t offset, int take);
+                      const std::string& period, int64_t offset, int take, Ranking ranking);
+    // Marks the rows whose score is their player's verified score of the period.
+    void MarkVerified(SqliteConnection& db, const std::string& verifiedBoard, const std::string& period,
+                      std::vector<PlayerRow>& rows);
     // Caller holds indexMutex_ exclusively.
     RankIndex& LoadIndex(SqliteConnection& db, const std::string& board, const std::string& period);
     // Runs `use` on the index of (board, period) under a shared lock, loading it first if needed.

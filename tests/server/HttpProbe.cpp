@@ -25,11 +25,13 @@ sockaddr_in Loopback(const std::string& address, int port) {
     return addr;
 }
 
-// A socket from `source` connected to the server on loopback, with 5 s send and receive limits;
-// -1 when it cannot be made.
-int ConnectFrom(int port, const std::string& source) {
+constexpr int SOCKET_SECONDS = 5;
+
+// A socket from `source` connected to the server on loopback, with send and receive limits of
+// `seconds`; -1 when it cannot be made.
+int ConnectFrom(int port, const std::string& source, int seconds = SOCKET_SECONDS) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
-    timeval timeout{5, 0};
+    timeval timeout{seconds, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     sockaddr_in from = Loopback(source, 0);
@@ -116,10 +118,11 @@ std::string KeepAliveRequest(const std::string& target) {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
-HttpReply HttpGet(int port, const std::string& target, const std::string& source) {
-    int fd = ConnectFrom(port, source);
+namespace {
+
+HttpReply Exchange(int port, const std::string& request, const std::string& source, int seconds) {
+    int fd = ConnectFrom(port, source, seconds);
     if (fd < 0) return {};
-    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     std::string raw;
     char buffer[8192];
@@ -130,4 +133,20 @@ HttpReply HttpGet(int port, const std::string& target, const std::string& source
     }
     close(fd);
     return Parse(raw);
+}
+
+}  // namespace
+
+HttpReply HttpGet(int port, const std::string& target, const std::string& source) {
+    return Exchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+                    source, SOCKET_SECONDS);
+}
+
+HttpReply HttpPost(int port, const std::string& target, const std::string& body, const std::string& source,
+                   std::chrono::seconds wait) {
+    return Exchange(port,
+                    "POST " + target +
+                        " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\n\r\n" + body,
+                    source, static_cast<int>(wait.count()));
 }

@@ -13,6 +13,11 @@ struct HttpReply {
 // (nothing is encoded for the caller). `source` picks the client address (any 127.x.y.z).
 HttpReply HttpGet(int port, const std::string& target, const std::string& source = "127.0.0.1");
 
+// One POST of `body` over a fresh connection, like HttpGet, waiting up to `wait` for the reply.
+HttpReply HttpPost(int port, const std::string& target, const std::string& body,
+                   const std::string& source = "127.0.0.1",
+                   std::chrono::seconds wait = std::chrono::seconds(5));
+
 // One client connection kept open between calls, for tests of slow and many connections.
 class HttpConnection {
 public:

@@ -163,6 +163,11 @@ HttpReply LeaderboardHarness::Get(const std::string& path, const Params& params,
     return HttpGet(port, path + "?" + Query(params), source);
 }
 
+HttpReply LeaderboardHarness::Post(const std::string& path, const Params& params, const std::string& body,
+                                   const std::string& source, std::chrono::seconds wait) const {
+    return HttpPost(port, path + "?" + Query(params), body, source, wait);
+}
+
 nlohmann::json LeaderboardHarness::Json(const std::string& path, const Params& params) const {
     return nlohmann::json::parse(Get(path, params).body, nullptr, false);
 }

@@ -51,6 +51,9 @@ public:
 
     HttpReply Get(const std::string& path, const Params& params,
                   const std::string& source = "127.0.0.1") const;
+    HttpReply Post(const std::string& path, const Params& params, const std::string& body,
+                   const std::string& source = "127.0.0.1",
+                   std::chrono::seconds wait = std::chrono::seconds(5)) const;
     // The reply's JSON body; a discarded (null) value when it is not JSON.
     nlohmann::json Json(const std::string& path, const Params& params) const;
 
