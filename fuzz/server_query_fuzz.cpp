@@ -43,7 +43,7 @@ void CheckAccepted(const lbserver::LeaderboardRequest& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    auto kind = static_cast<lbserver::RequestKind>(data[0] % 3);
+    auto kind = static_cast<lbserver::RequestKind>(data[0] % 4);
     std::string_view query(reinterpret_cast<const char*>(data + 1), size - 1);
     lbserver::QueryParseResult result = lbserver::ParseLeaderboardQuery(kind, query);
     Require(result.request.has_value() == result.error.empty());
