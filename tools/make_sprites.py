@@ -1272,6 +1272,15 @@ def ic_replay(c):
             poly([(33, 29), (51, 40), (33, 51)], fill=c, stroke=c, stroke_width=4, stroke_linejoin="round")]
 
 
+def ic_options(c):
+    # Three sliders, each knob at another place.
+    out = []
+    for y, knob in ((20, 54), (40, 28), (60, 46)):
+        out.append(path(f"M14 {y} L66 {y}", stroke=c, stroke_width=5, stroke_linecap="round"))
+        out.append(circle(knob, y, 8, fill=c))
+    return out
+
+
 ICONS = {
     "icon_sound": (ic_sound, "speaker (sound on)"),
     "icon_sound_off": (ic_sound_off, "speaker with cross (sound off)"),
@@ -1284,6 +1293,7 @@ ICONS = {
     "icon_share": (ic_share, "share nodes"),
     "icon_settings": (ic_settings, "gear"),
     "icon_close": (ic_close, "cross"),
+    "icon_options": (ic_options, "three sliders (options)"),
     "icon_play": (ic_play, "play triangle"),
     "icon_policy": (ic_policy, "shield with tick (privacy policy)"),
     "icon_exit": (ic_exit, "door with arrow out"),

@@ -24,6 +24,9 @@ EM_JS(void, mw_open_tab, (const char* url),
 
 // The share sheet where the browser has one (with the picture when it can take files),
 // otherwise the picture is downloaded and the text goes to the clipboard.
+EM_JS(int, mw_prefers_reduced_motion, (), {
+    return (typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1 : 0;
+});
 EM_JS(void, mw_share, (const char* title, const char* text, const char* image), {
     var t = UTF8ToString(title), body = UTF8ToString(text), path = UTF8ToString(image);
     var file = null;
@@ -185,6 +188,14 @@ bool Services::ShareInBrowser(const std::string& title, const std::string& text,
     return true;
 #else
     (void)title, (void)text, (void)imagePath;
+    return false;
+#endif
+}
+
+bool Services::PrefersReducedMotion() {
+#ifdef __EMSCRIPTEN__
+    return mw_prefers_reduced_motion() != 0;
+#else
     return false;
 #endif
 }

@@ -25,6 +25,9 @@ public:
     static bool ShareInBrowser(const std::string& title, const std::string& text,
                                const std::string& imagePath);
 
+    // The browser's prefers-reduced-motion; false on the desktop, which has no such wish.
+    static bool PrefersReducedMotion();
+
     // Headless unless a display is present (DISPLAY or WAYLAND_DISPLAY set, and SDL's video
     // driver is not "dummy"); SetHeadless overrides that guess.
     static void SetHeadless(bool headless);

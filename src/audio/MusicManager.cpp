@@ -1,6 +1,7 @@
 #include "audio/MusicManager.h"
 
 #include "config/Data.h"
+#include "config/PlayerOptions.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 
@@ -14,7 +15,12 @@ void MusicManager::Awake() {
 void MusicManager::Play(eng::AudioSource* audioSource, float volume) {
     if (Data::isMusic != 1 || !audioSource) return;
     audioSource->Play();
-    audioSource->SetVolume(volume);
+    audioSource->SetVolume(volume * PlayerOptions::Current().MusicLevel());
+}
+
+void MusicManager::ApplyMusicLevel() {
+    for (eng::AudioSource* source : {audioSourceBG, audioSourceSave})
+        if (source) source->SetVolume(PlayerOptions::Current().MusicLevel());
 }
 
 void MusicManager::Pause(eng::AudioSource* audioSource) {

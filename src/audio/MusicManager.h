@@ -12,8 +12,11 @@ public:
     eng::AudioSource* audioSourceSave = nullptr;  // on this object, set in the scene
 
     void Awake() override;
-    // Only while Data::isMusic is 1: starts the source, then sets its volume.
+    // Only while Data::isMusic is 1: starts the source, then sets its volume (times the
+    // player's music volume).
     void Play(eng::AudioSource* audioSource, float volume);
+    // Both tracks play at full volume times the player's music volume; a change applies at once.
+    void ApplyMusicLevel();
     void Pause(eng::AudioSource* audioSource);
     void UnPause(eng::AudioSource* audioSource);
     void Stop(eng::AudioSource* audioSource);

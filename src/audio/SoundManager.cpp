@@ -4,6 +4,7 @@
 
 #include "audio/PoolsSound.h"
 #include "config/Data.h"
+#include "config/PlayerOptions.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -32,5 +33,6 @@ void SoundManager::PlaySound(const std::string& name, float volume) {
         WarnOnce(name, "no sound clip named \"" + name + "\"");
         return;
     }
-    if (Sound* player = pool->GetObjectForType("Sound", false, true)) player->PlaySound(clip, volume, false);
+    if (Sound* player = pool->GetObjectForType("Sound", false, true))
+        player->PlaySound(clip, volume * PlayerOptions::Current().EffectsLevel(), false);
 }

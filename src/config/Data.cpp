@@ -6,9 +6,11 @@
 
 #include "config/DialogId.h"
 #include "config/GameType.h"
+#include "config/PlayerOptions.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Services.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -98,6 +100,7 @@ void Data::InitStatic() {
     using Utilities::PlayerPrefs;
     isSound = PlayerPrefs::GetInt(KEY_SOUND, 1);
     isMusic = PlayerPrefs::GetInt(KEY_MUSIC, 1);
+    PlayerOptions::Load(eng::Services::PrefersReducedMotion());
     // A damaged store must not name a board that does not exist.
     countHelp = std::clamp(PlayerPrefs::GetInt(KEY_HELP, 0), 0, 4);
     isHelpPutOff = false;
@@ -172,6 +175,7 @@ void Data::ResetForTests() {
     namePlayer.clear();
     countHelp = 0;
     isHelpPutOff = false;
+    PlayerOptions::Current() = PlayerOptions{};
     isHaveRocketFly = isTipBoomb = isTipTime = false;
     ALLOW_RATE = true;
     isShowInterstitial = true;

@@ -37,6 +37,7 @@
 #include "screens/GameOver.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HighScore.h"
+#include "screens/Options.h"
 #include "screens/Rate.h"
 #include "screens/SaveMe.h"
 #include "screens/Setting.h"
@@ -159,6 +160,9 @@ void Manager::HandleEscape() {
     switch (Data::idPopup) {
         case DialogId::SETTINGS:
             CloseSettings();
+            break;
+        case DialogId::OPTIONS:
+            if (Options* options = Options::instance.Get()) options->CloseButton();
             break;
         case DialogId::GAME_OVER:
         case DialogId::LEADERBOARD:

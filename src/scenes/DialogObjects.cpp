@@ -17,6 +17,7 @@
 #include "screens/GameOver.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HighScore.h"
+#include "screens/Options.h"
 #include "screens/Rate.h"
 #include "screens/SaveMe.h"
 #include "screens/Setting.h"
@@ -284,10 +285,63 @@ void BuildSettingDialog(eng::Transform* canvas, bool inGame) {
     }
     y -= 120;
     // A row no wider than the three buttons above it, so that it leaves the tray alone.
-    UIKit::IconButton("ButtonRank", p, "icon_leaderboard", {-150, y}, 88, On(&Setting::RankButton));
-    UIKit::IconButton("ButtonRate", p, "icon_rate", {-50, y}, 88, On(&Setting::RateButton));
-    UIKit::IconButton("ButtonPolicy", p, "icon_policy", {50, y}, 88, On(&Setting::Policy));
-    UIKit::IconButton("ButtonExit", p, "icon_exit", {150, y}, 88, On(&Setting::ExitButton));
+    UIKit::IconButton("ButtonRank", p, "icon_leaderboard", {-160, y}, 76, On(&Setting::RankButton));
+    UIKit::IconButton("ButtonRate", p, "icon_rate", {-80, y}, 76, On(&Setting::RateButton));
+    UIKit::IconButton("ButtonOptions", p, "icon_options", {0, y}, 76, On(&Setting::OptionsButton));
+    UIKit::IconButton("ButtonPolicy", p, "icon_policy", {80, y}, 76, On(&Setting::Policy));
+    UIKit::IconButton("ButtonExit", p, "icon_exit", {160, y}, 76, On(&Setting::ExitButton));
+    BuildOptionsDialog(canvas);
+}
+
+namespace {
+
+// A caption on the left of a row and its value on the right.
+eng::Text* OptionRow(eng::Transform* p, const std::string& name, const std::string& caption, float y) {
+    eng::Text* label = UIKit::Label(name + "Caption", p, caption, 30, {-100, y}, {320, 44});
+    label->alignment = eng::TextAnchor::MiddleLeft;
+    return label;
+}
+
+eng::Text* Switch(eng::Transform* p, const std::string& name, float y, void (Options::*op)()) {
+    eng::RectTransform* button = UIKit::TextButton(name, p, "button_blue", "", {170, y}, {170, 76}, On(op));
+    return button->transform()->Find("Caption")->gameObject()->GetComponent<eng::Text>();
+}
+
+}  // namespace
+
+void BuildOptionsDialog(eng::Transform* canvas) {
+    eng::Transform* root = DialogRoot("Options", canvas);
+    auto* options = root->gameObject()->AddComponent<Options>();
+    constexpr float HEIGHT = 860;
+    options->blackImage = UIKit::Shade(root);
+    eng::Image* panel = UIKit::Panel("Frame", root, {600, HEIGHT}, "OPTIONS");
+    options->frame = panel->gameObject();
+    eng::Transform* p = panel->transform();
+    float y = HEIGHT / 2 - UIKit::HEADER_HEIGHT - 50;
+
+    auto volume = [&](const std::string& name, const std::string& caption, void (Options::*op)(int),
+                      eng::Slider*& slider, eng::Text*& value) {
+        OptionRow(p, name, caption, y);
+        value = UIKit::Label(name + "Value", p, "", 30, {190, y}, {140, 44});
+        y -= 62;
+        slider = UIKit::MakeSlider(name, p, {0, y}, {440, 30}, [op](int v) {
+            if (Options* o = Options::instance.Get()) (o->*op)(v);
+        });
+        y -= 88;
+    };
+    volume("Effects", "EFFECTS", &Options::SetEffectsVolume, options->effectsSlider, options->effectsValue);
+    volume("Music", "MUSIC", &Options::SetMusicVolume, options->musicSlider, options->musicValue);
+    OptionRow(p, "Motion", "LESS MOTION", y);
+    options->motionValue = Switch(p, "ButtonMotion", y, &Options::MotionButton);
+    y -= 100;
+    OptionRow(p, "TextSize", "TEXT SIZE", y);
+    options->textSizeValue = Switch(p, "ButtonTextSize", y, &Options::TextSizeButton);
+    y -= 100;
+    OptionRow(p, "Contrast", "HIGH CONTRAST", y);
+    options->contrastValue = Switch(p, "ButtonContrast", y, &Options::ContrastButton);
+    y -= 125;
+    UIKit::TextButton("ButtonClose", p, "button_green", "CLOSE", {0, y}, {400, 100},
+                      On(&Options::CloseButton), "icon_close");
 }
 
 void CreateShareObject() {

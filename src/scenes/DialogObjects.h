@@ -13,6 +13,8 @@ void BuildGamePlayDialogs();
 
 // The settings dialog under `canvas`; the menu's copy leaves out restart and home.
 void BuildSettingDialog(eng::Transform* canvas, bool inGame);
+// The options dialog, over the settings (built with them).
+void BuildOptionsDialog(eng::Transform* canvas);
 
 // Makes the share object (kept for the whole run) unless it exists.
 void CreateShareObject();

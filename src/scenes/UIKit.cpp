@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UI.h"
 #include "screens/ButtonClickEffect.h"
 
@@ -100,6 +101,22 @@ eng::RectTransform* UIKit::IconButton(const std::string& name, eng::Transform* p
     MakeButton(face, std::move(onClick));
     Picture("Icon", face->transform(), icon, {0, size * 0.03f}, {size * ICON_SHARE, size * ICON_SHARE});
     return face->rectTransform();
+}
+
+eng::Slider* UIKit::MakeSlider(const std::string& name, eng::Transform* parent, eng::Vector2 pos,
+                               eng::Vector2 size, std::function<void(int)> onChange) {
+    eng::Image* track = Picture(name, parent, "progress_bg", pos, size);
+    track->raycastTarget = true;
+    eng::Image* fill = Picture("Fill", track->transform(), "progress_fill", {0, 0}, size);
+    fill->type = eng::Image::Type::Filled;
+    const float knob = size.y * 2.2f;
+    eng::RectTransform* handle =
+        Picture("Handle", track->transform(), "button_round", {0, 0}, {knob, knob})->rectTransform();
+    auto* slider = track->gameObject()->AddComponent<eng::Slider>();
+    slider->fill = fill;
+    slider->handle = handle;
+    slider->onValueChanged.AddListener(std::move(onChange));
+    return slider;
 }
 
 eng::Image* UIKit::Shade(eng::Transform* parent, float alpha, const std::string& name) {

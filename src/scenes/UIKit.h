@@ -9,6 +9,7 @@ class Button;
 class GameObject;
 class Image;
 class RectTransform;
+class Slider;
 class Text;
 class Transform;
 struct Sprite;
@@ -51,6 +52,10 @@ public:
     static eng::RectTransform* IconButton(const std::string& name, eng::Transform* parent,
                                           const std::string& icon, eng::Vector2 pos, float size,
                                           std::function<void()> onClick);
+
+    // A bar that picks 0 to 100 (see eng::Slider), with a gold fill and a round handle.
+    static eng::Slider* MakeSlider(const std::string& name, eng::Transform* parent, eng::Vector2 pos,
+                                   eng::Vector2 size, std::function<void(int)> onChange);
 
     // A full-screen dimmer, disabled until its dialog opens.
     static eng::Image* Shade(eng::Transform* parent, float alpha = 0.65f, const std::string& name = "Shade");

@@ -16,6 +16,7 @@
 #include "leaderboard/LeaderBoard.h"
 #include "platform/AdsController.h"
 #include "screens/AppQuit.h"
+#include "screens/Options.h"
 #include "screens/SceneFade.h"
 #include "screens/Setting.h"
 #include "screens/Share.h"
@@ -136,6 +137,9 @@ void Menu::HandleEscape() {
     switch (Data::idPopup) {
         case DialogId::SETTINGS:
             if (Setting* setting = Setting::instance.Get()) setting->ResumeButton();
+            break;
+        case DialogId::OPTIONS:
+            if (Options* options = Options::instance.Get()) options->CloseButton();
             break;
         case DialogId::LEADERBOARD:
         case DialogId::LEADERBOARD_NOTICE:

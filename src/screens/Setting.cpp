@@ -12,6 +12,7 @@
 #include "leaderboard/DataServer.h"
 #include "screens/AppQuit.h"
 #include "screens/DialogPop.h"
+#include "screens/Options.h"
 #include "screens/SceneFade.h"
 #include "storage/PlayerPrefs.h"
 
@@ -112,6 +113,10 @@ void Setting::ReSetButton() {
 
 void Setting::ExitButton() {
     AppQuit::Quit();
+}
+
+void Setting::OptionsButton() {
+    if (Options* options = Options::instance.Get()) options->SetActive(true);
 }
 
 void Setting::Policy() {

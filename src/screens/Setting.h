@@ -7,8 +7,8 @@ class GameObject;
 class Image;
 }  // namespace eng
 
-// The settings dialog: sound and music switches, resume, restart, home, rate, privacy
-// policy, leaderboard and exit. The menu's copy has no restart or home.
+// The settings dialog: sound and music switches, resume, restart, home, rate, options,
+// privacy policy, leaderboard and exit. The menu's copy has no restart or home.
 class Setting : public eng::Component {
 public:
     static inline eng::Weak<Setting> instance;
@@ -31,6 +31,7 @@ public:
     void RateButton();
     void ReSetButton();
     void ExitButton();
+    void OptionsButton();
     void Policy();
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/MouseTouch.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UI.h"
 
 namespace eng::test {
@@ -303,6 +304,50 @@ TEST_F(UITest, DerivedUiClassesAreDrawnClippedAndHitLikeTheirBases) {
     badgeGo->AddComponent<Cover>();
     EXPECT_EQ(FirstRect().w, static_cast<float>(W));
     EXPECT_EQ(FirstRect().h, static_cast<float>(H));
+}
+
+// A 400-unit bar centred at canvas x 360: its left end is x 160, its right end x 560.
+TEST_F(UITest, ASliderTakesTheValueUnderThePressAndFollowsADragAlongItsBar) {
+    Image* bar = Box("bar", {360, 640}, {400, 60}, Color::White());
+    Image* fill = Box("fill", {0, 0}, {400, 60}, Color::Black(), bar->transform());
+    fill->type = Image::Type::Filled;
+    fill->raycastTarget = false;
+    auto* slider = bar->gameObject()->AddComponent<Slider>();
+    slider->fill = fill;
+    std::vector<int> fired;
+    slider->onValueChanged.AddListener([&](int v) { fired.push_back(v); });
+    host_->Frame();
+
+    struct Step {
+        const char* what;
+        TouchPhase phase;
+        float x;
+        int value;
+    };
+    const Step steps[] = {
+        {"press at a quarter", TouchPhase::Began, 260, 25},
+        {"drag to the middle", TouchPhase::Moved, 360, 50},
+        {"drag past the right end", TouchPhase::Moved, 700, 100},
+        {"drag past the left end", TouchPhase::Moved, 20, 0},
+        {"release", TouchPhase::Ended, 20, 0},
+        {"press at the right end", TouchPhase::Began, 559, 100},
+        {"release in place", TouchPhase::Ended, 559, 100},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        Touch(s.phase, {s.x, 640});
+        EXPECT_EQ(slider->value(), s.value);
+        EXPECT_FLOAT_EQ(fill->fillAmount(), s.value / 100.0f);
+    }
+    EXPECT_EQ(fired, (std::vector<int>{25, 50, 100, 0, 100})) << "once per change";
+
+    slider->interactable = false;
+    Touch(TouchPhase::Began, {260, 640});
+    Touch(TouchPhase::Ended, {260, 640});
+    EXPECT_EQ(slider->value(), 100) << "not while not interactable";
+    slider->SetValueWithoutNotify(140);
+    EXPECT_EQ(slider->value(), 100) << "clamped";
+    EXPECT_EQ(fired.size(), 5u);
 }
 
 TEST_F(UITest, ThePointerIsOverTheUIForAWholePressThatBeganOnIt) {
