@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "board/PoolsCellShadown.h"
 #include "config/Data.h"
+#include "config/PlayerOptions.h"
 #include "effects/PoolCrack.h"
 #include "effects/Pools.h"
 #include "engine/core/GameObject.h"
@@ -399,7 +400,9 @@ void Cells::StartSaveMeShakes(int xRandom, int yRandom) {
             ++countCell;
             eng::Transform* t = transformsCells[i][j];
             eng::Weak<eng::GameObject> cellObject = t->gameObject()->WeakSelf();
-            eng::Anim::ShakeRotation(t, 1.5f, {0, 0, 10}, 10, 90)
+            const eng::Vector3 swing =
+                PlayerOptions::ReducedMotion() ? eng::Vector3{0, 0, 0} : eng::Vector3{0, 0, 10};
+            eng::Anim::ShakeRotation(t, 1.5f, swing, 10, 90)
                 .SetDelay(eng::Random::Range(0.1f, 0.3f))
                 .OnComplete([self, cellObject, xRandom, yRandom] {
                     if (self && cellObject)

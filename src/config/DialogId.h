@@ -11,7 +11,7 @@ inline constexpr int LEADERBOARD_NOTICE = 4;
 inline constexpr int CONTINUE_OFFER = 7;
 inline constexpr int HIGH_SCORE = 10;
 inline constexpr int TIP = 11;
-inline constexpr int OPTIONS = 12;
+inline constexpr int OPTIONS = 20;
 
 // Numbers kept free; the back key in play ignores them rather than open the settings.
 inline constexpr bool IsUnused(int id) {

@@ -22,6 +22,8 @@ struct PlayerOptions {
 
     // The settings in force.
     static PlayerOptions& Current();
+    // Shakes, sweeps, wobbles and pulses stay still; timings and random draws never change.
+    static bool ReducedMotion() { return Current().reducedMotion; }
     // Reads the stored settings; reduced motion not yet chosen follows the platform's wish.
     static void Load(bool platformPrefersReducedMotion);
     // Stores the settings in force and flushes them.

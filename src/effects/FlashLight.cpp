@@ -1,6 +1,7 @@
 #include "effects/FlashLight.h"
 
 #include "board/Cells.h"
+#include "config/PlayerOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -20,6 +21,7 @@ void FlashLight::Start() {
 void FlashLight::LaunchProjectile() {
     if (!mTransform) return;
     ++launches;
+    if (PlayerOptions::ReducedMotion()) return;
     if (Cells::instance) Cells::instance->SetSpriteMask(true);
     eng::Transform* t = mTransform;
     eng::Anim::Move(t, END, SWEEP_SECONDS).OnComplete([t] {

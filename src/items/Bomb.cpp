@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/PlayerOptions.h"
 #include "effects/Pools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -49,7 +50,7 @@ void Bomb::SetHot(bool isHot) {
     eng::Transform* t = body->transform();
     eng::Anim::Kill(t);
     t->SetLocalScale(eng::Vector3::Uniform(1));
-    if (isHot)
+    if (isHot && !PlayerOptions::ReducedMotion())
         eng::Anim::Scale(t, HOT_PULSE_SCALE, HOT_PULSE_TIME)
             .SetEase(eng::Ease::InOutSine)
             .SetLoops(-1, eng::LoopType::Yoyo);
@@ -71,6 +72,7 @@ void Bomb::Shake() {
     isShake = true;
     const float rise = eng::Random::Range(0.05f, 0.08f);
     const float time = eng::Random::Range(0.5f, 0.8f);
+    if (PlayerOptions::ReducedMotion()) return;  // after the draws, which the game's sequence counts
     eng::Anim::LocalMoveY(transform(), localPos.y + rise, time)
         .SetEase(eng::Ease::OutBounce)
         .SetLoops(-1, eng::LoopType::Yoyo);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "config/Data.h"
+#include "config/PlayerOptions.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Anim.h"
 #include "items/PoolsRocket.h"
@@ -21,6 +22,7 @@ void Rocket::SetInvisible(int delta) {
 
 void Rocket::Shake() {
     isShake = true;
+    if (PlayerOptions::ReducedMotion()) return;
     eng::Anim::LocalRotate(transform(), {0, 0, 360}, SPIN_TIME, eng::RotateMode::FastBeyond360)
         .SetLoops(-1, eng::LoopType::Yoyo);
 }

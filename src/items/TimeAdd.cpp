@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/PlayerOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/TextMesh.h"
@@ -54,6 +55,7 @@ void TimeAdd::Arrive() {
 
 void TimeAdd::Shake() {
     isShake = true;
+    if (PlayerOptions::ReducedMotion()) return;
     eng::Anim::LocalRotate(transform(), {0, 0, ROCK_ANGLE}, ROCK_TIME).SetLoops(-1, eng::LoopType::Yoyo);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/PlayerOptions.h"
 #include "effects/BlockEndGame.h"
 #include "effects/CrackController.h"
 #include "effects/CustomSkeleton.h"
@@ -27,6 +28,9 @@ constexpr float SPARK_SIZE = 0.2f;
 constexpr float SPARK_REACH = 0.7f;
 // A burst's flash swells to this scale; its pool keeps it made at that size.
 constexpr float BURST_FULL_SCALE = 1.25f;
+// With reduced motion the clearing flash is a short, dimmer glow that does not swell.
+constexpr float REDUCED_FLASH_ALPHA = 0.6f;
+constexpr float REDUCED_FLASH_SECONDS = 0.2f;
 constexpr float CRACK_FRAME_SECONDS = 0.1f;
 constexpr int CRACK_FRAMES = 4;
 constexpr float STREAK_ANGLE = -45;
@@ -46,8 +50,14 @@ eng::GameObject* MakeBurst(int id) {
     eng::GameObject* flash = eng::World::Create("Flash", root->transform());
     eng::SpriteRenderer* glow = AddSprite(flash, "burst_" + std::to_string(id));
     flash->transform()->SetLocalScale(eng::Vector3::Uniform(0.5f));
-    eng::Anim::Scale(flash->transform(), BURST_FULL_SCALE, 0.45f);
-    eng::Anim::Fade(glow, 0, 0.4f).SetDelay(0.15f);
+    if (PlayerOptions::ReducedMotion()) {
+        // A short soft glow in place of the swelling flash.
+        glow->SetColor({1, 1, 1, REDUCED_FLASH_ALPHA});
+        eng::Anim::Fade(glow, 0, REDUCED_FLASH_SECONDS);
+    } else {
+        eng::Anim::Scale(flash->transform(), BURST_FULL_SCALE, 0.45f);
+        eng::Anim::Fade(glow, 0, 0.4f).SetDelay(0.15f);
+    }
     for (int k = 0; k < SPARKS; ++k) {
         const float angle = (360.0f / SPARKS * k + 30) * eng::DEG2RAD;
         eng::GameObject* spark = eng::World::Create("Spark", root->transform());
@@ -76,6 +86,7 @@ eng::GameObject* MakeSuggest() {
     eng::GameObject* root = eng::World::Create("Suggest");
     eng::GameObject* glow = eng::World::Create("Glow", root->transform());
     eng::SpriteRenderer* r = AddSprite(glow, "suggest");
+    if (PlayerOptions::ReducedMotion()) return root;
     eng::Anim::Scale(glow->transform(), 1.08f, 0.6f)
         .SetEase(eng::Ease::InOutSine)
         .SetLoops(-1, eng::LoopType::Yoyo);
