@@ -111,6 +111,11 @@ void Cells::SetActiveCell(bool isActive, int idSprite, int status, int i, int j)
     if (!isActive) OnCellEmptied(i, j);
 }
 
+int Cells::Place(int idJewel, const std::vector<BPoint>& footprint) {
+    SetActiveCells(true, idJewel, footprint);
+    return CheckFullCells(footprint, idJewel);
+}
+
 // ---- completed lines ----
 
 std::vector<int> Cells::DistinctRows(const std::vector<BPoint>& matrix) const {

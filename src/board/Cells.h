@@ -47,6 +47,9 @@ public:
     void SetActiveCells(bool isActive, int idJewel, const std::vector<BPoint>& matrix);
     void SetActiveCell(bool isActive, int idSprite, int status, int i, int j);
 
+    // A dropped piece: fills its footprint with its jewel and answers how many lines it
+    // completed (checked as CheckFullCells does; cleared by EatCells).
+    int Place(int idJewel, const std::vector<BPoint>& footprint);
     // Completed lines: check and score, then clear with the wave from the piece.
     int CheckFullCells(const std::vector<BPoint>& matrix, int idTypeBlock);
     // Points for `row` lines; starts the praise sound each time it is asked.

@@ -249,13 +249,14 @@ void Manager::PickUp(Block* block, eng::Vector2 world) {
     isBlockTouched = true;
     blockTouched = block->WeakSelf<Block>();
     block->Down(world);
+    if (Data::countHelp <= 3) SetGuilHand(false);
 }
 
 void Manager::ReleaseTouch() {
     Block* block = blockTouched.Get();
     blockTouched.Reset();
     isBlockTouched = false;
-    if (block) block->Up();
+    if (block) ReleasePiece(*block);
 }
 
 void Manager::PressSettingButton(eng::Transform* button) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "config/BPoint.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -97,6 +98,12 @@ public:
     void HandleEscape();
     void HandleTouch();
     void HandleDeveloperKeys();
+
+    // The whole drop of the tray piece in `slot` with its anchor square on board cell (i, j),
+    // as a release of the finger there makes it (ManagerDrop.cpp). False, and nothing is
+    // dropped, when no piece stands in that slot, play is paused or covered by an ad, or the
+    // piece does not fit there. Every way of playing drops through here.
+    bool DropPiece(int slot, int i, int j);
 
     // The tray.
     void SpawBlock(int countMax);
@@ -239,6 +246,15 @@ private:
     void PressSettingButton(eng::Transform* button);
     void PickUp(Block* block, eng::Vector2 world);
     void ReleaseTouch();
+    // The finger lets the carried piece go: dropped where it fits, else back to the tray.
+    void ReleasePiece(Block& piece);
+    Block* TrayPieceAt(int slot) const;
+    bool DropPiece(Block& piece, int i, int j);
+    void RunDrop(Block& piece, const std::vector<BPoint>& footprint);
+    // Tray refill, game-over test and save; on a tutorial board, the next board instead.
+    void FinishDrop(const Block& piece);
+    // The tutorial board is done: the next one comes 1 s later (ManagerHelp.cpp).
+    void NextHelpBoard(const Block* dropped);
     int DrawPieceId();
     // The Escape key closes or answers the dialog numbered idPopup.
     void EscapeDialog(int idPopup);

@@ -1,5 +1,5 @@
 // The tutorial: four prepared boards read from text resources, and the guiding hand that shows
-// the move on each. Progress is Data::countHelp; the drop advances it (Block::FinishDrop).
+// the move on each. Progress is Data::countHelp; the drop advances it (NextHelpBoard).
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -38,6 +38,8 @@ constexpr HandPath HAND_PATHS[HELP_BOARDS] = {
 // so each pass of the loop starts where the last one ended.
 constexpr float HAND_REST_SCALE = 1.2f;
 constexpr float HAND_PRESS_SCALE = 1.0f;
+// A board's drop shows its clearing before the next board comes.
+constexpr float NEXT_BOARD_DELAY = 1.0f;
 
 // The board's line for the player ("hint"); empty when it has none.
 std::string ReadHint(const std::string& text) {
@@ -72,6 +74,20 @@ void Manager::PutOffHelpOnOtherTypes() {
     eng::Log::Info("the tutorial is played on the plain 8 x 8 board; this board starts a normal game");
     Data::isHelpPutOff = Data::countHelp == 0;
     Data::countHelp = HELP_BOARDS;
+}
+
+void Manager::NextHelpBoard(const Block* dropped) {
+    Data::countHelp += 1;
+    eng::Weak<Manager> self = WeakSelf<Manager>();
+    // `dropped` is only a key into the tray by then: the piece is gone.
+    eng::Anim::DelayedCall(NEXT_BOARD_DELAY, [self, dropped] {
+        if (Manager* m = self.Get()) m->CheckAndCreateBlocks(dropped, 3);
+    }).SetOwner(Life());
+    if (Data::countHelp != HELP_BOARDS) return;
+    SetGuilHand(false);
+    StartClockAfterHelp();
+    Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, Data::countHelp);
+    Utilities::PlayerPrefs::Flush();
 }
 
 void Manager::ReadFile() {

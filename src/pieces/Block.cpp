@@ -8,14 +8,11 @@
 #include "board/MyResources.h"
 #include "board/PoolsCellShadown.h"
 #include "config/Data.h"
-#include "effects/PoolCrack.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Anim.h"
-#include "game/Manager.h"
-#include "storage/PlayerPrefs.h"
 
 namespace {
 
@@ -166,8 +163,6 @@ void Block::Down(eng::Vector2 touchDown) {
     const eng::Vector3 target{touchDown.x, touchDown.y + HOLD_ABOVE_FINGER, mTranform->position().z};
     MoveTo(target, eng::Vector3::Uniform(Data::SCALE_MOVE));
     SetMove();
-    if (Data::countHelp <= 3)
-        if (Manager* m = Manager::instance.Get()) m->SetGuilHand(false);
 }
 
 void Block::Drag(eng::Vector2 touchInput) {
@@ -192,82 +187,42 @@ void Block::SetMove() {
 }
 
 void Block::FillMatrixWorld() {
-    matrixWorld.resize(trans.size());
-    for (int k = 0; k < static_cast<int>(trans.size()); ++k) {
-        const BPoint p = LocalToWorld(k, bPointFirst.x, bPointFirst.y);
-        matrixWorld[k] = BPoint(Clamp(p.x), Clamp(p.y), p.status);
-    }
+    matrixWorld = Footprint(bPointFirst.x, bPointFirst.y);
 }
 
-void Block::Up() {
-    if (Data::isPauseGame) {
-        isEffectMove = false;
-        SendBack();
-        if (PoolsCellShadown* pool = PoolsCellShadown::instance.Get()) pool->PoolObjectChild();
-        // Nothing else undoes the line marks of the last anchor until this piece is picked up
-        // again: filled cells would go on looking empty and the covered ones counting as full.
-        if (Cells* cells = Cells::instance.Get()) cells->ResetAbilitySpriteCells(matrixWorld);
-        return;
+std::vector<BPoint> Block::Footprint(int iFirstWorldMatrix, int jFirstWorldMatrix) const {
+    std::vector<BPoint> out(trans.size());
+    for (int k = 0; k < static_cast<int>(trans.size()); ++k) {
+        const BPoint p = LocalToWorld(k, iFirstWorldMatrix, jFirstWorldMatrix);
+        out[k] = BPoint(Clamp(p.x), Clamp(p.y), p.status);
     }
-    if (PoolCrack* crack = PoolCrack::instance.Get()) crack->PoolObject(true);
-    // A piece whose anchor was never computed has no landing cells to fill.
-    const bool fits = !matrixWorld.empty() && CheckAbilitiInMatrixBlock(bPointFirst.x, bPointFirst.y);
-    if (fits) {
-        Place();
-        return;
-    }
+    return out;
+}
+
+std::optional<BPoint> Block::Anchor() const {
+    if (matrixWorld.empty()) return std::nullopt;
+    return bPointFirst;
+}
+
+void Block::CancelDrag() {
     isEffectMove = false;
-    if (Data::countHelp <= 2)
-        if (Manager* m = Manager::instance.Get()) m->SetGuilHand(true);
+    SendBack();
+    if (PoolsCellShadown* pool = PoolsCellShadown::instance.Get()) pool->PoolObjectChild();
+    // Nothing else undoes the line marks of the last anchor until this piece is picked up
+    // again: filled cells would go on looking empty and the covered ones counting as full.
+    if (Cells* cells = Cells::instance.Get()) cells->ResetAbilitySpriteCells(matrixWorld);
+}
+
+void Block::Reject() {
+    isEffectMove = false;
     SoundManager::PlaySound("move_bad", DROP_VOLUME);
     SendBack();
     SetColors(isVisible);
 }
 
-void Block::Place() {
-    Manager* manager = Manager::instance.Get();
-    Cells* cells = Cells::instance.Get();
-    SoundManager::PlaySound("move", DROP_VOLUME);
-    if (PoolsCellShadown* pool = PoolsCellShadown::instance.Get()) pool->ResetSuggest();
-    if (cells) cells->ResetUnique();
-    if (Data::countHelp >= 4 && manager) manager->SetScore(SquareCount());
-    int lines = 0;
-    if (cells) {
-        cells->SetActiveCells(true, idSprite, matrixWorld);
-        lines = cells->CheckFullCells(matrixWorld, idSprite);
-    }
-    if (lines >= 1) {
-        cells->EatCells(matrixWorld, idSprite);
-    } else if (!Data::isGameOver && manager) {
-        manager->CreateBomb();
-        manager->CreateRocket();
-        manager->CreateAddTime();
-    }
-    if (manager) manager->CheckBomb();
-    FinishDrop(manager);
+void Block::Leave() {
     eng::Anim::Kill(mTranform, false);
     eng::World::Destroy(gameObject());
-}
-
-void Block::FinishDrop(Manager* manager) {
-    if (!manager) return;
-    if (Data::countHelp > 3) {
-        manager->CheckAndCreateBlocks(this, 3);
-        manager->SaveAfterDrop();
-        return;
-    }
-    Data::countHelp += 1;
-    const Block* key = this;
-    eng::Weak<Manager> owner = manager->WeakSelf<Manager>();
-    eng::Anim::DelayedCall(1.0f, [owner, key] {
-        if (Manager* m = owner.Get()) m->CheckAndCreateBlocks(key, 3);
-    }).SetOwner(manager->Life());
-    if (Data::countHelp == 4) {
-        manager->SetGuilHand(false);
-        manager->StartClockAfterHelp();
-        Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, Data::countHelp);
-        Utilities::PlayerPrefs::Flush();
-    }
 }
 
 void Block::ResetPosition() {

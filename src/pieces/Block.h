@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "config/BPoint.h"
@@ -10,8 +11,6 @@ namespace eng {
 class SpriteRenderer;
 class Transform;
 }  // namespace eng
-
-class Manager;
 
 // A piece: jewel squares (children of the piece) and the footprint they make. The footprint
 // is taken once at creation; placement, the fit test and the drag all work on it.
@@ -65,8 +64,19 @@ public:
     void Down(eng::Vector2 touchDown);
     void Drag(eng::Vector2 touchInput);
     void SetMove();
-    void Up();
     void ResetPosition();
+    // The board cell under the anchor square while the piece is carried; none before the
+    // piece has moved (it has no landing cells yet).
+    std::optional<BPoint> Anchor() const;
+    // The cells the squares cover with the anchor square on (i, j), clamped into the board:
+    // what the drag previews and what a drop fills.
+    std::vector<BPoint> Footprint(int iFirstWorldMatrix, int jFirstWorldMatrix) const;
+    // A release while play is paused: back to the tray, the preview and the line marks undone.
+    void CancelDrag();
+    // A release where the piece does not fit: back to the tray with the miss sound.
+    void Reject();
+    // The piece is dropped: its moves end and it leaves the scene at the end of the frame.
+    void Leave();
 
     // The tray slot this piece returns to, and its tray scale.
     eng::Vector3 SlotPosition() const;
@@ -79,9 +89,6 @@ public:
 private:
     static bool IsTutorialTarget(int i, int j);
     void SendBack();
-    void Place();
-    // Tray refill and game-over test; after a tutorial board, the next board 1 s later.
-    void FinishDrop(Manager* manager);
     void FillMatrixWorld();
     void MoveTo(eng::Vector3 pos, eng::Vector3 scale);
 };

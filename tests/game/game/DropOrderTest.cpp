@@ -196,44 +196,115 @@ void PrintTo(const DropCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DropOrder : public ::testing::TestWithParam<DropCase> {};
+class DropOrder : public ::testing::TestWithParam<DropCase> {
+protected:
+    // The scene of the case with the piece to drop; the one-time tips of the bomb and timed
+    // boards count as seen (they would pause play).
+    void SetUp() override {
+        const DropCase& c = GetParam();
+        if (!c.withVideo) noAds.emplace("ads_enabled", "false", "true");
+        f.emplace(c.gameType);
+        Data::isTipBoomb = Data::isTipTime = true;
+        f->OpenTray();
+        piece = c.setUp(*f);
+    }
+    // Just before the drop: the draws of the timed board are set, the sounds forgotten.
+    void BeforeTheDrop() {
+        if (GetParam().gameType == TIMED_BOARD) eng::Random::InitState(SeedWithSecondChanceAtMost(19));
+        before = f->manager().score;
+        eng::AudioDevice::ClearPlayed();
+    }
+    std::vector<std::string> Record() const {
+        return {
+            "sounds " + Join(FlowFixture::Sounds()),
+            "score +" + std::to_string(f->manager().score - before),
+            "filled " + std::to_string(f->FilledCount()),
+            "tray " + std::to_string(f->tray().size()),
+            "items " + std::to_string(PoolsBomb::instance->Bombs().size()) + " " +
+                std::to_string(PoolsRocket::instance->Rockets().size()) + " " +
+                std::to_string(PoolAddTime::instance->Jewels().size()),
+            StoredRecord(),
+            Ending(),
+        };
+    }
+    void ExpectTheSecondAfter() {
+        if (GetParam().later.empty()) return;
+        eng::AudioDevice::ClearPlayed();
+        f->host.RunFor(3.6f);
+        EXPECT_EQ(FlowFixture::Sounds(), GetParam().later);
+    }
 
-TEST_P(DropOrder, RecordsEachStepOfTheDropInItsOrder) {
-    const DropCase& c = GetParam();
     std::optional<SettingScope> noAds;
-    if (!c.withVideo) noAds.emplace("ads_enabled", "false", "true");
-    FlowFixture f(c.gameType);
-    // The one-time tips of the bomb and timed boards count as seen: they would pause play.
-    Data::isTipBoomb = Data::isTipTime = true;
-    f.OpenTray();
-    const TrayPiece piece = c.setUp(f);
-    const eng::Vector3 finger = f.CarryTo(piece, c.i, c.j);
-    if (c.gameType == TIMED_BOARD) eng::Random::InitState(SeedWithSecondChanceAtMost(19));
-    const int before = f.manager().score;
-    eng::AudioDevice::ClearPlayed();
+    std::optional<FlowFixture> f;
+    TrayPiece piece;
+    int before = 0;
+};
 
-    f.Touch(eng::TouchPhase::Ended, finger);
+TEST_P(DropOrder, AReleaseOfTheFingerRecordsEachStepOfTheDropInItsOrder) {
+    const eng::Vector3 finger = f->CarryTo(piece, GetParam().i, GetParam().j);
+    BeforeTheDrop();
+    f->Touch(eng::TouchPhase::Ended, finger);
+    EXPECT_EQ(Record(), GetParam().record);
+    ExpectTheSecondAfter();
+}
 
-    const std::vector<std::string> record = {
-        "sounds " + Join(FlowFixture::Sounds()),
-        "score +" + std::to_string(f.manager().score - before),
-        "filled " + std::to_string(f.FilledCount()),
-        "tray " + std::to_string(f.tray().size()),
-        "items " + std::to_string(PoolsBomb::instance->Bombs().size()) + " " +
-            std::to_string(PoolsRocket::instance->Rockets().size()) + " " +
-            std::to_string(PoolAddTime::instance->Jewels().size()),
-        StoredRecord(),
-        Ending(),
-    };
-    EXPECT_EQ(record, c.record);
-
-    if (c.later.empty()) return;
-    eng::AudioDevice::ClearPlayed();
-    f.host.RunFor(3.6f);
-    EXPECT_EQ(FlowFixture::Sounds(), c.later);
+// Keys and replays drop a tray slot on a cell without carrying the piece there.
+TEST_P(DropOrder, TheControllersDropOfTheSlotOnTheCellIsTheSameDrop) {
+    const int slot = piece->idPosInBot;
+    BeforeTheDrop();
+    EXPECT_TRUE(f->manager().DropPiece(slot, GetParam().i, GetParam().j));
+    EXPECT_TRUE(piece.dropped());
+    EXPECT_EQ(Record(), GetParam().record);
+    ExpectTheSecondAfter();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, DropOrder, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct RefusedCase {
+    const char* name;
+    int slot, i, j;
+    std::function<void(FlowFixture&)> before = {};
+};
+
+// Tray: the single square in slot 0 and #### in slot 1; cell (3, 3) is filled.
+const RefusedCase REFUSED[] = {
+    {"NoPieceInTheSlot", 2, 5, 5},
+    {"ASlotOffTheTray", -1, 5, 5},
+    {"AFilledCell", 0, 3, 3},
+    {"ACellOffTheBoard", 0, 5, 8},
+    {"APieceReachingOverTheEdge", 1, 5, 6},
+    {"PlayPaused", 0, 5, 5, [](FlowFixture&) { Data::isPauseGame = true; }},
+};
+
+class RefusedDrop : public ::testing::TestWithParam<RefusedCase> {};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+TEST_P(RefusedDrop, ChangesNothingAndAnswersFalse) {
+    const RefusedCase& c = GetParam();
+    SettingScope noAds("ads_enabled", "false", "true");
+    FlowFixture f;
+    f.OpenTray();
+    f.Fill(3, 3);
+    const std::vector<TrayPiece> tray = f.SetTray({SINGLE, BAR4});
+    if (c.before) c.before(f);
+    eng::AudioDevice::ClearPlayed();
+    EXPECT_FALSE(f.manager().DropPiece(c.slot, c.i, c.j));
+    f.host.Frame(FlowFixture::FRAME);
+    EXPECT_EQ(f.FilledCount(), 1);
+    EXPECT_EQ(f.tray(), tray);
+    EXPECT_EQ(f.manager().score, 0);
+    EXPECT_TRUE(FlowFixture::Sounds().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, RefusedDrop, ::testing::ValuesIn(REFUSED),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
