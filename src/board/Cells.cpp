@@ -15,8 +15,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/Anim.h"
-#include "game/Manager.h"
-#include "screens/ScoreAndEffect.h"
 
 namespace {
 
@@ -167,9 +165,7 @@ int Cells::CheckFullCells(const std::vector<BPoint>& matrix, int idTypeBlock) {
     }
     if (count >= 1) {
         SoundManager::PlaySound("erase", 0.6f);
-        if (Data::countHelp >= 4)
-            if (Manager* manager = Manager::instance.Get()) manager->SetScore(GetScore(count));
-        SetLabelScore(matrix, count, idTypeBlock);
+        if (onLinesCompleted) onLinesCompleted({count, idTypeBlock, LabelPoint(matrix)});
     }
     return count;
 }
@@ -193,7 +189,7 @@ int Cells::GetScore(int row) {
     }
 }
 
-void Cells::SetLabelScore(const std::vector<BPoint>& matrix, int row, int idTypeBlock) {
+std::optional<eng::Vector3> Cells::LabelPoint(const std::vector<BPoint>& matrix) const {
     eng::Vector3 sum;
     int n = 0;
     for (const BPoint& p : matrix) {
@@ -202,11 +198,8 @@ void Cells::SetLabelScore(const std::vector<BPoint>& matrix, int row, int idType
         sum += transformsCells[p.x][p.y]->position();
         ++n;
     }
-    if (n == 0) return;
-    eng::Vector3 a = sum / static_cast<float>(n);
-    PlayDecorations();
-    if (ScoreAndEffect* label = ScoreAndEffect::instance.Get())
-        label->SetActive(row, idTypeBlock, {a.x, a.y, -3.0f}, GetScore(row));
+    if (n == 0) return std::nullopt;
+    return sum / static_cast<float>(n);
 }
 
 void Cells::EatCells(const std::vector<BPoint>& matrix, int idSprite) {
@@ -431,9 +424,5 @@ void Cells::EatSaveMeArea(int xRandom, int yRandom) {
     for (int i = xRandom; i < xRandom + SAVE_ME_SIZE; ++i)
         for (int j = yRandom; j < yRandom + SAVE_ME_SIZE; ++j)
             if (Cell* cell = GetCell(i, j)) EatCell(i, j, 0, cell->IdSprite(), false);
-    if (Manager* manager = Manager::instance.Get()) manager->CheckAbilitiContinue();
-}
-
-void Cells::PlayDecorations() {
-    if (Manager* manager = Manager::instance.Get()) manager->PlaySkeletonGraphic(true);
+    if (onAreaCleared) onAreaCleared();
 }

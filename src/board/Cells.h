@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/Cell.h"
+#include "board/LineClear.h"
 #include "config/BPoint.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -27,6 +30,12 @@ public:
     // Name of the registered cell template.
     std::string cellPrefab = "Cell";
     static inline eng::Weak<Cells> instance;
+    // What the board reports to whoever runs the game (the controller subscribes when it
+    // starts). Each report comes inside the board operation that found it, before it returns.
+    // CheckFullCells found completed lines: they are to be scored and labelled.
+    std::function<void(const LineClear&)> onLinesCompleted;
+    // The continue's clearing has emptied its area: the tray is to be tested again.
+    std::function<void()> onAreaCleared;
     // Markers of the single remaining placement.
     std::vector<eng::Weak<eng::GameObject>> listUnique;
 
@@ -50,11 +59,11 @@ public:
     // A dropped piece: fills its footprint with its jewel and answers how many lines it
     // completed (checked as CheckFullCells does; cleared by EatCells).
     int Place(int idJewel, const std::vector<BPoint>& footprint);
-    // Completed lines: check and score, then clear with the wave from the piece.
+    // Completed lines: check and report (onLinesCompleted), then clear with the wave from the
+    // piece.
     int CheckFullCells(const std::vector<BPoint>& matrix, int idTypeBlock);
     // Points for `row` lines; starts the praise sound each time it is asked.
     int GetScore(int row);
-    void SetLabelScore(const std::vector<BPoint>& matrix, int row, int idTypeBlock);
     void EatCells(const std::vector<BPoint>& matrix, int idSprite);
     void EatCell(int i, int j, int delta, int idSprite, bool isReset);
     void SetActiveEffect(int idSprite, int i, int j, int delta);
@@ -109,8 +118,7 @@ private:
     void OnSaveMeShakeDone(int xRandom, int yRandom, eng::Transform* cell);
     void EatSaveMeArea(int xRandom, int yRandom);
 
-    // The controller plays its two decorations once when a label shows.
-    void PlayDecorations();
+    std::optional<eng::Vector3> LabelPoint(const std::vector<BPoint>& matrix) const;
     // Items hook in here: a rocket in a completed line marks a flight under way.
     void OnRocketInLine(int i, int j);
     // Items hook in here: bombs and add-time items learn that their cell was emptied.

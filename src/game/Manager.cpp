@@ -63,6 +63,7 @@ void Manager::Awake() {
 
 void Manager::Start() {
     if (instance.Get() != this) return;
+    Subscribe();
     if (!cameraMain) cameraMain = eng::Camera::main();
     if (Data::HasBombs() && boomLayer) boomLayer->SetActive(true);
     PutOffHelpOnOtherTypes();

@@ -22,6 +22,7 @@ class Transform;
 }  // namespace eng
 
 class Block;
+struct LineClear;
 
 // The game controller of the board scene: the opening, touch input, the tray of three pieces,
 // the score, both restarts, the saved game, and the end of a game with its continue offer.
@@ -238,6 +239,14 @@ private:
     void OpenTip();
     // Seam: the leaderboard report hooks in here.
     void ReportBestScore();
+    // The reports of board, clock, rockets and server (ManagerReports.cpp).
+    void Subscribe();
+    void OnLinesCompleted(const LineClear& lines);
+    void OnClockTick();
+    void OnTimeUp();
+    void OnFlightsLanded();
+    // The ending of a bomb or the clock: the caption now, play paused, the rest after `delay`.
+    void EndAfter(float delay);
     // The clock of type 9 (ManagerItems.cpp).
     void StartCountdown(float seconds);
     static float SavedSeconds(float seconds);

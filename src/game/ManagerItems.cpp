@@ -84,12 +84,7 @@ void Manager::CheckBomb() {
     if (!cells || !cells->CheckExplose()) return;
     DecideEnding();
     SoundManager::PlaySound("boomBreak", 1.0f);
-    SetTxtEnd(true, false);
-    Data::isPauseGame = true;
-    eng::Weak<Manager> self = WeakSelf<Manager>();
-    eng::Anim::DelayedCall(BOMB_END_DELAY, [self] {
-        if (Manager* m = self.Get()) m->GameOverFunction();
-    }).SetOwner(Life());
+    EndAfter(BOMB_END_DELAY);
 }
 
 void Manager::RestoreItem(const GameData::CellData& c) {

@@ -7,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/Anim.h"
-#include "game/Manager.h"
 #include "items/ItemLists.h"
 #include "items/Rocket.h"
 #include "items/RocketFly.h"
@@ -76,10 +75,7 @@ void PoolsRocket::PoolObject(RocketFly* obj) {
     Data::isHaveRocketFly = false;
     // A game that ended meanwhile must not end a second time.
     if (Data::isGameOver) return;
-    if (Manager* manager = Manager::instance.Get()) {
-        manager->CheckAbilitiContinue();
-        manager->CheckBomb();
-    }
+    if (onLanded) onLanded();
 }
 
 void PoolsRocket::PoolObject() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ class RocketFly;
 class PoolsRocket : public eng::Component {
 public:
     static inline eng::Weak<PoolsRocket> instance;
+    // The last flight of a chain has landed in a game still going: the tests the drops held
+    // back are to be run (the controller subscribes when it starts).
+    std::function<void()> onLanded;
     static constexpr float FLIGHT_Z = 4.0f;
 
     std::string objectPrefab = "Rocket";

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "board/Cells.h"
 #include "config/Data.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
@@ -14,7 +13,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Anim.h"
-#include "game/Manager.h"
 
 namespace {
 
@@ -50,7 +48,7 @@ void TimeCount::CountTime() {
         ShowTime();
         TickSound(countTimeLeft);
         if (IsLow()) Pulse(LOW_BEAT_SCALE);
-        if (Cells* cells = Cells::instance.Get()) cells->CheckAddTime();
+        if (onTick) onTick();
         return;
     }
     TimeOut();
@@ -72,16 +70,7 @@ void TimeCount::TickSound(float value) {
 
 void TimeCount::TimeOut() {
     StopTicks();
-    Manager* manager = Manager::instance.Get();
-    // Another ending got there first: it owns the rest.
-    if (Data::isGameOver || (manager && !manager->DecideEnding())) return;
-    if (manager) manager->SetTxtEnd(true, false);
-    Data::isPauseGame = true;
-    if (!manager) return;
-    eng::Weak<Manager> owner = manager->WeakSelf<Manager>();
-    eng::Anim::DelayedCall(END_DELAY, [owner] {
-        if (Manager* m = owner.Get()) m->GameOverFunction();
-    }).SetOwner(manager->Life());
+    if (onTimeUp) onTimeUp();
 }
 
 void TimeCount::PauseTime(bool isPause) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,10 @@ class Transform;
 class TimeCount : public eng::Component {
 public:
     static inline eng::Weak<TimeCount> instance;
+    // What the clock reports to whoever runs the game (the controller subscribes when it
+    // starts): a tick that left time on the clock, and the tick after the display showed 0.
+    std::function<void()> onTick;
+    std::function<void()> onTimeUp;
     static constexpr float FIRST_TICK = 2.0f;
     static constexpr float TICK = 1.0f;
     static constexpr float BAR_WIDTH = 2.52f;

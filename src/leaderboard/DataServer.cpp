@@ -12,7 +12,6 @@
 #include "engine/net/Network.h"
 #include "engine/net/Url.h"
 #include "engine/platform/Application.h"
-#include "game/Manager.h"
 #include "leaderboard/LeaderBoard.h"
 #include "leaderboard/LeaderBoardDataSource.h"
 #include "leaderboard/LeaderBoardListView.h"
@@ -212,8 +211,7 @@ void DataServer::RaiseBestScore(int board) {
     const std::string key = Data::KeyBestScoreOf(board);
     if (StoredBest(key) >= s) return;
     // The bar shows the best of the board played, which may not be the one listed.
-    if (key == Data::KEY_BEST_SCORE)
-        if (Manager* manager = Manager::instance.Get()) manager->SynchronizedBestScore(s);
+    if (key == Data::KEY_BEST_SCORE && onBestScoreRaised) onBestScoreRaised(s);
     Utilities::PlayerPrefs::SetInt(key, s);
     Utilities::PlayerPrefs::Flush();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct HttpResponse;
 class DataServer : public eng::Component {
 public:
     static inline eng::Weak<DataServer> instance;
+    // A higher best of the board being played came from the server (the controller subscribes
+    // when it starts, so that the bar shows it).
+    std::function<void(int best)> onBestScoreRaised;
     static constexpr int ACTION_THREE_TAB = 2;
     static constexpr int ACTION_MORE_RANK = 3;
     static constexpr int ACTION_SEND_SCORE = 4;
