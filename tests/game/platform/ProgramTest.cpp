@@ -1,4 +1,4 @@
-// The executable as a player or a script starts it: the README's example, a script with a bad
+// The executable as a player or a script starts it: the documented script, a script with a bad
 // event, a second copy on the same data folder, a command line without its data folder.
 #include <gtest/gtest.h>
 
@@ -14,14 +14,17 @@
 
 namespace {
 
-// The first JSON block after "Script:" in the README.
-std::string ReadmeScript() {
-    const std::string readme = ReadWhole(std::string(MIRROWEN_SOURCE_DIR) + "/README.md");
-    const size_t script = readme.find("Script:");
-    const size_t begin = readme.find("```json\n", script);
-    const size_t end = readme.find("```", begin + 8);
-    if (script == std::string::npos || begin == std::string::npos || end == std::string::npos) return "";
-    return readme.substr(begin + 8, end - begin - 8);
+// The first JSON block after "Script:" in the headless page of the docs.
+std::string HeadlessPageScript() {
+    const std::string page = ReadWhole(std::string(MIRROWEN_SOURCE_DIR) + "/docs/HEADLESS.md");
+    const size_t script = page.find("Script:");
+    const size_t fence = page.find("```json", script);
+    const size_t begin = page.find('\n', fence);
+    const size_t end = page.find("```", begin);
+    if (script == std::string::npos || fence == std::string::npos || begin == std::string::npos ||
+        end == std::string::npos)
+        return "";
+    return page.substr(begin + 1, end - begin - 1);
 }
 
 class ProgramTest : public ::testing::Test {
@@ -40,8 +43,8 @@ protected:
     TempDataDir temp{"program"};
 };
 
-TEST_F(ProgramTest, TheReadmeExampleDropsItsPieceAndQuitsWithTheGameSaved) {
-    const std::string script = ReadmeScript();
+TEST_F(ProgramTest, TheDocumentedScriptDropsItsPieceAndQuitsWithTheGameSaved) {
+    const std::string script = HeadlessPageScript();
     ASSERT_FALSE(script.empty());
     std::ofstream(temp.root + "/play.json") << script;
     const std::string dump = temp.root + "/state.json";
@@ -57,7 +60,8 @@ TEST_F(ProgramTest, TheReadmeExampleDropsItsPieceAndQuitsWithTheGameSaved) {
     EXPECT_EQ(out["final"]["flags"]["idPopup"], 1) << "the back key opened the settings afterwards";
     const std::string store = ReadWhole(temp.dataDir + "/PlayerPrefs.txt");
     EXPECT_NE(store.find("MapData : {"), std::string::npos) << "quitting saved the game in progress";
-    EXPECT_TRUE(std::filesystem::exists(temp.root + "/board.png")) << "its screenshot, beside the script's run";
+    EXPECT_TRUE(std::filesystem::exists(temp.root + "/board.png"))
+        << "its screenshot, beside the script's run";
 }
 
 TEST_F(ProgramTest, AScriptWithABadEventIsRefusedByItsIndexBeforeAnythingPlays) {
