@@ -12,6 +12,7 @@ packages=(
   emscripten node-acorn dpkg-dev chromium binaryen libharfbuzz-bin vorbis-tools nginx
   xvfb xdotool xclip x11-utils xfonts-base libx11-dev desktop-file-utils appstream openbox
   faketime tzdata systemd
+  python3 curl lintian
   clang libclang-rt-14-dev
 )
 # npm for the web test's browser driver, unless a node installation brings its own.

@@ -256,21 +256,24 @@ class Checker:
 
     def RunBlock(self, page, block, script, work, env):
         self.ran += 1
-        child = subprocess.Popen(["bash", "-euo", "pipefail", "-c", script], cwd=work, env=env,
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                 start_new_session=True)
-        try:
-            out, _ = child.communicate(timeout=self.timeout)
-            failed = child.returncode != 0 and "exit status %d" % child.returncode
-        except subprocess.TimeoutExpired:
-            os.killpg(child.pid, signal.SIGKILL)
-            out, _ = child.communicate()
-            failed = "no end after %d s" % self.timeout
-        # What the block left running in the background goes with it.
-        try:
-            os.killpg(child.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+        # Output to a file, not a pipe: a background program the block leaves behind would
+        # hold a pipe open after the block has ended.
+        with tempfile.TemporaryFile(mode="w+") as log:
+            child = subprocess.Popen(["bash", "-euo", "pipefail", "-c", script], cwd=work, env=env, stdout=log,
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+            try:
+                child.wait(timeout=self.timeout)
+                failed = child.returncode != 0 and "exit status %d" % child.returncode
+            except subprocess.TimeoutExpired:
+                failed = "no end after %d s" % self.timeout
+            # What the block left running in the background goes with it.
+            try:
+                os.killpg(child.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            child.wait()
+            log.seek(0)
+            out = log.read()
         if failed:
             tail = "\n".join(out.splitlines()[-30:])
             self.Fail(page, block.line, "the block failed (%s):\n%s\n--- its output:\n%s" % (failed, script, tail))
