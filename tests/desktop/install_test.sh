@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the game into a scratch DESTDIR as a package would, checks the desktop files,
-# runs the installed game headless from an unrelated folder (it must find its own assets),
-# and builds the .deb with CPack, whose dependencies must have been computed.
+# Installs the game into a scratch DESTDIR as a package would, checks the desktop files and
+# the manual page, runs the installed game headless from an unrelated folder (it must find its
+# own assets), and builds the .deb with CPack, whose dependencies must have been computed and
+# in which lintian must find no error.
 # Usage: install_test.sh BUILD_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -16,10 +17,12 @@ root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
   { fail "cmake --install failed"; cat "$work/install.log"; exit 1; }
 id=org.mirrowen.Mirrowen
-for f in usr/bin/mirrowen usr/share/mirrowen/settings.json usr/share/mirrowen/mirrowen.svg \
+man="$root/usr/share/man/man6/mirrowen.6.gz"
+for f in usr/games/mirrowen usr/share/mirrowen/settings.json usr/share/mirrowen/mirrowen.svg \
   usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
-  usr/share/icons/hicolor/256x256/apps/$id.png usr/share/man/man6/mirrowen.6; do
+  usr/share/icons/hicolor/256x256/apps/$id.png usr/share/man/man6/mirrowen.6.gz \
+  usr/share/doc/mirrowen/copyright usr/share/doc/mirrowen/changelog.gz; do
   [ -s "$root/$f" ] || fail "$f was not installed"
 done
 file_size=$(head -c 24 "$root/usr/share/icons/hicolor/48x48/apps/$id.png" | od -An -tu1 -j16 -N8 | tr -s ' ')
@@ -29,11 +32,17 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "deskto
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
   { fail "appstreamcli validate"; cat "$work/as.log"; }
 grep -q '^Exec=mirrowen$' "$root/usr/share/applications/$id.desktop" || fail "the menu entry does not run mirrowen"
-grep -q 'fullscreen' "$root/usr/share/man/man6/mirrowen.6" || fail "the manual page lacks the --help options"
+gzip -dc "$man" | grep -q 'fullscreen' || fail "the manual page lacks the --help options"
+gzip -dc "$root/usr/share/doc/mirrowen/changelog.gz" | head -1 | grep -q '^mirrowen (' ||
+  fail "the changelog does not begin with the package's entry"
+# The tools below are not what is tested: they run on the real clock even when the test does not.
+real_clock=(env -u LD_PRELOAD -u FAKETIME)
+"${real_clock[@]}" man -l "$man" >/dev/null 2>"$work/man.log" || true
+[ -s "$work/man.log" ] && { fail "man reports problems in the page"; cat "$work/man.log"; }
 
 # From another folder, with nothing of the source tree on the way: the installed assets.
 mkdir -p "$work/elsewhere"
-(cd "$work/elsewhere" && "$root/usr/bin/mirrowen" --headless --type 10 --seed 5 --seconds 4 \
+(cd "$work/elsewhere" && "$root/usr/games/mirrowen" --headless --type 10 --seed 5 --seconds 4 \
   --data-dir "$work/data" --cache-dir "$work/cache" --dump state.json) >"$work/run.log" 2>&1 ||
   { fail "the installed game did not run"; cat "$work/run.log"; }
 grep -q "assets: $root/usr/share/mirrowen" "$work/run.log" || fail "the installed game did not use its own assets: $(grep assets: "$work/run.log")"
@@ -50,8 +59,16 @@ if [ -n "$deb" ]; then
     echo "$depends" | grep -q "$lib" || fail "the package does not depend on $lib: $depends"
   done
   dpkg-deb --contents "$deb" >"$work/contents.txt"
-  grep -q './usr/bin/mirrowen$' "$work/contents.txt" || fail "the package lacks usr/bin/mirrowen"
+  grep -q './usr/games/mirrowen$' "$work/contents.txt" || fail "the package lacks usr/games/mirrowen"
   grep -q "./usr/share/applications/$id.desktop" "$work/contents.txt" || fail "the package lacks the menu entry"
+  # Debian's own checks of the package: errors fail, the rest is shown.
+  if command -v lintian >/dev/null; then
+    "${real_clock[@]}" lintian "$deb" >"$work/lintian.log" 2>&1
+    grep -q '^E:' "$work/lintian.log" && fail "lintian finds errors"
+    cat "$work/lintian.log"
+  else
+    fail "lintian is not installed (tools/deps.sh installs it)"
+  fi
 else
   fail "cpack wrote no .deb"
 fi
