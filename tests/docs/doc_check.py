@@ -238,7 +238,8 @@ class Checker:
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    XDG_CONFIG_HOME=os.path.join(home, "config"), SDL_VIDEODRIVER="dummy",
                    SDL_AUDIODRIVER="dummy")
-        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        # A proxy of the machine must not stand between a block and its own local server.
+        env.update(no_proxy="127.0.0.1,localhost", NO_PROXY="127.0.0.1,localhost")
         for b in page.blocks:
             name = b.file_name() if b.fenced else None
             if name:
@@ -298,6 +299,8 @@ class Checker:
 
 
 def main():
+    # The sanitizer build's programs exit with an error on a leak report otherwise.
+    os.environ.setdefault("ASAN_OPTIONS", "detect_leaks=0")
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
     parser.add_argument("--game", required=True)
