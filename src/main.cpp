@@ -8,6 +8,7 @@
 #endif
 
 #include "config/Data.h"
+#include "daily/DailyGame.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -53,14 +54,18 @@ void RegisterScenes() {
 std::string FirstScene(const CommandLine& cl) {
     if (!cl.scene.empty() && eng::World::HasScene(cl.scene)) return cl.scene;
     if (!cl.scene.empty()) eng::Log::Warning("no scene named " + cl.scene + "; opening the menu");
-    return cl.typeGiven ? "GamePlay" : "Menu";
+    return cl.typeGiven || cl.dailyGiven ? "GamePlay" : "Menu";
 }
 
 // Runs right after the random source is seeded, in both modes, so that one seed deals the
 // same game in the window and headless.
 void PrepareGameType(const CommandLine& cl) {
     // Opening the board directly does what the menu would have done first.
-    if (cl.typeGiven) Data::InitStatic();
+    if (cl.typeGiven || cl.dailyGiven) Data::InitStatic();
+    if (cl.dailyGiven) {
+        DailyGame::Open(cl.dailyDay);
+        return;
+    }
     Data::idTypeGame = cl.gameType;
     Data::Init();
 }

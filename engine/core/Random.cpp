@@ -12,7 +12,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
@@ -23,6 +25,16 @@ void Random::InitState(uint64_t seed) {
     state[2] = static_cast<uint32_t>(b);
     state[3] = static_cast<uint32_t>(b >> 32);
     if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
+}
+
+std::array<uint32_t, 4> Random::GetState() {
+    return {state[0], state[1], state[2], state[3]};
+}
+
+bool Random::SetState(const std::array<uint32_t, 4>& s) {
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) return false;
+    for (int k = 0; k < 4; ++k) state[k] = s[k];
+    return true;
 }
 
 uint32_t Random::NextU32() {
@@ -48,8 +60,12 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
-float Random::Value() { return static_cast<float>(NextU32() / 4294967295.0); }
+float Random::Value() {
+    return static_cast<float>(NextU32() / 4294967295.0);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace eng {
@@ -14,6 +15,10 @@ public:
     // Real number in [0, 1], both ends possible.
     static float Value();
     static uint32_t NextU32();
+    // The whole state, so that a replay can start the source where a game started it.
+    static std::array<uint32_t, 4> GetState();
+    // An all-zero state (which would stay zero) is refused: false, nothing changes.
+    static bool SetState(const std::array<uint32_t, 4>& s);
 };
 
 }  // namespace eng

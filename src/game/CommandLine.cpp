@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "shared/daily/DailySeed.h"
+
 namespace {
 
 enum class Whole { Ok, NotANumber, OutOfRange };
@@ -47,6 +49,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* CommandLine::Usage() {
     return "usage: mirrowen [options]\n"
            "  --type N            game type to open directly: 8, 9, 10 or 11\n"
+           "  --daily YYYY-MM-DD  open that UTC day's daily challenge\n"
            "  --scene NAME        first scene (Menu or GamePlay)\n"
            "  --seed N            seed of the random source (replays a game)\n"
            "  --size WxH          window size in pixels (default: the last one, else 540x960)\n"
@@ -114,6 +117,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 c.gameType = static_cast<int>(n);
             else if (!v.empty())
                 c.warnings.push_back("--type " + v + " is not 8, 9, 10 or 11; using 10");
+        } else if (a == "--daily") {
+            std::string v = value(i, a);
+            if (std::optional<int64_t> day = DailySeed::ParseDay(v)) {
+                c.dailyDay = *day;
+                c.dailyGiven = true;
+            } else if (!v.empty()) {
+                c.warnings.push_back("--daily " + v + " is not a date YYYY-MM-DD; ignored");
+            }
         } else if (a == "--size") {
             std::string v = value(i, a);
             c.sizeGiven = ParseSize(v, c.width, c.height);

@@ -16,6 +16,9 @@ struct CommandLine {
     bool seedGiven = false;
     int gameType = GameType::PLAIN_10;
     bool typeGiven = false;  // --type opens the board directly
+    // --daily YYYY-MM-DD opens that UTC day's challenge (days since 1970-01-01).
+    int64_t dailyDay = 0;
+    bool dailyGiven = false;
     int width = 540;
     int height = 960;
     bool sizeGiven = false;  // --size wins over the remembered window size

@@ -2,6 +2,7 @@
 
 #include "board/BoardDump.h"
 #include "config/Data.h"
+#include "daily/DailyGame.h"
 #include "effects/EffectsDump.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -9,6 +10,7 @@
 #include "game/Manager.h"
 #include "items/ItemsDump.h"
 #include "pieces/Block.h"
+#include "shared/daily/DailySeed.h"
 
 namespace {
 
@@ -28,6 +30,11 @@ nlohmann::ordered_json DumpTutorial(const Manager* manager) {
     return {{"countHelp", Data::countHelp},
             {"target", target.status ? nlohmann::ordered_json::array({target.x, target.y}) : nullptr},
             {"handShown", handShown}};
+}
+
+nlohmann::ordered_json DumpDaily() {
+    if (!DailyGame::Active()) return nullptr;
+    return {{"date", DailySeed::FormatDay(DailyGame::Day())}, {"practice", DailyGame::IsPractice()}};
 }
 
 nlohmann::ordered_json DumpTray(const Manager* manager) {
@@ -58,5 +65,6 @@ nlohmann::ordered_json DumpGameState() {
     state["countStep"] = manager ? manager->countStep : 0;
     state["ratioShowRocket"] = manager ? manager->ratioShowRocket : 0;
     state["items"] = DumpItems();
+    state["daily"] = DumpDaily();
     return state;
 }

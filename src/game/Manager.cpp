@@ -8,6 +8,7 @@
 #include "board/MyResources.h"
 #include "board/PoolsCellShadown.h"
 #include "config/Data.h"
+#include "daily/DailyGame.h"
 #include "effects/PoolCrack.h"
 #include "effects/PoolsBlockEnd.h"
 #include "engine/ads/HouseAds.h"
@@ -492,6 +493,7 @@ void Manager::SynchronizedBestScore(int best) {
 // ---- restarts ----
 
 void Manager::RePlayButton() {
+    DailyGame::SeedNewGame();
     if (Cells* cells = Cells::instance.Get()) cells->ResetCells();
     Data::isPlayEffect = false;
     Data::idPopup = DialogId::NONE;
@@ -499,7 +501,9 @@ void Manager::RePlayButton() {
     Data::isGameOver = false;
     countStep = 0;
     ResetStart();
-    if (Data::ALLOW_RATE && eng::Random::Range(0, 100) < RATE_CHANCE)
+    // The daily game never asks: the prompt's draw would give players of the same day different
+    // pieces.
+    if (!DailyGame::Active() && Data::ALLOW_RATE && eng::Random::Range(0, 100) < RATE_CHANCE)
         if (Rate* rate = Rate::instance.Get()) rate->SetActive(true);
 }
 
@@ -529,6 +533,7 @@ void Manager::ResetButton() {
     Data::isGameOver = false;
     isSaveMe = false;
     SavedGame::Delete(Data::KEY_GAME_DATA);
+    DailyGame::DropSave();
     Cells* cells = Cells::instance.Get();
     const bool hadCells = cells && cells->EatCells();
     ResetGame(!hadCells);
@@ -536,6 +541,7 @@ void Manager::ResetButton() {
 }
 
 void Manager::ResetGame(bool isNow) {
+    DailyGame::SeedNewGame();
     // Drawn before the score is reset: the abandoned game's score and piece-3 rule apply.
     ResetBlock();
     SpawBlock(3);
@@ -600,8 +606,10 @@ void Manager::LoadGameData() {
     const std::optional<GameData> saved = SavedGame::Read(
         Data::KEY_GAME_DATA, Data::MATRIX_N, static_cast<int>(objectPrefabs.size()), JEWEL_COUNT);
     if (saved) {
+        DailyGame::RestoreRandomFromSave();
         RestoreGame(*saved);
     } else {
+        DailyGame::SeedNewGame();
         SpawBlock(3);
         if (Data::HasClock()) StartCountdown(TIME_GAME);
     }
@@ -675,6 +683,7 @@ eng::Routine Manager::GameOverFunctionSaveMe() {
 }
 
 void Manager::BeginGameOver() {
+    DailyGame::Finished(score);
     if (Data::HasClock()) PauseCountdown();
     SoundManager::PlaySound("over", 0.6f);
     Data::isPauseGame = true;
@@ -700,6 +709,7 @@ bool Manager::DecideEnding() {
 void Manager::StoreBestAndDropSavedGame() {
     Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, bestScore);
     SavedGame::Delete(Data::KEY_GAME_DATA);
+    DailyGame::DropSave();
 }
 
 void Manager::ScheduleGameOverExit(bool allowInterstitial) {

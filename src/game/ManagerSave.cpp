@@ -1,4 +1,5 @@
 #include "config/Data.h"
+#include "daily/DailyGame.h"
 #include "game/Manager.h"
 #include "game/SavedGame.h"
 
@@ -12,6 +13,7 @@ std::optional<GameData> Manager::RecordOfGame() const {
 
 void Manager::SaveRecord(bool inBackground) {
     const std::optional<GameData> d = RecordOfGame();
+    if (d) DailyGame::NoteRandomForSave();
     if (!d)
         StoreBestAndDropSavedGame();
     else if (inBackground)

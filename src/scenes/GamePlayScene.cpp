@@ -4,6 +4,7 @@
 
 #include "audio/AudioObjects.h"
 #include "config/Data.h"
+#include "daily/DailyGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/BoxCollider2D.h"
@@ -41,6 +42,7 @@ constexpr float SETTING_BUTTON_SIZE = 0.8f;
 // tutorial count stays as the start-up read it.
 void PrepareNewGame() {
     Data::Init();
+    DailyGame::ApplyKeys();
     Data::isSound = Utilities::PlayerPrefs::GetInt(Data::KEY_SOUND, 1);
     Data::isMusic = Utilities::PlayerPrefs::GetInt(Data::KEY_MUSIC, 1);
     Data::isPauseGame = false;
