@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "scenes/UIKit.h"
+#include "screens/DailyBanner.h"
 #include "screens/GamePlayUI.h"
 #include "screens/ScoreAndEffect.h"
 #include "screens/TutorialHint.h"
@@ -92,6 +93,16 @@ eng::GameObject* MakeTutorialHint() {
     return go;
 }
 
+// The daily game's line takes the tutorial's place: a daily game never teaches.
+eng::GameObject* MakeDailyBanner() {
+    eng::GameObject* go = eng::World::Create("DailyBanner");
+    auto* banner = go->AddComponent<DailyBanner>();
+    banner->text = MakeText("Line", go->transform(), HINT_POS, HINT_SIZE, "");
+    banner->text->SetColor(UIKit::GOLD);
+    banner->text->gameObject()->SetActive(false);
+    return go;
+}
+
 }  // namespace
 
 GamePlayUIObjects BuildGamePlayUI() {
@@ -99,5 +110,6 @@ GamePlayUIObjects BuildGamePlayUI() {
     out.gamePlayUI = MakeBar();
     out.scoreAndEffect = MakeScoreAndEffect();
     out.tutorialHint = MakeTutorialHint();
+    MakeDailyBanner();
     return out;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UI.h"
+#include "scenes/DailyObjects.h"
 #include "scenes/DialogObjects.h"
 #include "scenes/LeaderBoardObjects.h"
 #include "scenes/PlatformObjects.h"
@@ -26,6 +27,7 @@ constexpr int DIALOG_CANVAS_ORDER = 10;
 constexpr int BANNER_CANVAS_ORDER = 5;
 // Over the settings dialog, which opens it.
 constexpr int LEADERBOARD_CANVAS_ORDER = 20;
+constexpr int CALENDAR_CANVAS_ORDER = 15;
 constexpr int FADE_CANVAS_ORDER = 1000;
 
 // Layout on the 720 × 1280 canvas. Where each piece starts is where its entrance begins.
@@ -133,9 +135,11 @@ void BuildMenuScene() {
     auto* menu = canvas->gameObject()->AddComponent<Menu>();
     MakeTop(menu, canvas);
     MakeModes(menu, canvas);
+    BuildDailyTiles(menu, canvas);
     MakeBottom(menu, canvas);
     BuildSettingDialog(UIKit::Canvas("DialogCanvas", DIALOG_CANVAS_ORDER), false);
     BuildLeaderBoard(LEADERBOARD_CANVAS_ORDER);
+    BuildDailyCalendar(CALENDAR_CANVAS_ORDER);
     menu->blackIn = MakeFade();
 }
 

@@ -3,6 +3,8 @@
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
 #include "config/Data.h"
+#include "daily/DailyClock.h"
+#include "daily/DailyGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
@@ -16,11 +18,13 @@
 #include "leaderboard/LeaderBoard.h"
 #include "platform/AdsController.h"
 #include "screens/AppQuit.h"
+#include "screens/DailyCalendar.h"
 #include "screens/Options.h"
 #include "screens/SceneFade.h"
 #include "screens/Setting.h"
 #include "screens/Share.h"
 #include "screens/UITween.h"
+#include "shared/daily/DailySeed.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -92,6 +96,13 @@ void Menu::EffectIn() {
     } else if (button88) {
         button88->anchoredPosition = {0, 290};
     }
+    for (eng::RectTransform* b : {buttonDaily, buttonCalendar})
+        if (b) b->gameObject()->SetActive(all);
+    if (all) {
+        if (dailyInfo) dailyInfo->SetText(DailyInfoLine());
+        ScaleTo(buttonDaily, 1, 0.6f, 0.9f, Ease::OutBack);
+        ScaleTo(buttonCalendar, 1, 0.6f, 1.0f, Ease::OutBack);
+    }
     ScaleTo(button88, 1, 0.6f, 0.5f, Ease::OutBack);
     ScaleTo(buttonRank, 1, 0.3f, 0.8f, Ease::OutBack);
     ScaleTo(buttonRate, 1, 0.3f, 1.0f, Ease::OutBack);
@@ -103,9 +114,32 @@ void Menu::GotoGame(int typeBlock) {
     if (!isEndEffect) return;
     SoundManager::PlaySound("btn", BUTTON_VOLUME);
     isEndEffect = false;
+    DailyGame::Close();
     Data::idTypeGame = typeBlock;
     Data::Init();
     EffectOut();
+}
+
+void Menu::DailyClick() {
+    if (!isEndEffect) return;
+    SoundManager::PlaySound("btn", BUTTON_VOLUME);
+    isEndEffect = false;
+    DailyGame::Open(DailyGame::DayToOpen(DailyClock::Today()));
+    EffectOut();
+}
+
+void Menu::CalendarClick() {
+    if (DailyCalendar* calendar = DailyCalendar::instance.Get()) calendar->Show(true);
+}
+
+std::string Menu::DailyInfoLine() {
+    const int64_t today = DailyClock::Today();
+    const int64_t day = DailyGame::DayToOpen(today);
+    const int streak = DailyGame::History().CurrentStreak(today);
+    const std::string date = DailySeed::FormatDay(day).substr(5);
+    if (day != today) return date + " IN PROGRESS";
+    return DailyGame::History().Counted(today) ? date + " DONE - STREAK " + std::to_string(streak)
+                                               : date + " - STREAK " + std::to_string(streak);
 }
 
 void Menu::EffectOut() {
@@ -120,6 +154,7 @@ void Menu::EffectOut() {
         UITween::AnchorPosX(buttonBomb, -355, 0.4f);
     }
     ScaleTo(button88, 0, 0.8f, 0.3f, Ease::InBack);
+    for (eng::RectTransform* b : {buttonDaily, buttonCalendar}) ScaleTo(b, 0, 0.4f, 0, Ease::InBack);
     eng::Anim::Scale(T(character), 2, 1).SetDelay(0.4f);
     UITween::AnchorPos(character, {700, -315}, 1).SetDelay(0.4f);
     ScaleTo(title, 0, 1, 0.4f, Ease::InBack);
@@ -144,6 +179,9 @@ void Menu::HandleEscape() {
         case DialogId::LEADERBOARD:
         case DialogId::LEADERBOARD_NOTICE:
             LeaderBoard::BackKey();
+            break;
+        case DialogId::DAILY_CALENDAR:
+            if (DailyCalendar* calendar = DailyCalendar::instance.Get()) calendar->Show(false);
             break;
         case 5:
         case 6:

@@ -1,10 +1,13 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 
 namespace eng {
 class Image;
 class RectTransform;
+class Text;
 }  // namespace eng
 
 // The controller of the menu scene: start-up of the game-wide settings, the entrance and
@@ -29,6 +32,10 @@ public:
     eng::RectTransform* buttonRate = nullptr;
     eng::RectTransform* buttonShare = nullptr;
     eng::RectTransform* buttonSetting = nullptr;
+    // The daily challenge's tile and the calendar's button; shown once the tutorial is done.
+    eng::RectTransform* buttonDaily = nullptr;
+    eng::RectTransform* buttonCalendar = nullptr;
+    eng::Text* dailyInfo = nullptr;
     eng::Image* blackIn = nullptr;
     bool isEndEffect = false;
 
@@ -38,6 +45,11 @@ public:
     void OnApplicationPause(bool paused) override;
 
     void GotoGame(int typeBlock);
+    // The day's challenge, or an earlier day's still in progress.
+    void DailyClick();
+    void CalendarClick();
+    // The line under the Daily tile: the day it opens and the streak.
+    static std::string DailyInfoLine();
     void EffectIn();
     void EffectOut();
 
