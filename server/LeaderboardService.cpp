@@ -67,18 +67,25 @@ ServiceReply LeaderboardService::Answer(const LeaderboardRequest& request) {
             request.nameGame, request.ime, {periods[request.type].key}, offset, request.take, ranking_);
         return {200, MoreRankReply(tabs.at(0)), ""};
     }
-    Submit(MakeSubmission(request, now));
-    if (request.kind == RequestKind::SendScore) return {200, OkReply(), ""};
-    if (request.kind == RequestKind::SendReplay) return {200, VerifiedReply(), request.ime};
-    std::vector<TabResult> tabs =
-        store_.ReadTabs(request.nameGame, request.ime, {periods[0].key, periods[1].key, periods[2].key}, 0,
-                        request.take, ranking_);
+    Submission submission = MakeSubmission(request, now);
+    if (request.kind != RequestKind::ThreeTab) {
+        Recorded([&] { return store_.Submit(submission); });
+        if (request.kind == RequestKind::SendReplay) return {200, VerifiedReply(), request.ime};
+        return {200, OkReply(), ""};
+    }
+    std::vector<TabResult> tabs;
+    Recorded([&] {
+        bool wrote = false;
+        tabs = store_.SubmitAndRead(submission, {periods[0].key, periods[1].key, periods[2].key},
+                                    request.take, ranking_, wrote);
+        return wrote;
+    });
     return {200, ThreeTabReply(tabs), ""};
 }
 
-void LeaderboardService::Submit(const Submission& submission) {
+void LeaderboardService::Recorded(const std::function<bool()>& write) {
     try {
-        if (store_.Submit(submission)) health_.WriteSucceeded();
+        if (write()) health_.WriteSucceeded();
     } catch (const StoreError& e) {
         health_.WriteFailed(e.what());
         throw;

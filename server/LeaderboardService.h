@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,9 @@ public:
 
 private:
     ServiceReply Answer(const LeaderboardRequest& request);
-    void Submit(const Submission& submission);
+    // Runs a step that writes (true when it wrote) and tells `health_` how it went; a step that
+    // also reads counts as a failed write when it fails.
+    void Recorded(const std::function<bool()>& write);
     void DropExpiredOncePerDay(int64_t now);
 
     ScoreStore& store_;

@@ -1,10 +1,11 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "ConnectionPool.h"
-#include "RedisConnection.h"
+#include "RankCache.h"
+#include "RedisShards.h"
 #include "ScoreStore.h"
 
 namespace lbserver {
@@ -17,27 +18,43 @@ namespace lbserver {
 // "mw:{BOARD}:names" and "mw:{BOARD}:avt". Verified scores are ranked again in a pair of their own
 // ("mw:{BOARD}:v:d:2026-12-25:z" and ":m"). Day and week keys expire on their own, their lifetimes counted on
 // the server's clock. Every update and every read is one Lua script, atomic across instances; the braces keep
-// a leaderboard's keys in one cluster slot.
+// a leaderboard's keys in one cluster slot, and RedisShards keeps them on one of several servers.
+// Pages of rows come from a RankCache shared by the reads when one is young enough; the reader's
+// own score and place always come from Redis.
 class RedisStore : public ScoreStore {
 public:
-    RedisStore(std::string host, int port);
+    RedisStore(const std::vector<RedisAddress>& addresses, std::chrono::milliseconds cacheAge);
 
     bool Submit(const Submission& submission) override;
     std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,
                                     const std::vector<std::string>& periodKeys, int64_t offset, int take,
                                     Ranking ranking) override;
+    std::vector<TabResult> SubmitAndRead(const Submission& submission,
+                                         const std::vector<std::string>& periodKeys, int take,
+                                         Ranking ranking, bool& wrote) override;
     bool Healthy() override;
     void ProbeWrite() override;
     void DropExpired(int64_t) override {}
 
 private:
-    using Lease = ConnectionPool<RedisConnection>::Lease;
+    // Answers the read part of a script's reply, given which periods it is to read the rows of.
+    using ReadFirst = std::function<RedisConnection::Reply(const std::vector<bool>& withRows)>;
 
-    // Runs `use` on a pooled connection; when the connection fails (not a reply of Redis), on a
-    // new one once more, so a restart of Redis fails no request. Throws StoreError.
-    RedisConnection::Reply WithRedis(const std::function<RedisConnection::Reply(RedisConnection&)>& use);
+    // Pages from the cache where it keeps them, the rest and every own row through `readFirst`;
+    // a kept page the reader is on is read again.
+    std::vector<TabResult> ReadThrough(const std::string& board, const std::string& ime,
+                                       const std::vector<std::string>& periodKeys, int64_t offset, int take,
+                                       Ranking ranking, const ReadFirst& readFirst);
+    // Forgets the kept pages a submission changed, from the submit script's answer; true when
+    // it wrote anything.
+    bool Forget(const Submission& submission, const redisReply* submitted);
+    // One read script: the own row of each period, and its page where `withRows` says.
+    RedisConnection::Reply Read(const std::string& board, const std::string& ime,
+                                const std::vector<std::string>& periodKeys, int64_t offset, int take,
+                                Ranking ranking, const std::vector<bool>& withRows);
 
-    ConnectionPool<RedisConnection> pool_;
+    RedisShards shards_;
+    RankCache cache_;
 };
 
 }  // namespace lbserver

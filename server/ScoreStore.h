@@ -54,6 +54,15 @@ public:
                                             const std::vector<std::string>& periodKeys, int64_t offset,
                                             int take, Ranking ranking) = 0;
 
+    // Submit, then ReadTabs of the submitter's first page of `periodKeys`, in one trip to the
+    // store where it can. `wrote` as Submit's answer.
+    virtual std::vector<TabResult> SubmitAndRead(const Submission& submission,
+                                                 const std::vector<std::string>& periodKeys, int take,
+                                                 Ranking ranking, bool& wrote) {
+        wrote = Submit(submission);
+        return ReadTabs(submission.board, submission.ime, periodKeys, 0, take, ranking);
+    }
+
     // True when the store answers (the health path).
     virtual bool Healthy() = 0;
 

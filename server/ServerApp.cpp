@@ -22,7 +22,9 @@ namespace lbserver {
 namespace {
 
 std::unique_ptr<ScoreStore> OpenStore(const ServerOptions& options) {
-    if (options.store == "redis") return std::make_unique<RedisStore>(options.redisHost, options.redisPort);
+    if (options.store == "redis") {
+        return std::make_unique<RedisStore>(options.redis, std::chrono::milliseconds(options.redisCacheMs));
+    }
     std::string path = options.db.empty() ? DefaultDatabasePath() : options.db;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;

@@ -1,5 +1,6 @@
 #include "ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -30,13 +31,21 @@ bool SetInt(const std::string& name, const std::string& value, int lo, int hi, i
 }
 
 bool SetRedis(const std::string& value, ServerOptions& o, std::string& error) {
-    size_t colon = value.rfind(':');
-    if (colon == std::string::npos || colon == 0) {
-        error = "--redis needs HOST:PORT";
-        return false;
+    o.redis.clear();
+    for (size_t start = 0; start <= value.size();) {
+        size_t end = std::min(value.find(',', start), value.size());
+        std::string address = value.substr(start, end - start);
+        size_t colon = address.rfind(':');
+        if (colon == std::string::npos || colon == 0) {
+            error = "--redis needs HOST:PORT[,HOST:PORT...]";
+            return false;
+        }
+        RedisAddress redis{address.substr(0, colon), 0};
+        if (!SetInt("--redis", address.substr(colon + 1), 1, 65535, redis.port, error)) return false;
+        o.redis.push_back(redis);
+        start = end + 1;
     }
-    o.redisHost = value.substr(0, colon);
-    return SetInt("--redis", value.substr(colon + 1), 1, 65535, o.redisPort, error);
+    return true;
 }
 
 bool SetStore(const std::string& value, ServerOptions& o, std::string& error) {
@@ -83,6 +92,7 @@ const std::map<std::string, Setter>& Setters() {
         {"--store", SetStore},
         {"--db", text(&ServerOptions::db)},
         {"--redis", SetRedis},
+        {"--redis-cache-ms", number("--redis-cache-ms", &ServerOptions::redisCacheMs, 0, 60000)},
         {"--clock-file", text(&ServerOptions::clockFile)},
         {"--rate-limit", number("--rate-limit", &ServerOptions::rateLimit, 1, 100000000)},
         {"--allow-origin", text(&ServerOptions::allowOrigin)},
@@ -144,7 +154,11 @@ std::string ServerUsage() {
            "  --port-file FILE     write the port into FILE once listening\n"
            "  --store sqlite|redis where the ranks live (default sqlite)\n"
            "  --db FILE            SQLite file (default $XDG_DATA_HOME/mirrowen/leaderboard.sqlite)\n"
-           "  --redis HOST:PORT    Redis server (default 127.0.0.1:6379)\n"
+           "  --redis HOST:PORT[,HOST:PORT...]\n"
+           "                       Redis server (default 127.0.0.1:6379); with several, each\n"
+           "                       leaderboard lives on one of them, picked by its name\n"
+           "  --redis-cache-ms N   a page of ranks read from Redis serves other reads for up to\n"
+           "                       N ms (default 1000; 0: never); a reader's own row is always fresh\n"
            "  --clock-file FILE    tests only: take the current UTC time from FILE\n"
            "  --rate-limit N       requests per minute per client address (default 600)\n"
            "  --allow-origin ORIG  send Access-Control-Allow-Origin: ORIG (the web build)\n"

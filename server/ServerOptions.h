@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "RedisAddress.h"
+
 namespace lbserver {
 
 struct ServerOptions {
@@ -12,10 +14,10 @@ struct ServerOptions {
     std::string portFile;  // written with the port once listening
     std::string store = "sqlite";
     std::string db;  // SQLite file; empty: leaderboard.sqlite in the data directory
-    std::string redisHost = "127.0.0.1";
-    int redisPort = 6379;
-    std::string clockFile;  // test clock; empty: the system clock
-    int rateLimit = 600;    // requests per minute per client address
+    std::vector<RedisAddress> redis = {RedisAddress{}};  // leaderboards spread over all by name
+    int redisCacheMs = 1000;  // how long a page read from Redis may serve other reads; 0: never
+    std::string clockFile;    // test clock; empty: the system clock
+    int rateLimit = 600;      // requests per minute per client address
     std::string allowOrigin;
     int threads = 64;  // event loops, each on its thread; a thread waits only for the store
     int connectionsPerAddress = 32;

@@ -126,11 +126,12 @@ bool RedisServer::Restart() {
 LeaderboardHarness::LeaderboardHarness(const std::string& store, const std::vector<std::string>& extraArgs) {
     args_ = {MIRROWEN_LEADERBOARD_BIN, "--port",           "0",       "--port-file", dir_.File("port"),
              "--clock-file",           dir_.File("clock"), "--store", store};
-    if (store == "redis") {
+    bool ownRedis = std::find(extraArgs.begin(), extraArgs.end(), "--redis") == extraArgs.end();
+    if (store == "redis" && ownRedis) {
         redis_ = std::make_unique<RedisServer>();
         if (!redis_->ok()) return;
         args_.insert(args_.end(), {"--redis", "127.0.0.1:" + std::to_string(redis_->port)});
-    } else {
+    } else if (store != "redis") {
         args_.insert(args_.end(), {"--db", DbFile()});
     }
     args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());

@@ -40,7 +40,7 @@ private:
 };
 
 // The leaderboard server program on 127.0.0.1, port 0, over SQLite (a fresh file) or over its
-// own fresh redis-server, with the test clock in a file.
+// own fresh redis-server (unless `extraArgs` name the Redis servers), with the test clock in a file.
 class LeaderboardHarness {
 public:
     explicit LeaderboardHarness(const std::string& store, const std::vector<std::string>& extraArgs = {});

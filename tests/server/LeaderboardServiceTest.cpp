@@ -273,6 +273,8 @@ TEST(LeaderboardCommandLineTest, BadOptionsStopTheProgramWithAReason) {
         {"--port", "x"},
         {"--store", "files"},
         {"--redis", "nohost"},
+        {"--redis", "127.0.0.1:6379,"},
+        {"--redis-cache-ms", "-1"},
         {"--rate-limit", "0"},
         {"--bogus", "1"},
         {"--port"},
