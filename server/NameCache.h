@@ -18,7 +18,8 @@ public:
         int avt = 0;
     };
 
-    static constexpr size_t MAX_ENTRIES = 1000000;
+    // A few MiB: the rows of the pages being read, not every player.
+    static constexpr size_t MAX_ENTRIES = 1 << 16;
 
     std::optional<Entry> Get(const std::string& key) const;
     // The generation to hand to Fill after reading the file.

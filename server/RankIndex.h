@@ -1,39 +1,48 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 #include <optional>
-#include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace lbserver {
 
-// The order of one period in memory: a balanced tree that knows the size of each subtree, so a
-// player's place and the start of any page are found in O(log n). SQLite can only count a
-// rank by walking every row ahead of it. Not locked: the owner guards it.
+// The order of one period in memory, and nothing else: each row is its score and arrival number
+// (16 bytes; whose row it is stays in the file), in sorted blocks, so the count of rows ahead of
+// any row and the row at any place are found in O(log n + n / BLOCK) without a walk through the
+// file, which can only count a rank row by row. Not locked: the owner guards it.
 class RankIndex {
 public:
-    struct Place {
+    // Order: the higher score first; of equal scores, the earlier arrival.
+    struct Entry {
         int64_t score = 0;
-        int64_t position = 0;  // 1 = best
+        int64_t seq = 0;
+        bool operator==(const Entry&) const = default;
     };
 
-    // Puts `ime` at `score`, reached at arrival number `seq`, replacing its previous entry.
-    void Set(const std::string& ime, int64_t score, int64_t seq);
-    std::optional<Place> Find(const std::string& ime) const;
-    // (ime, score) of places offset + 1 to offset + take.
-    std::vector<std::pair<std::string, int64_t>> Page(int64_t offset, int take) const;
-    size_t Size() const { return byPlayer_.size(); }
+    void Insert(Entry entry);
+    // Adds `entry` after every row already in the index (loading from the file in order).
+    void Append(Entry entry);
+    void Erase(Entry entry);
+    // Rows ahead of `entry`: its place minus one, whether or not it is in the index.
+    int64_t CountAhead(Entry entry) const;
+    // The row at 0-based `index`, if there are that many.
+    std::optional<Entry> At(int64_t index) const;
+    size_t Size() const { return size_; }
+    // What its rows take in memory, with the blocks' spare room.
+    size_t MemoryBytes() const;
 
 private:
-    using Key = std::pair<int64_t, int64_t>;  // minus the score, then the arrival: best first
-    using Tree = __gnu_pbds::tree<Key, std::string, std::less<Key>, __gnu_pbds::rb_tree_tag,
-                                  __gnu_pbds::tree_order_statistics_node_update>;
+    // Blocks split when twice this size; one block's rows all come before the next block's.
+    static constexpr size_t BLOCK = 512;
 
-    Tree order_;
-    std::unordered_map<std::string, Key> byPlayer_;
+    static bool Ahead(const Entry& a, const Entry& b) {
+        return a.score > b.score || (a.score == b.score && a.seq < b.seq);
+    }
+    // The block `entry` belongs in: the first whose last row is not ahead of it (or the last).
+    size_t BlockOf(const Entry& entry) const;
+
+    std::vector<std::vector<Entry>> blocks_;  // none empty
+    size_t size_ = 0;
 };
 
 }  // namespace lbserver

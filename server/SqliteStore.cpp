@@ -38,7 +38,17 @@ INSERT INTO scores(board, period, ime, score, seq) VALUES(?1, ?2, ?3, ?4, ?5)
 ON CONFLICT(board, period, ime) DO UPDATE SET score = excluded.score, seq = excluded.seq
 WHERE excluded.score > scores.score RETURNING score)sql";
 const char* const PROBE_WRITE = "UPDATE counters SET value = value + 1 WHERE name = 'health'";
-const char* const SELECT_PERIOD = "SELECT ime, score, seq FROM scores WHERE board = ?1 AND period = ?2";
+const char* const SELECT_PERIOD =
+    "SELECT score, seq FROM scores WHERE board = ?1 AND period = ?2 ORDER BY score DESC, seq";
+// Every ranking in order, read once at start from the rank index alone.
+const char* const SELECT_ALL_PERIODS =
+    "SELECT board, period, score, seq FROM scores ORDER BY board, period, score DESC, seq";
+const char* const SELECT_OWN = "SELECT score, seq FROM scores WHERE board = ?1 AND period = ?2 AND ime = ?3";
+// The rows from (score ?3, arrival ?4) on, in order: the index's range from that score down,
+// less the few of that score that came earlier.
+const char* const SELECT_PAGE = R"sql(
+SELECT ime, score FROM scores WHERE board = ?1 AND period = ?2 AND score <= ?3 AND NOT (score = ?3 AND seq < ?4)
+ORDER BY score DESC, seq LIMIT ?5)sql";
 const char* const DELETE_EXPIRED = R"sql(
 DELETE FROM scores WHERE (period >= 'd:' AND period < ?1) OR (period >= 'w:' AND period < ?2))sql";
 
@@ -100,7 +110,41 @@ SqliteStore::SqliteStore(std::string path)
     Lease db(pool_);
     db->Execute("PRAGMA journal_mode=WAL");
     db->Execute(SCHEMA);
+    LoadIndexes(*db);
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoint(stop); });
+}
+
+void SqliteStore::LoadIndexes(SqliteConnection& db) {
+    auto start = std::chrono::steady_clock::now();
+    std::unique_lock lock(indexMutex_);
+    std::string key;
+    RankIndex* index = nullptr;
+    size_t rows = 0;
+    db.Query(SELECT_ALL_PERIODS, {}, [&](const Row& row) {
+        std::string rowKey = IndexKey(AsText(row[0]), AsText(row[1]));
+        if (rowKey != key) {
+            key = std::move(rowKey);
+            // Past the bound, the rest are read on first use (each forgetting another).
+            index = indexes_.size() < MAX_LOADED_INDEXES
+                        ? indexes_.emplace(key, std::make_unique<RankIndex>()).first->second.get()
+                        : nullptr;
+        }
+        if (!index) return;
+        index->Append({AsInt(row[2]), AsInt(row[3])});
+        ++rows;
+    });
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::fprintf(stderr, "sqlite: %zu rows of %zu rankings in memory in %lld ms\n", rows, indexes_.size(),
+                 static_cast<long long>(ms.count()));
+}
+
+std::optional<RankIndex::Entry> SqliteStore::Own(SqliteConnection& db, const std::string& board,
+                                                 const std::string& period, const std::string& ime) {
+    std::optional<RankIndex::Entry> own;
+    db.Query(SELECT_OWN, {board, period, ime}, [&](const Row& row) {
+        own = RankIndex::Entry{AsInt(row[0]), AsInt(row[1])};
+    });
+    return own;
 }
 
 void SqliteStore::Checkpoint(std::stop_token stop) {
@@ -167,13 +211,9 @@ bool SqliteStore::NeedsWrite(SqliteConnection& db, const Submission& s) {
     if (!s.hasScore || s.score <= 0) return false;
     if (s.verified) return true;
     // A hint only: Write's upsert decides again inside its transaction.
-    bool higher = false;
     for (const Period& period : s.periods) {
-        WithIndex(db, s.board, period.key, [&](const RankIndex& index) {
-            std::optional<RankIndex::Place> own = index.Find(s.ime);
-            higher = higher || !own || own->score < s.score;
-        });
-        if (higher) return true;
+        std::optional<RankIndex::Entry> own = Own(db, s.board, period.key, s.ime);
+        if (!own || own->score < s.score) return true;
     }
     return false;
 }
@@ -188,7 +228,8 @@ void SqliteStore::Write(SqliteConnection& db, const Submission& s) {
              [&](const Row& row) {
                  named = {AsText(row[0], DEFAULT_NAME), static_cast<int>(AsInt(row[1]))};
              });
-    std::vector<std::string> raised;  // index keys
+    // The index key of each raised ranking, with the row it replaces, if any.
+    std::vector<std::pair<std::string, std::optional<RankIndex::Entry>>> raised;
     int64_t seq = 0;
     if (s.hasScore && s.score > 0) {
         seq = AsInt(db.QueryOne(NEXT_ARRIVAL, {}).value_or(Value(nullptr)));
@@ -196,8 +237,9 @@ void SqliteStore::Write(SqliteConnection& db, const Submission& s) {
         if (s.verified) boards.push_back(VerifiedBoard(s.board));
         for (const std::string& board : boards) {
             for (const Period& period : s.periods) {
+                std::optional<RankIndex::Entry> old = Own(db, board, period.key, s.ime);
                 if (db.QueryOne(UPSERT_SCORE, {board, period.key, s.ime, s.score, seq}))
-                    raised.push_back(IndexKey(board, period.key));
+                    raised.emplace_back(IndexKey(board, period.key), old);
             }
         }
     }
@@ -207,9 +249,11 @@ void SqliteStore::Write(SqliteConnection& db, const Submission& s) {
     // Still under the write lock, so the indexes see the writes in the order of the file. An
     // index not loaded yet will read this write from the file when it is.
     std::unique_lock indexLock(indexMutex_);
-    for (const std::string& key : raised) {
+    for (const auto& [key, old] : raised) {
         auto it = indexes_.find(key);
-        if (it != indexes_.end()) it->second->Set(s.ime, s.score, seq);
+        if (it == indexes_.end()) continue;
+        if (old) it->second->Erase(*old);
+        it->second->Insert({s.score, seq});
     }
 }
 
@@ -233,8 +277,9 @@ RankIndex& SqliteStore::LoadIndex(SqliteConnection& db, const std::string& board
     // Many leaderboards in use at once: forget one; it is read again from the file when needed.
     if (indexes_.size() >= MAX_LOADED_INDEXES) indexes_.erase(indexes_.begin());
     auto index = std::make_unique<RankIndex>();
-    db.Query(SELECT_PERIOD, {board, period},
-             [&](const Row& row) { index->Set(AsText(row[0]), AsInt(row[1]), AsInt(row[2])); });
+    db.Query(SELECT_PERIOD, {board, period}, [&](const Row& row) {
+        index->Append({AsInt(row[0]), AsInt(row[1])});
+    });
     return *indexes_.emplace(key, std::move(index)).first->second;
 }
 
@@ -256,16 +301,22 @@ void SqliteStore::WithIndex(SqliteConnection& db, const std::string& board, cons
 TabResult SqliteStore::ReadTab(SqliteConnection& db, const std::string& board, const std::string& ime,
                                const std::string& period, int64_t offset, int take, Ranking ranking) {
     TabResult tab;
-    std::vector<std::pair<std::string, int64_t>> page;
     const std::string verifiedBoard = VerifiedBoard(board);
     const bool onlyVerified = ranking == Ranking::VerifiedOnly;
-    WithIndex(db, onlyVerified ? verifiedBoard : board, period, [&](const RankIndex& index) {
-        if (std::optional<RankIndex::Place> own = index.Find(ime)) {
+    const std::string& ranked = onlyVerified ? verifiedBoard : board;
+    std::optional<RankIndex::Entry> own = Own(db, ranked, period, ime);
+    std::optional<RankIndex::Entry> first;
+    WithIndex(db, ranked, period, [&](const RankIndex& index) {
+        if (own) {
             tab.score = own->score;
-            tab.position = own->position;
+            tab.position = index.CountAhead(*own) + 1;
         }
-        page = index.Page(offset, take);
+        first = index.At(offset);
     });
+    if (!first) return tab;
+    std::vector<std::pair<std::string, int64_t>> page;
+    db.Query(SELECT_PAGE, {ranked, period, first->score, first->seq, int64_t{take}},
+             [&](const Row& row) { page.emplace_back(AsText(row[0]), AsInt(row[1])); });
     int64_t rank = offset;
     for (auto& [player, score] : page) {
         PlayerRow row;
@@ -284,12 +335,10 @@ TabResult SqliteStore::ReadTab(SqliteConnection& db, const std::string& board, c
 
 void SqliteStore::MarkVerified(SqliteConnection& db, const std::string& verifiedBoard,
                                const std::string& period, std::vector<PlayerRow>& rows) {
-    WithIndex(db, verifiedBoard, period, [&](const RankIndex& index) {
-        for (PlayerRow& row : rows) {
-            std::optional<RankIndex::Place> verified = index.Find(row.ime);
-            row.verified = verified && verified->score == row.score;
-        }
-    });
+    for (PlayerRow& row : rows) {
+        std::optional<RankIndex::Entry> verified = Own(db, verifiedBoard, period, row.ime);
+        row.verified = verified && verified->score == row.score;
+    }
 }
 
 std::vector<TabResult> SqliteStore::ReadTabs(const std::string& board, const std::string& ime,

@@ -21,10 +21,11 @@ namespace lbserver {
 
 // Ranks in one SQLite file (WAL, so readers never wait for the writer). Each server thread
 // borrows a connection of its own; writes take one lock so they never wait inside SQLite.
-// Places and pages come from an in-memory RankIndex per leaderboard and period, built from the
-// file on first use and kept in step by every write. Verified scores are also ranked under a
-// board name of their own beside the board's. One server process per file: a lock beside
-// it is taken before the file is opened.
+// Places and the start of pages come from an in-memory RankIndex per leaderboard and period (the
+// order alone, about 16 bytes a row), built from the file at start, before the server listens, and
+// kept in step by every write; a player's own row and a page's rows are read from the file. Verified scores
+// are also ranked under a board name of their own beside the board's. One server process per file: a lock
+// beside it is taken before the file is opened.
 class SqliteStore : public ScoreStore {
 public:
     explicit SqliteStore(std::string path);
@@ -57,6 +58,11 @@ private:
     // Called after each committed write, under the write lock.
     void Wrote();
 
+    // Reads every ranking into memory, up to MAX_LOADED_INDEXES.
+    void LoadIndexes(SqliteConnection& db);
+    // The player's row of (board, period) in the file.
+    std::optional<RankIndex::Entry> Own(SqliteConnection& db, const std::string& board,
+                                        const std::string& period, const std::string& ime);
     // The player's name and avatar; none for a player the file does not know.
     std::optional<NameCache::Entry> Player(SqliteConnection& db, const std::string& board,
                                            const std::string& ime);

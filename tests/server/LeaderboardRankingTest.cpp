@@ -144,6 +144,26 @@ TEST_P(LeaderboardRankingTest, PagesFollowOneAnotherWithoutGapsOrRepeats) {
     EXPECT_EQ(big["ranks"]["rankall"]["players"].size(), 25u);
 }
 
+TEST_P(LeaderboardRankingTest, PagesOfEqualScoresFollowTheOrderOfArrival) {
+    for (int i = 0; i < 23; ++i) Send(Numbered("p", i), 100, Numbered("P", i));
+    Send("p3", 100);  // the same again: keeps its place
+    std::vector<std::string> seen;
+    for (int page = 0; page < 3; ++page) {
+        json reply = lb.Json(MORE, GameParams("p0", 0, "", {{"page", std::to_string(page)}, {"type", "2"}}));
+        for (const json& p : reply["players"]) seen.push_back(p["player_name"]);
+    }
+    ASSERT_EQ(seen.size(), 23u);
+    for (int i = 0; i < 23; ++i) EXPECT_EQ(seen[i], Numbered("P", i));
+    EXPECT_EQ(Tabs("p12")["rankall"]["position"], 13);
+    // A raise after those reads: the raised row leaves its old place.
+    Send("p15", 200);
+    json ranks = Tabs("p20");
+    for (const char* tab : {"rankday", "rankweek", "rankall"}) {
+        EXPECT_EQ(ranks[tab]["position"], 21) << tab;
+        EXPECT_EQ(Names(ranks[tab]["players"]).at(0), "P15") << tab;
+    }
+}
+
 TEST_P(LeaderboardRankingTest, NamesFollowTheLatestOneSentAndAreCleaned) {
     struct NameCase {
         const char* sent;

@@ -1,8 +1,10 @@
 // The server's in-memory parts on their own: the request limit, the rank index and the name cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "NameCache.h"
 #include "RankIndex.h"
@@ -38,33 +40,69 @@ TEST(RateLimiterTest, AFullTableForgetsIdleClientsAndRefusesNewOnesWhileAllAreBu
 }
 
 TEST(RankIndexTest, PlacesAndPagesFollowScoreThenArrival) {
+    using Entry = RankIndex::Entry;
     RankIndex index;
-    index.Set("ann", 50, 1);
-    index.Set("bob", 70, 2);
-    index.Set("cy", 50, 3);
-    index.Set("dee", 10, 4);
-    index.Set("ann", 60, 5);  // raised: replaces her entry
+    index.Insert({50, 1});
+    index.Insert({70, 2});
+    index.Insert({50, 3});
+    index.Insert({10, 4});
+    index.Erase({50, 1});  // raised: her row is replaced
+    index.Insert({60, 5});
     struct Case {
-        const char* ime;
-        int64_t score;
-        int64_t position;
+        Entry row;
+        int64_t ahead;
     };
-    const Case cases[] = {{"bob", 70, 1}, {"ann", 60, 2}, {"cy", 50, 3}, {"dee", 10, 4}};
+    const Case cases[] = {{{70, 2}, 0},
+                          {{60, 5}, 1},
+                          {{50, 3}, 2},
+                          {{10, 4}, 3},
+                          // rows not in it: the place they would take
+                          {{50, 1}, 2},
+                          {{50, 9}, 3},
+                          {{99, 9}, 0},
+                          {{1, 1}, 4}};
     for (const Case& c : cases) {
-        auto place = index.Find(c.ime);
-        ASSERT_TRUE(place) << c.ime;
-        EXPECT_EQ(place->score, c.score) << c.ime;
-        EXPECT_EQ(place->position, c.position) << c.ime;
+        EXPECT_EQ(index.CountAhead(c.row), c.ahead) << c.row.score << "@" << c.row.seq;
     }
-    EXPECT_FALSE(index.Find("nobody"));
     EXPECT_EQ(index.Size(), 4u);
-    auto page = index.Page(1, 2);
-    ASSERT_EQ(page.size(), 2u);
-    EXPECT_EQ(page[0].first, "ann");
-    EXPECT_EQ(page[1].first, "cy");
-    EXPECT_EQ(index.Page(3, 10).size(), 1u);
-    EXPECT_TRUE(index.Page(4, 10).empty());
-    EXPECT_TRUE(index.Page(-1, 10).empty());
+    EXPECT_EQ(index.At(1), (Entry{60, 5}));
+    EXPECT_EQ(index.At(3), (Entry{10, 4}));
+    EXPECT_FALSE(index.At(4));
+    EXPECT_FALSE(index.At(-1));
+    index.Erase({50, 7});  // not there: nothing changes
+    EXPECT_EQ(index.Size(), 4u);
+}
+
+// Enough rows for blocks to split and empty; every place checked against a sorted list.
+TEST(RankIndexTest, ThousandsOfRowsInAndOutMatchASortedList) {
+    using Entry = RankIndex::Entry;
+    auto ahead = [](const Entry& a, const Entry& b) {
+        return a.score > b.score || (a.score == b.score && a.seq < b.seq);
+    };
+    RankIndex index;
+    std::vector<Entry> sorted;
+    for (int64_t i = 0; i < 6000; ++i) {
+        Entry row{(i * 7919) % 1000, i};  // many equal scores, arrivals in order
+        index.Insert(row);
+        sorted.insert(std::lower_bound(sorted.begin(), sorted.end(), row, ahead), row);
+        if (i % 3 == 2) {  // some leave again, from anywhere in the order
+            Entry gone = sorted[static_cast<size_t>((i * 104729) % static_cast<int64_t>(sorted.size()))];
+            index.Erase(gone);
+            sorted.erase(std::lower_bound(sorted.begin(), sorted.end(), gone, ahead));
+        }
+    }
+    ASSERT_EQ(index.Size(), sorted.size());
+    for (size_t i = 0; i < sorted.size(); i += 7) {
+        EXPECT_EQ(index.At(static_cast<int64_t>(i)), sorted[i]) << i;
+        EXPECT_EQ(index.CountAhead(sorted[i]), static_cast<int64_t>(i)) << i;
+    }
+    EXPECT_EQ(index.At(static_cast<int64_t>(sorted.size()) - 1), sorted.back());
+    // Loading in order gives the same places.
+    RankIndex loaded;
+    for (const Entry& row : sorted) loaded.Append(row);
+    for (size_t i = 0; i < sorted.size(); i += 13)
+        EXPECT_EQ(loaded.CountAhead(sorted[i]), static_cast<int64_t>(i));
+    EXPECT_LT(index.MemoryBytes(), sorted.size() * sizeof(Entry) * 2 + 4096);
 }
 
 TEST(NameCacheTest, AReaderNeverPutsBackANameOlderThanAWritersOne) {
