@@ -32,6 +32,7 @@ struct Options {
     int writePercent = 20;
     int slow = 0;  // connections from another address that never finish a request
     std::string board = "Block_quorvat_jewelcu";
+    int boards = 1;  // players spread over this many leaderboards (BOARD, BOARD_1, ...)
 };
 
 struct Result {
@@ -50,9 +51,15 @@ std::string PlayerId(long long player) {
     return id;
 }
 
+// Player p plays on leaderboard p % boards.
+std::string BoardOf(const Options& o, long long player) {
+    long long board = player % o.boards;
+    return board == 0 ? o.board : o.board + "_" + std::to_string(board);
+}
+
 std::string Target(const Options& o, bool write, long long player, long long score) {
     std::string path = write ? "/send_score" : "/get_send_score_three_tab";
-    return path + "?ime=" + PlayerId(player) + "&name_game=" + o.board +
+    return path + "?ime=" + PlayerId(player) + "&name_game=" + BoardOf(o, player) +
            "&mode_game=Normal&score=" + std::to_string(score) + "&player_name=Player%20" +
            std::to_string(player) + "&avt=0&take=10&page=0&type=0&around=4";
 }
@@ -220,6 +227,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.connections = std::clamp(std::atoi(v.c_str()), 1, 512);
         else if (a == "--slow")
             o.slow = std::clamp(std::atoi(v.c_str()), 0, 5000);
+        else if (a == "--boards")
+            o.boards = std::clamp(std::atoi(v.c_str()), 1, 64);
         else if (a == "--write-percent")
             o.writePercent = std::clamp(std::atoi(v.c_str()), 0, 100);
         else
@@ -235,7 +244,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: server_loadgen --port N [--fill] [--players N] [--rate R|0] [--seconds S]\n"
-                     "                      [--connections C] [--write-percent P] [--slow N]\n");
+                     "                      [--connections C] [--write-percent P] [--slow N] [--boards K]\n");
         return 2;
     }
     if (o.fill) {
