@@ -25,7 +25,8 @@ uint64_t Mix(uint64_t x) {
 
 }  // namespace
 
-RedisShards::RedisShards(const std::vector<RedisAddress>& addresses) {
+RedisShards::RedisShards(const std::vector<RedisAddress>& addresses, std::map<std::string, size_t> homes)
+    : homes_(std::move(homes)) {
     for (const RedisAddress& a : addresses) {
         pools_.push_back(
             std::make_unique<Pool>([a] { return std::make_unique<RedisConnection>(a.host, a.port); },
@@ -33,6 +34,11 @@ RedisShards::RedisShards(const std::vector<RedisAddress>& addresses) {
         Pool::Lease redis(*pools_.back());
         redis->Command({"PING"});
     }
+}
+
+size_t RedisShards::ShardOf(const std::string& board) const {
+    auto home = homes_.find(board);
+    return home != homes_.end() ? home->second : ShardOf(board, pools_.size());
 }
 
 size_t RedisShards::ShardOf(std::string_view board, size_t count) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,16 +17,17 @@ namespace lbserver {
 // the one its name picks, so each request talks to one of them and the load spreads over their
 // cores. The pick is rendezvous hashing of the name with each server's place in the list: the
 // same list always picks the same server, and a server added at the end takes over only the
-// leaderboards it now wins (about one in N; their ranks start empty there).
+// leaderboards it now wins (about one in N; their ranks start empty there). With few
+// leaderboards the pick may be lopsided: `homes` places some by hand.
 class RedisShards {
 public:
     using Use = std::function<RedisConnection::Reply(RedisConnection&)>;
 
     // Connects to each (a PING), so a wrong address stops the server at start. Throws StoreError.
-    explicit RedisShards(const std::vector<RedisAddress>& addresses);
+    RedisShards(const std::vector<RedisAddress>& addresses, std::map<std::string, size_t> homes = {});
 
     size_t Count() const { return pools_.size(); }
-    size_t ShardOf(std::string_view board) const { return ShardOf(board, pools_.size()); }
+    size_t ShardOf(const std::string& board) const;
     static size_t ShardOf(std::string_view board, size_t count);
 
     // Runs `use` on a pooled connection to shard `shard`; when the connection fails (not a reply
@@ -36,6 +38,7 @@ private:
     using Pool = ConnectionPool<RedisConnection>;
 
     std::vector<std::unique_ptr<Pool>> pools_;
+    std::map<std::string, size_t> homes_;
 };
 
 }  // namespace lbserver

@@ -282,8 +282,9 @@ std::vector<std::string> CommonKeys(const std::string& board) {
 
 }  // namespace
 
-RedisStore::RedisStore(const std::vector<RedisAddress>& addresses, std::chrono::milliseconds cacheAge)
-    : shards_(addresses), cache_(cacheAge) {}
+RedisStore::RedisStore(const std::vector<RedisAddress>& addresses, std::map<std::string, size_t> homes,
+                       std::chrono::milliseconds cacheAge)
+    : shards_(addresses, std::move(homes)), cache_(cacheAge) {}
 
 bool RedisStore::Forget(const Submission& s, const redisReply* submitted) {
     bool wrote = Number(Element(submitted, 0)) != 0;

@@ -23,7 +23,8 @@ namespace lbserver {
 // own score and place always come from Redis.
 class RedisStore : public ScoreStore {
 public:
-    RedisStore(const std::vector<RedisAddress>& addresses, std::chrono::milliseconds cacheAge);
+    RedisStore(const std::vector<RedisAddress>& addresses, std::map<std::string, size_t> homes,
+               std::chrono::milliseconds cacheAge);
 
     bool Submit(const Submission& submission) override;
     std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,

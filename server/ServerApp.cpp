@@ -23,7 +23,8 @@ namespace {
 
 std::unique_ptr<ScoreStore> OpenStore(const ServerOptions& options) {
     if (options.store == "redis") {
-        return std::make_unique<RedisStore>(options.redis, std::chrono::milliseconds(options.redisCacheMs));
+        return std::make_unique<RedisStore>(options.redis, options.redisHomes,
+                                            std::chrono::milliseconds(options.redisCacheMs));
     }
     std::string path = options.db.empty() ? DefaultDatabasePath() : options.db;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();

@@ -48,6 +48,24 @@ bool SetRedis(const std::string& value, ServerOptions& o, std::string& error) {
     return true;
 }
 
+bool SetRedisHomes(const std::string& value, ServerOptions& o, std::string& error) {
+    o.redisHomes.clear();
+    for (size_t start = 0; start <= value.size();) {
+        size_t end = std::min(value.find(',', start), value.size());
+        std::string home = value.substr(start, end - start);
+        size_t equals = home.rfind('=');
+        int server = 0;
+        if (equals == std::string::npos || equals == 0 ||
+            !SetInt("--redis-home", home.substr(equals + 1), 1, 1024, server, error)) {
+            error = "--redis-home needs BOARD=N[,BOARD=N...], N counting the --redis servers from 1";
+            return false;
+        }
+        o.redisHomes[home.substr(0, equals)] = static_cast<size_t>(server - 1);
+        start = end + 1;
+    }
+    return true;
+}
+
 bool SetStore(const std::string& value, ServerOptions& o, std::string& error) {
     if (value != "sqlite" && value != "redis") {
         error = "--store is sqlite or redis";
@@ -92,6 +110,7 @@ const std::map<std::string, Setter>& Setters() {
         {"--store", SetStore},
         {"--db", text(&ServerOptions::db)},
         {"--redis", SetRedis},
+        {"--redis-home", SetRedisHomes},
         {"--redis-cache-ms", number("--redis-cache-ms", &ServerOptions::redisCacheMs, 0, 60000)},
         {"--clock-file", text(&ServerOptions::clockFile)},
         {"--rate-limit", number("--rate-limit", &ServerOptions::rateLimit, 1, 100000000)},
@@ -140,6 +159,13 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         }
         if (!it->second(args[++i], options, error)) return std::nullopt;
     }
+    for (const auto& [board, server] : options.redisHomes) {
+        if (server >= options.redis.size()) {
+            error = "--redis-home puts " + board + " on server " + std::to_string(server + 1) + " of " +
+                    std::to_string(options.redis.size());
+            return std::nullopt;
+        }
+    }
     if (options.allowOrigin.find_first_of("\r\n") != std::string::npos) {
         error = "--allow-origin may not hold a line break";
         return std::nullopt;
@@ -157,6 +183,8 @@ std::string ServerUsage() {
            "  --redis HOST:PORT[,HOST:PORT...]\n"
            "                       Redis server (default 127.0.0.1:6379); with several, each\n"
            "                       leaderboard lives on one of them, picked by its name\n"
+           "  --redis-home BOARD=N[,BOARD=N...]\n"
+           "                       keep leaderboard BOARD on the Nth --redis server instead\n"
            "  --redis-cache-ms N   a page of ranks read from Redis serves other reads for up to\n"
            "                       N ms (default 1000; 0: never); a reader's own row is always fresh\n"
            "  --clock-file FILE    tests only: take the current UTC time from FILE\n"

@@ -15,6 +15,7 @@ struct ServerOptions {
     std::string store = "sqlite";
     std::string db;  // SQLite file; empty: leaderboard.sqlite in the data directory
     std::vector<RedisAddress> redis = {RedisAddress{}};  // leaderboards spread over all by name
+    std::map<std::string, size_t> redisHomes;            // leaderboards placed by hand: index into `redis`
     int redisCacheMs = 1000;  // how long a page read from Redis may serve other reads; 0: never
     std::string clockFile;    // test clock; empty: the system clock
     int rateLimit = 600;      // requests per minute per client address

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -141,7 +142,7 @@ bool HoldsBoard(const RedisServer& redis, const std::string& board) {
     return RedisCommand(redis.port, {"EXISTS", "mw:{" + board + "}:names"}) == "1";
 }
 
-TEST(LeaderboardRedisShardTest, LeaderboardsLandOnTheServerTheirNamePicksAndAnswerAsOnOne) {
+TEST(LeaderboardRedisShardTest, LeaderboardsLandOnTheServerTheirNameOrHomePicksAndAnswerAsOnOne) {
     std::vector<std::unique_ptr<RedisServer>> shards;
     for (int i = 0; i < 3; ++i) {
         shards.push_back(std::make_unique<RedisServer>());
@@ -149,8 +150,13 @@ TEST(LeaderboardRedisShardTest, LeaderboardsLandOnTheServerTheirNamePicksAndAnsw
     }
     RedisServer single;
     ASSERT_TRUE(single.ok());
-    LeaderboardHarness spread("redis",
-                              RedisArgs({shards[0].get(), shards[1].get(), shards[2].get()}, "1000"));
+    // Two placed by hand, away from where their names would put them.
+    const std::map<std::string, size_t> homes = {{BOARDS[0], 1}, {BOARDS[4], 0}};
+    std::vector<std::string> spreadArgs =
+        RedisArgs({shards[0].get(), shards[1].get(), shards[2].get()}, "1000");
+    spreadArgs.insert(spreadArgs.end(),
+                      {"--redis-home", std::string(BOARDS[0]) + "=2," + std::string(BOARDS[4]) + "=1"});
+    LeaderboardHarness spread("redis", spreadArgs);
     LeaderboardHarness one("redis", RedisArgs({&single}, "1000"));
     ASSERT_TRUE(spread.ok() && one.ok());
     for (const char* board : BOARDS) {
@@ -159,7 +165,10 @@ TEST(LeaderboardRedisShardTest, LeaderboardsLandOnTheServerTheirNamePicksAndAnsw
     }
     std::vector<int> boardsOn(shards.size(), 0);
     for (const char* board : BOARDS) {
-        size_t home = RedisShards::ShardOf(board, shards.size());
+        size_t home = homes.contains(board) ? homes.at(board) : RedisShards::ShardOf(board, shards.size());
+        if (homes.contains(board)) {
+            ASSERT_NE(home, RedisShards::ShardOf(board, shards.size())) << board;
+        }
         for (size_t i = 0; i < shards.size(); ++i)
             EXPECT_EQ(HoldsBoard(*shards[i], board), i == home) << board << " on shard " << i;
         ++boardsOn[home];

@@ -275,6 +275,8 @@ TEST(LeaderboardCommandLineTest, BadOptionsStopTheProgramWithAReason) {
         {"--redis", "nohost"},
         {"--redis", "127.0.0.1:6379,"},
         {"--redis-cache-ms", "-1"},
+        {"--redis-home", "Block_quorvat_jewelcu=2"},  // one server only
+        {"--redis-home", "Block_quorvat_jewelcu"},
         {"--rate-limit", "0"},
         {"--bogus", "1"},
         {"--port"},
