@@ -589,6 +589,11 @@ def make_cells():
     svg.add(path("M14 80 L70 80", stroke="#b4a8ff", stroke_width=1.4, stroke_opacity=0.3, stroke_linecap="round"))
     svg.save()
 
+    svg = SVG("cell_empty_contrast", 84, 84, "world", "empty board slot, high contrast: black with a bright rim")
+    svg.add(rect(3, 3, 78, 78, 10, fill="#000000", opacity=0.92))
+    svg.add(rect(5, 5, 74, 74, 9, fill="none", stroke="#f4f0ff", stroke_width=4))
+    svg.save()
+
     svg = SVG("board_bg", 700, 700, "world", "board background panel (8x8 and 10x10)")
     svg.add(rect(2, 10, 696, 688, 44, fill="#000000", opacity=0.3))
     svg.add(rect(4, 4, 692, 688, 42, fill="#5b46d8", opacity=0.18))

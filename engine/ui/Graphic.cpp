@@ -165,13 +165,58 @@ void Text::SetText(const std::string& t) {
     ++changeCounter;
 }
 
-TextParams Text::Params() const {
+float Text::interfaceScale = 1;
+
+void Text::SetInterfaceScale(float scale) {
+    if (scale == interfaceScale) return;
+    interfaceScale = scale;
+    ++changeCounter;
+}
+
+namespace {
+// A grown text may pass its rectangle's height by this share (labels sit in tight boxes).
+constexpr float HEIGHT_SLACK = 1.25f;
+constexpr int FIT_STEPS = 4;
+}  // namespace
+
+TextPlacement Text::MeasureAt(const UIPlacement& p, float size) const {
+    std::vector<DrawItem> scratch;
     TextParams tp;
     tp.text = text_;
-    tp.fontSize = fontSize;
+    tp.fontSize = size;
+    tp.bold = bold;
+    tp.color.a = 0;
+    tp.align = HorizontalOf(alignment);
+    tp.valign = VerticalOf(alignment);
+    tp.wrap = wrap;
+    return EmitText(scratch, tp, p.m, p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1, &p.clip);
+}
+
+float Text::DrawnSize(const UIPlacement& p) const {
+    const float w = p.rect.x1 - p.rect.x0, h = p.rect.y1 - p.rect.y0;
+    if (interfaceScale <= 1 || keepsSize || w <= 0 || h <= 0 || text_.empty()) return fontSize;
+    const TextPlacement designed = MeasureAt(p, fontSize);
+    const float maxW = std::max(w, designed.width);
+    const float maxH = std::max(h, designed.height) * HEIGHT_SLACK;
+    float size = fontSize * interfaceScale;
+    for (int step = 0; step < FIT_STEPS && size > fontSize; ++step) {
+        const TextPlacement b = MeasureAt(p, size);
+        const float f =
+            std::min(b.width > maxW ? maxW / b.width : 1.0f, b.height > maxH ? maxH / b.height : 1.0f);
+        if (f >= 1) break;
+        size = std::max(fontSize, size * f * 0.99f);
+    }
+    return size;
+}
+
+TextParams Text::Params(const UIPlacement& p) const {
+    TextParams tp;
+    tp.text = text_;
+    tp.fontSize = DrawnSize(p);
+    const float grown = fontSize > 0 ? tp.fontSize / fontSize : 1;
     tp.bold = bold;
     tp.color = color_;
-    tp.outlineWidth = outlineWidth;
+    tp.outlineWidth = outlineWidth * grown;
     tp.outlineColor = outlineColor;
     tp.align = HorizontalOf(alignment);
     tp.valign = VerticalOf(alignment);
@@ -181,7 +226,7 @@ TextParams Text::Params() const {
 
 TextPlacement Text::Measure(const UIPlacement& p) const {
     std::vector<DrawItem> scratch;
-    TextParams tp = Params();
+    TextParams tp = Params(p);
     tp.color.a = 0;
     tp.outlineWidth = 0;
     return EmitText(scratch, tp, p.m, p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1, &p.clip);
@@ -190,7 +235,7 @@ TextPlacement Text::Measure(const UIPlacement& p) const {
 void Text::Emit(std::vector<DrawItem>& out, const UIPlacement& p) const {
     if (text_.empty() || color_.a <= 0) return;
     const size_t first = out.size();
-    TextParams tp = Params();
+    TextParams tp = Params(p);
     if (shadow && shadowColor.a > 0) {
         TextParams sp = tp;
         sp.color = shadowColor;

@@ -108,19 +108,29 @@ public:
     float fontSize = 36;  // canvas units
     bool bold = true;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = false;  // wrap lines at the rectangle's width
+    bool wrap = false;       // wrap lines at the rectangle's width
+    bool keepsSize = false;  // not grown by interfaceScale (a text packed tight by its neighbours)
     float outlineWidth = 0;
     Color outlineColor = Color::Black();
     bool shadow = false;
     Vector2 shadowOffset{2, -2};
     Color shadowColor{0, 0, 0, 0.5f};
 
+    // The player's text size for every text of the interface (1 is as designed). A larger
+    // size grows each text only as far as its rectangle's width allows (and a little past
+    // its height), so that nothing is cut off or runs into its neighbours.
+    static float interfaceScale;
+    static void SetInterfaceScale(float scale);
+
     void Emit(std::vector<DrawItem>& out, const UIPlacement& p) const override;
     // The laid-out block of the current text (the caret goes after it).
     TextPlacement Measure(const UIPlacement& p) const;
+    // The font size drawn in this placement: fontSize grown by interfaceScale where it fits.
+    float DrawnSize(const UIPlacement& p) const;
 
 private:
-    TextParams Params() const;
+    TextParams Params(const UIPlacement& p) const;
+    TextPlacement MeasureAt(const UIPlacement& p, float size) const;
     std::string text_;
 };
 

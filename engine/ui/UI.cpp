@@ -358,6 +358,46 @@ Image* UI::CreateShade(Transform* parent, Color color, const std::string& name) 
     return img;
 }
 
+namespace {
+
+// The screen's bounding box (top-left origin) of a local rectangle placed by m.
+ScreenRect BoundsOf(const Affine2D& m, float x0, float y0, float x1, float y1) {
+    DrawItem box;
+    PlaceQuad(box, m, x0, y0, x1, y1);
+    const float xs[4] = {box.origin.x, box.origin.x + box.axisX.x, box.origin.x + box.axisY.x,
+                         box.origin.x + box.axisX.x + box.axisY.x};
+    const float ys[4] = {box.origin.y, box.origin.y + box.axisX.y, box.origin.y + box.axisY.y,
+                         box.origin.y + box.axisX.y + box.axisY.y};
+    const float left = *std::min_element(xs, xs + 4), right = *std::max_element(xs, xs + 4);
+    const float top = *std::min_element(ys, ys + 4), bottom = *std::max_element(ys, ys + 4);
+    return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+std::vector<UI::TextBlock> UI::TextBlocks() {
+    std::vector<TextBlock> out;
+    for (Canvas* c : RootCanvases()) {
+        std::vector<DrawItem> scratch;
+        Walker w;
+        w.W = Screen::width;
+        w.H = Screen::height;
+        w.out = &scratch;
+        w.Canvas(c);
+        std::vector<std::pair<const Text*, UIPlacement>> texts;
+        for (const auto& [g, p] : w.placed)
+            if (const auto* t = dynamic_cast<const Text*>(g); t && !t->text().empty() && t->color().a > 0)
+                texts.push_back({t, p});
+        for (const auto& [t, p] : texts) {
+            const TextPlacement b = t->Measure(p);
+            if (b.width <= 0) continue;
+            out.push_back({t, BoundsOf(p.m, p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1),
+                           BoundsOf(p.m, b.x, b.top - b.height, b.x + b.width, b.top)});
+        }
+    }
+    return out;
+}
+
 ScreenRect UI::ScreenRectOf(const GameObject* go) {
     const int W = Screen::width, H = Screen::height;
     for (Canvas* c : RootCanvases()) {

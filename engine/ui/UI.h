@@ -17,6 +17,8 @@ class RectTransform;
 
 // Marks an object whose rectangle is the whole canvas whatever its parents do (a shade
 // under a dialog that pops by scale stays still and covers the screen).
+class Text;
+
 class FullScreenRect : public Component {
 public:
     FullScreenRect() : Component(UiPart::FullScreen) {}
@@ -52,6 +54,14 @@ public:
     // Where an object's rectangle lies on the screen (pixels, origin bottom-left); empty when
     // it is not on an active canvas.
     static ScreenRect ScreenRectOf(const GameObject* go);
+
+    // Every text drawn now, with its rectangle and the block its glyphs fill, on the screen
+    // (pixels, origin top-left), in no set order: for checking layouts at every text size.
+    struct TextBlock {
+        const Text* text = nullptr;
+        ScreenRect box, block;
+    };
+    static std::vector<TextBlock> TextBlocks();
 
     static InputField* FocusedInputField();
     static void SetFocusedInputField(InputField* field);

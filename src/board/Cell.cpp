@@ -23,7 +23,7 @@ namespace {
 
 const eng::Sprite* NetSprite() {
     MyResources* res = MyResources::instance.Get();
-    return res ? res->spriteNet : nullptr;
+    return res ? res->EmptyCell() : nullptr;
 }
 
 const eng::Sprite* JewelSprite(int idSprite) {
@@ -106,6 +106,10 @@ void Cell::ChangeSprite(int idSprite, int i, int j) {
         if (CrackController* m = cracks->GetObjectForType(false, true))
             m->SetTranform(1.0f, transform()->position(), idSprite);
     ShakeItem(i, j, true);
+}
+
+void Cell::ShowEmptyFace() {
+    if (status == CellStatus::EMPTY && sprFront) sprFront->SetSprite(NetSprite());
 }
 
 void Cell::ResetSprite(int i, int j) {

@@ -47,6 +47,8 @@ public:
     // Line-about-to-clear look during the drag preview, and its undo.
     void ChangeSprite(int idSprite, int i, int j);
     void ResetSprite(int i, int j);
+    // An empty cell takes the face of the contrast now chosen.
+    void ShowEmptyFace();
     // Game-over look: an end block under the face, then the face dissolves after `delta` s.
     void Clear(float delta);
 

@@ -13,6 +13,7 @@ public:
 
     const eng::Sprite* spriteCellBomb = nullptr;
     const eng::Sprite* spriteNet = nullptr;
+    const eng::Sprite* spriteNetContrast = nullptr;  // the empty cell with the high-contrast option
     const eng::Sprite* spriteCellTime = nullptr;
     std::vector<const eng::Sprite*> spriteCellFront;
     std::array<const eng::Sprite*, 3> endsName{};
@@ -21,4 +22,6 @@ public:
 
     // Jewel sprite by id; null for an id without sprite, so stored data cannot index past the table.
     const eng::Sprite* Jewel(int idSprite) const;
+    // The empty cell's face for the contrast the player chose.
+    const eng::Sprite* EmptyCell() const;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Services.h"
+#include "engine/ui/Graphic.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -176,6 +177,7 @@ void Data::ResetForTests() {
     countHelp = 0;
     isHelpPutOff = false;
     PlayerOptions::Current() = PlayerOptions{};
+    eng::Text::SetInterfaceScale(1);
     isHaveRocketFly = isTipBoomb = isTipTime = false;
     ALLOW_RATE = true;
     isShowInterstitial = true;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/ui/Graphic.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -46,6 +47,7 @@ void PlayerOptions::Load(bool platformPrefersReducedMotion) {
     const int size = ReadInt(KEY_TEXT_SIZE, TEXT_SIZES[0]);
     o.textSize = IsTextSize(size) ? size : TEXT_SIZES[0];
     o.highContrast = PlayerPrefs::GetBool(KEY_HIGH_CONTRAST, false);
+    eng::Text::SetInterfaceScale(o.TextScale());
 }
 
 void PlayerOptions::Save() {
@@ -56,6 +58,7 @@ void PlayerOptions::Save() {
     PlayerPrefs::SetInt(KEY_TEXT_SIZE, o.textSize);
     PlayerPrefs::SetBool(KEY_HIGH_CONTRAST, o.highContrast);
     PlayerPrefs::Flush();
+    eng::Text::SetInterfaceScale(o.TextScale());
 }
 
 int PlayerOptions::NextTextSize(int size) {

@@ -26,7 +26,7 @@ struct PlayerOptions {
     static bool ReducedMotion() { return Current().reducedMotion; }
     // Reads the stored settings; reduced motion not yet chosen follows the platform's wish.
     static void Load(bool platformPrefersReducedMotion);
-    // Stores the settings in force and flushes them.
+    // Stores the settings in force, flushes them and puts the text size in force.
     static void Save();
 
     float EffectsLevel() const { return static_cast<float>(effectsVolume) / MAX_VOLUME; }

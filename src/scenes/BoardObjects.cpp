@@ -8,6 +8,7 @@
 #include "board/MyResources.h"
 #include "board/PoolsCellShadown.h"
 #include "config/Data.h"
+#include "config/PlayerOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
@@ -20,7 +21,8 @@ constexpr float BACKGROUND_Z = 0.2f;
 
 eng::GameObject* MakeCell() {
     eng::GameObject* go = eng::World::Create("Cell");
-    auto* face = go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite("cell_empty"));
+    const char* empty = PlayerOptions::Current().highContrast ? "cell_empty_contrast" : "cell_empty";
+    auto* face = go->AddComponent<eng::SpriteRenderer>(UIKit::Sprite(empty));
     auto* mask = go->AddComponent<eng::SpriteMask>(UIKit::Sprite("cell_empty"));
     mask->size = {CELL_SIZE, CELL_SIZE};
     mask->SetEnabled(false);
@@ -43,6 +45,7 @@ void MakeResources() {
     auto* res = go->AddComponent<MyResources>();
     res->spriteCellBomb = UIKit::Sprite("end_block_bomb");
     res->spriteNet = UIKit::Sprite("cell_empty");
+    res->spriteNetContrast = UIKit::Sprite("cell_empty_contrast");
     res->spriteCellTime = UIKit::Sprite("end_block_time");
     for (int id = 0; id < 6; ++id)
         res->spriteCellFront.push_back(UIKit::Sprite("jewel_" + std::to_string(id)));

@@ -66,9 +66,12 @@ eng::Transform* DialogRoot(const std::string& name, eng::Transform* canvas) {
 
 eng::Text* ScoreLine(eng::Transform* panel, const std::string& caption, float y, float numberSize,
                      eng::Color captionColor) {
-    UIKit::Label(caption + "Caption", panel, caption, 30, {0, y}, {400, 40}, captionColor);
-    return UIKit::Label(caption, panel, "0", numberSize, {0, y - 20 - numberSize * 0.55f},
-                        {500, numberSize * 1.2f});
+    // Packed tight under the title: the lines keep their size at a larger text size.
+    UIKit::Label(caption + "Caption", panel, caption, 30, {0, y}, {400, 40}, captionColor)->keepsSize = true;
+    eng::Text* number = UIKit::Label(caption, panel, "0", numberSize, {0, y - 20 - numberSize * 0.55f},
+                                     {500, numberSize * 1.2f});
+    number->keepsSize = true;
+    return number;
 }
 
 void BuildGameOver(eng::Transform* canvas) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "audio/MusicManager.h"
+#include "board/Cell.h"
+#include "board/Cells.h"
 #include "config/Data.h"
 #include "config/DialogId.h"
 #include "config/PlayerOptions.h"
@@ -101,6 +103,10 @@ void Options::TextSizeButton() {
 void Options::ContrastButton() {
     PlayerOptions::Current().highContrast = !PlayerOptions::Current().highContrast;
     PlayerOptions::Save();
+    if (Cells* board = Cells::instance.Get())
+        for (auto& row : board->cells)
+            for (Cell* cell : row)
+                if (cell) cell->ShowEmptyFace();
     Show();
 }
 

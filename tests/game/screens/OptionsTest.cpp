@@ -1,9 +1,16 @@
+#include <array>
+
 #include "audio/MusicManager.h"
+#include "board/Cell.h"
+#include "board/Cells.h"
+#include "board/MyResources.h"
 #include "config/DialogId.h"
 #include "config/PlayerOptions.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Slider.h"
 #include "game/screens/ScreensFixture.h"
 #include "screens/ButtonClickEffect.h"
+#include "screens/GamePlayUI.h"
 #include "screens/Menu.h"
 #include "screens/Options.h"
 #include "screens/Setting.h"
@@ -103,6 +110,35 @@ TEST_F(OptionsTest, TheSwitchesTurnAndEscapeGoesBackToTheSettings) {
     Run(0.5f);
     EXPECT_FALSE(Setting::instance->frame->activeSelf());
     EXPECT_FALSE(eng::Services::QuitRequested());
+}
+
+// How many of the board's cells wear each face: (empty normal, empty high contrast, other).
+std::array<int, 3> Faces() {
+    std::array<int, 3> n{};
+    const MyResources& res = *MyResources::instance;
+    for (auto& row : Cells::instance->cells)
+        for (Cell* c : row) {
+            const eng::Sprite* face = c->sprFront->sprite();
+            ++n[face == res.spriteNet ? 0 : face == res.spriteNetContrast ? 1 : 2];
+        }
+    return n;
+}
+
+TEST_F(OptionsTest, HighContrastChangesEveryEmptyCellAtOnceAndFromTheNextBoardOn) {
+    OpenGame(8);
+    Cells::instance->SetActiveCell(true, 2, 1, 3, 3);
+    ASSERT_EQ(Faces(), (std::array<int, 3>{63, 0, 1}));
+    GamePlayUI::instance->SettingClick();
+    Run(0.5f);
+    Tap(Child(Setting::instance->frame, "ButtonOptions"));
+    Run(0.5f);
+    Tap(Row("ButtonContrast"));
+    EXPECT_EQ(Faces(), (std::array<int, 3>{0, 63, 1})) << "the jewel keeps its face";
+    Tap(Row("ButtonContrast"));
+    EXPECT_EQ(Faces(), (std::array<int, 3>{63, 0, 1}));
+    Tap(Row("ButtonContrast"));
+    OpenGame(10);
+    EXPECT_EQ(Faces(), (std::array<int, 3>{0, 100, 0})) << "a new board is built with it";
 }
 
 TEST_F(OptionsTest, DamagedStoredValuesFallBackToTheDefaults) {
