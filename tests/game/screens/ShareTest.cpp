@@ -98,8 +98,9 @@ TEST_F(ShareTest, SharingFromTheCelebrationKeepsADatedScreenshotOfTheWindowsSize
 }
 
 // The machine's local time, in a picture's name format.
+// The same clock as the game's: time() is coarser and may still show the last second.
 std::string LocalStampNow(long& utcOffset) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     utcOffset = local.tm_gmtoff;
