@@ -26,7 +26,10 @@ struct LineClear;
 
 // The game controller of the board scene: the opening, touch input, the tray of three pieces,
 // the score, both restarts, the saved game, and the end of a game with its continue offer.
-// Everything else reaches it through `instance`.
+// Everything else reaches it through `instance`; the lower folders report to it through the
+// events it subscribes to. Its definition is cut by concern: Manager.cpp (the scene's life,
+// the score, the restarts), ManagerInput, ManagerTray, ManagerDrop, ManagerItems, ManagerSave,
+// ManagerEnding, ManagerHelp (the tutorial) and ManagerReports.
 class Manager : public eng::Component {
 public:
     static inline eng::Weak<Manager> instance;

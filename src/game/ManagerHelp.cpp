@@ -69,7 +69,8 @@ bool IsPlainFileName(const std::string& name) {
 
 void Manager::PutOffHelpOnOtherTypes() {
     // The daily game is the same for everyone: never a tutorial board.
-    if (Data::countHelp >= HELP_BOARDS || (Data::idTypeGame == HELP_GAME_TYPE && !DailyGame::Active())) return;
+    if (Data::countHelp >= HELP_BOARDS || (Data::idTypeGame == HELP_GAME_TYPE && !DailyGame::Active()))
+        return;
     // Only a board opened from the command line gets here: the 10 × 10 lines would never empty
     // the tutorial boards, and the clock of type 9 would not run. This game is a normal one;
     // nothing is stored, and the tutorial waits for the next plain 8 × 8 board.

@@ -1,7 +1,60 @@
+// The saved game: what a save records and when, and the game it restores.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "board/Cells.h"
 #include "config/Data.h"
 #include "daily/DailyGame.h"
 #include "game/Manager.h"
 #include "game/SavedGame.h"
+#include "pieces/Block.h"
+#include "screens/GamePlayUI.h"
+#include "storage/PlayerPrefs.h"
+
+GameData Manager::SnapshotGame() const {
+    GameData d;
+    d.score = score;
+    if (Cells* cells = Cells::instance.Get()) d.cells = cells->GetCellsData();
+    d.countStep = countStep;
+    for (const Block* block : LiveBlocks()) d.blocks.push_back(block->GetBlockData());
+    return d;
+}
+
+void Manager::LoadGameData() {
+    bestScore = StoredBest();
+    if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->SetBest(bestScore);
+    const std::optional<GameData> saved = SavedGame::Read(
+        Data::KEY_GAME_DATA, Data::MATRIX_N, static_cast<int>(objectPrefabs.size()), JEWEL_COUNT);
+    if (saved) {
+        DailyGame::RestoreRandomFromSave();
+        RestoreGame(*saved);
+    } else {
+        DailyGame::SeedNewGame();
+        SpawBlock(3);
+        if (Data::HasClock()) StartCountdown(TIME_GAME);
+    }
+    CheckAbilitiContinue();
+}
+
+void Manager::RestoreGame(const GameData& d) {
+    SetScore(d.score);
+    RestoreCells(d.cells);
+    isSaveMe = d.isSaveMe;
+    for (const GameData::BlockData& b : d.blocks)
+        if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel))
+            blocks.push_back(block->WeakSelf<Block>());
+    if (Data::HasClock()) StartCountdown(SavedSeconds(d.countTimeLeft));
+    if (Data::HasBombs()) countStep = std::max(d.countStep, 0);
+}
+
+void Manager::RestoreCells(const std::vector<GameData::CellData>& list) {
+    Cells* cells = Cells::instance.Get();
+    for (const GameData::CellData& c : list) {
+        if (cells) cells->SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
+        RestoreItem(c);
+    }
+}
 
 std::optional<GameData> Manager::RecordOfGame() const {
     GameData d = SnapshotGame();
@@ -34,4 +87,10 @@ void Manager::SaveAfterDrop() {
     // longer than a frame.
     if (!isGameLoaded || Data::isGameOver || isEndingDecided || Data::countHelp < 4) return;
     SaveRecord(true);
+}
+
+void Manager::StoreBestAndDropSavedGame() {
+    Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, bestScore);
+    SavedGame::Delete(Data::KEY_GAME_DATA);
+    DailyGame::DropSave();
 }
