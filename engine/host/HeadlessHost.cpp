@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/host/FrameSteps.h"
+#include "engine/host/FrameStep.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/net/Http.h"
@@ -27,18 +27,17 @@ HeadlessHost::~HeadlessHost() {
     Input::Clear();
 }
 
-void HeadlessHost::LoadScene(const std::string& name) { World::LoadSceneNow(name); }
+void HeadlessHost::LoadScene(const std::string& name) {
+    World::LoadSceneNow(name);
+}
 
 void HeadlessHost::Frame(float seconds) {
-    Input::SetFrameInput(std::move(touches_), std::move(keys_), std::move(typed_));
+    FrameInput input{std::move(touches_), std::move(keys_), std::move(typed_), pointer_, scroll_};
     touches_.clear();
     keys_.clear();
     typed_.clear();
-    Input::SetPointer(pointer_, scroll_);
     scroll_ = 0;
-    Http::Poll();
-    FrameSteps::Run(seconds);
-    Input::Clear();
+    StepFrame(std::move(input), seconds);
 }
 
 void HeadlessHost::RunFor(float seconds, float frameSeconds) {
@@ -59,7 +58,9 @@ void HeadlessHost::QueueScroll(Vector2 screenPos, float amount) {
     scroll_ += amount;
 }
 
-void HeadlessHost::QueueKey(KeyCode key) { keys_.push_back(key); }
+void HeadlessHost::QueueKey(KeyCode key) {
+    keys_.push_back(key);
+}
 
 void HeadlessHost::QueueText(const std::u32string& text) {
     for (char32_t c : text) typed_.push_back(c);

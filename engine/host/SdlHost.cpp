@@ -10,16 +10,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/host/FrameSteps.h"
 #include "engine/host/DesktopWindow.h"
 #include "engine/host/DisplayCheck.h"
 #include "engine/host/DisplayLoss.h"
+#include "engine/host/FrameClock.h"
+#include "engine/host/FrameStep.h"
 #include "engine/host/SdlEvents.h"
 #include "engine/host/SdlTextInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TextInput.h"
-#include "engine/net/Http.h"
 #include "engine/platform/Services.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/MouseTouch.h"
@@ -64,17 +64,43 @@ void WaitUnlessClosing(double s) {
     SleepSeconds(until - Now());
 }
 
-}  // namespace
-
-int RunWindow(const HostOptions& o) {
-    const double started = Now();
+// Everything one desktop run keeps from frame to frame.
+struct DesktopLoop {
+    explicit DesktopLoop(const HostOptions& o) : options(o), clock(o.maxFrameSeconds) {}
+    const HostOptions& options;
+    DesktopWindow desktop;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    FrameClock clock;
+    MouseTouch mouse;
+    Vector2 pointer;
+    float wheel = 0;
+    bool paused = false;
+    bool fpsVisible = false;
     bool presentedOnce = false;
+    // Presenting paces the loop only when vsync is on and the display runs at the target rate.
+    bool vsyncOn = false;
+    int refresh = 0;
+    double started = 0;
     long framesStepped = 0, framesDrawn = 0;
+    std::vector<KeyCode> keys;
+    std::vector<char32_t> typed;
+};
+
+void SetPaused(DesktopLoop& l, bool paused) {
+    if (l.paused == paused) return;
+    l.paused = paused;
+    World::SendApplicationPause(paused);
+}
+
+// Video, the window and its renderer; false (logged) when there is none to play in.
+bool OpenWindow(DesktopLoop& l) {
+    const HostOptions& o = l.options;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("host: cannot start video: ") + SDL_GetError());
-        return 1;
+        return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string refusal =
@@ -82,197 +108,192 @@ int RunWindow(const HostOptions& o) {
     if (!refusal.empty()) {
         Log::Error("host: " + refusal);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-        return 1;
+        return false;
     }
-    DesktopWindow desktop;
-    if (!desktop.Open(o)) return 1;
-    SDL_Window* window = desktop.sdl();
-    std::unique_ptr<Renderer> renderer = Renderer::ForWindow(window, o.vsync, o.renderer);
-    if (!renderer) {
-        desktop.Close();
-        return 1;
+    if (!l.desktop.Open(o)) return false;
+    l.window = l.desktop.sdl();
+    l.renderer = Renderer::ForWindow(l.window, o.vsync, o.renderer);
+    if (!l.renderer) {
+        l.desktop.Close();
+        return false;
     }
-    Renderer::SetCurrent(renderer.get());
-    Screen::SetSize(renderer->width(), renderer->height());
+    Renderer::SetCurrent(l.renderer.get());
+    Screen::SetSize(l.renderer->width(), l.renderer->height());
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
     SDL_StartTextInput();
-    InstallTextInput(window);
-
-    // Presenting paces the loop only when vsync is on and the display runs at the target rate.
+    InstallTextInput(l.window);
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer->sdl(), &info);
+    SDL_GetRendererInfo(l.renderer->sdl(), &info);
     SDL_DisplayMode mode{};
-    int refresh = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
-    const bool vsyncOn = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    l.refresh = SDL_GetWindowDisplayMode(l.window, &mode) == 0 ? mode.refresh_rate : 0;
+    l.vsyncOn = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return true;
+}
 
-    if (o.loadFirstScene) o.loadFirstScene();
-    bool fpsVisible = o.showFps;
-    if (fpsVisible && o.setFpsOverlay) o.setFpsOverlay(true);
-
-    MouseTouch mouse;
-    Vector2 pointer;
-    float wheel = 0;
-    bool paused = false;
-    auto setPaused = [&](bool p) {
-        if (paused == p) return;
-        paused = p;
-        World::SendApplicationPause(p);
-    };
-    // A lost display saves through the same pause a minimise or a close sends.
-    DisplayLoss displayLoss(window, [&] { setPaused(true); });
-    double last = Now();
-    double deadline = last;
-    bool first = true;
-    std::vector<KeyCode> keys;
-    std::vector<char32_t> typed;
-    while (true) {
-        const double frameStart = Now();
-        keys.clear();
-        typed.clear();
-        bool closing = false, force = false;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (desktop.Handle(e)) continue;
-            switch (e.type) {
-                case SDL_QUIT:
-                    closing = true;
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_CLOSE:
-                            closing = true;
-                            break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        case SDL_WINDOWEVENT_RESIZED:
-                            renderer->RefreshOutputSize();
-                            Screen::SetSize(renderer->width(), renderer->height());
-                            force = true;
-                            break;
-                        case SDL_WINDOWEVENT_EXPOSED:
-                            force = true;
-                            break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN:
-                            mouse.Cancel();
-                            setPaused(true);
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_SHOWN:
-                        case SDL_WINDOWEVENT_MAXIMIZED:
-                            setPaused(false);
-                            force = true;
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            mouse.Cancel();
-                            break;
-                        default:
-                            break;
-                    }
-                    break;
-                case SDL_RENDER_TARGETS_RESET:
-                case SDL_RENDER_DEVICE_RESET:
-                    force = true;  // the kept last image may be gone
-                    break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                    setPaused(true);
-                    break;
-                case SDL_APP_DIDENTERFOREGROUND:
-                    setPaused(false);
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        mouse.Press(ToScreen(window, *renderer, e.button.x, e.button.y));
-                    break;
-                case SDL_MOUSEMOTION:
-                    pointer = ToScreen(window, *renderer, e.motion.x, e.motion.y);
-                    mouse.Move(pointer);
-                    break;
-                case SDL_MOUSEWHEEL:
-                    wheel += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        mouse.Release(ToScreen(window, *renderer, e.button.x, e.button.y));
-                    break;
-                case SDL_KEYDOWN: {
-                    if (PasteIfPasteKey(e.key.keysym, typed)) break;
-                    KeyCode k = MapKey(e.key.keysym.sym);
-                    if (k == KeyCode::None || (e.key.repeat && k != KeyCode::Backspace)) break;
-                    keys.push_back(k);
-                    if (k == KeyCode::F3 && o.developerKeys && o.setFpsOverlay) {
-                        fpsVisible = !fpsVisible;
-                        o.setFpsOverlay(fpsVisible);
-                    }
-                    break;
-                }
-                case SDL_TEXTINPUT:
-                    DecodeUtf8(e.text.text, typed);
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (closing || Services::QuitRequested()) {
-            Log::Info(closing ? "host: close requested" : "host: quitting");
-            // The window goes first: the saves of the pause sync to disk, which can take seconds.
-            desktop.Withdraw();
-            setPaused(true);
-            break;
-        }
-
-        const double period = 1.0 / std::max(1, Screen::targetFrameRate);
-        double dt = first ? period : frameStart - last;
-        first = false;
-        last = frameStart;
-        dt = std::clamp(dt, 0.0, static_cast<double>(o.maxFrameSeconds));
-
-        Input::SetFrameInput(mouse.NextFrame(), keys, typed);
-        Input::SetPointer(pointer, wheel);
-        wheel = 0;
-        Http::Poll();
-        FrameSteps::Run(static_cast<float>(dt));
-        ++framesStepped;
-        bool presented = false;
-        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {
-            renderer->Collect();
-            if (force) renderer->ForceRedraw();
-            if (renderer->NeedsDraw()) {
-                renderer->Draw();
-                renderer->Present();
-                if (!presentedOnce) {
-                    presentedOnce = true;
-                    Log::Info("host: first frame presented " +
-                              std::to_string(static_cast<long>(1000 * (Now() - started))) +
-                              " ms after the window was asked for");
-                }
-                presented = true;
-                ++framesDrawn;
-            }
-        }
-        Input::Clear();
-
-        // Pacing: a vsync'd present already waited for the display; anything else (idle
-        // frames, no vsync, a display faster than the target) sleeps to the next deadline.
-        const double now = Now();
-        deadline += period;
-        if (deadline < now - period) deadline = now;
-        const bool vsyncPaces =
-            presented && vsyncOn && refresh > 0 && std::abs(refresh - Screen::targetFrameRate) <= 3;
-        if (vsyncPaces)
-            WaitUnlessClosing(frameStart + period * 0.85 -
-                              now);  // guards against a present that does not block
-        else
-            WaitUnlessClosing(deadline - now);
+// A window event; returns whether the last image must be redrawn.
+bool HandleWindowEvent(DesktopLoop& l, const SDL_WindowEvent& e, bool& closing) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closing = true;
+            return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            l.renderer->RefreshOutputSize();
+            Screen::SetSize(l.renderer->width(), l.renderer->height());
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            l.mouse.Cancel();
+            SetPaused(l, true);
+            return false;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            SetPaused(l, false);
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            l.mouse.Cancel();
+            return false;
+        default:
+            return false;
     }
+}
 
-    Log::Info("host: drew " + std::to_string(framesDrawn) + " of " + std::to_string(framesStepped) +
+void HandleKey(DesktopLoop& l, const SDL_KeyboardEvent& e) {
+    if (PasteIfPasteKey(e.keysym, l.typed)) return;
+    KeyCode k = MapKey(e.keysym.sym);
+    if (k == KeyCode::None || (e.repeat && k != KeyCode::Backspace)) return;
+    l.keys.push_back(k);
+    if (k == KeyCode::F3 && l.options.developerKeys && l.options.setFpsOverlay) {
+        l.fpsVisible = !l.fpsVisible;
+        l.options.setFpsOverlay(l.fpsVisible);
+    }
+}
+
+// One event of the frame; returns whether the last image must be redrawn.
+bool HandleEvent(DesktopLoop& l, const SDL_Event& e, bool& closing) {
+    switch (e.type) {
+        case SDL_QUIT:
+            closing = true;
+            return false;
+        case SDL_WINDOWEVENT:
+            return HandleWindowEvent(l, e.window, closing);
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            return true;  // the kept last image may be gone
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(l, true);
+            return false;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(l, false);
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                l.mouse.Press(ToScreen(l.window, *l.renderer, e.button.x, e.button.y));
+            return false;
+        case SDL_MOUSEMOTION:
+            l.pointer = ToScreen(l.window, *l.renderer, e.motion.x, e.motion.y);
+            l.mouse.Move(l.pointer);
+            return false;
+        case SDL_MOUSEWHEEL:
+            l.wheel += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            return false;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                l.mouse.Release(ToScreen(l.window, *l.renderer, e.button.x, e.button.y));
+            return false;
+        case SDL_KEYDOWN:
+            HandleKey(l, e.key);
+            return false;
+        case SDL_TEXTINPUT:
+            DecodeUtf8(e.text.text, l.typed);
+            return false;
+        default:
+            return false;
+    }
+}
+
+// Draws and presents when something visible changed; returns whether it presented.
+bool Draw(DesktopLoop& l, bool force) {
+    if (SDL_GetWindowFlags(l.window) & SDL_WINDOW_MINIMIZED) return false;
+    l.renderer->Collect();
+    if (force) l.renderer->ForceRedraw();
+    if (!l.renderer->NeedsDraw()) return false;
+    l.renderer->Draw();
+    l.renderer->Present();
+    if (!l.presentedOnce) {
+        l.presentedOnce = true;
+        Log::Info("host: first frame presented " +
+                  std::to_string(static_cast<long>(1000 * (Now() - l.started))) +
+                  " ms after the window was asked for");
+    }
+    ++l.framesDrawn;
+    return true;
+}
+
+// A vsync'd present already waited for the display; anything else (idle frames, no vsync, a
+// display faster than the target) sleeps to the next deadline.
+void Pace(const DesktopLoop& l, double frameStart, bool presented, double& deadline) {
+    const double period = 1.0 / std::max(1, Screen::targetFrameRate);
+    const double now = Now();
+    deadline += period;
+    if (deadline < now - period) deadline = now;
+    const bool vsyncPaces =
+        presented && l.vsyncOn && l.refresh > 0 && std::abs(l.refresh - Screen::targetFrameRate) <= 3;
+    if (vsyncPaces)
+        WaitUnlessClosing(frameStart + period * 0.85 - now);  // guards against a present that does not block
+    else
+        WaitUnlessClosing(deadline - now);
+}
+
+void CloseWindow(DesktopLoop& l) {
+    Log::Info("host: drew " + std::to_string(l.framesDrawn) + " of " + std::to_string(l.framesStepped) +
               " frames");
     SDL_StopTextInput();
     TextInput::Reset();
     Renderer::SetCurrent(nullptr);
-    renderer.reset();
-    desktop.Close();
+    l.renderer.reset();
+    l.desktop.Close();
+}
+
+}  // namespace
+
+int RunWindow(const HostOptions& o) {
+    DesktopLoop l(o);
+    l.started = Now();
+    if (!OpenWindow(l)) return 1;
+    if (o.loadFirstScene) o.loadFirstScene();
+    l.fpsVisible = o.showFps;
+    if (l.fpsVisible && o.setFpsOverlay) o.setFpsOverlay(true);
+    // A lost display saves through the same pause a minimise or a close sends.
+    DisplayLoss displayLoss(l.window, [&l] { SetPaused(l, true); });
+    double deadline = Now();
+    while (true) {
+        const double frameStart = Now();
+        l.keys.clear();
+        l.typed.clear();
+        bool closing = false, force = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (!l.desktop.Handle(e)) force = HandleEvent(l, e, closing) || force;
+        if (closing || Services::QuitRequested()) {
+            Log::Info(closing ? "host: close requested" : "host: quitting");
+            // The window goes first: the saves of the pause sync to disk, which can take seconds.
+            l.desktop.Withdraw();
+            SetPaused(l, true);
+            break;
+        }
+        bool presented = false;
+        StepFrame({l.mouse.NextFrame(), l.keys, l.typed, l.pointer, l.wheel}, l.clock.Next(frameStart),
+                  [&] { presented = Draw(l, force); });
+        l.wheel = 0;
+        ++l.framesStepped;
+        Pace(l, frameStart, presented, deadline);
+    }
+    CloseWindow(l);
     return 0;
 }
 #endif

@@ -13,7 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/host/FrameSteps.h"
+#include "engine/host/FrameClock.h"
+#include "engine/host/FrameStep.h"
 #include "engine/host/SdlEvents.h"
 #include "engine/host/SdlHost.h"
 #include "engine/host/SdlTextInput.h"
@@ -38,10 +39,9 @@ struct WebLoop {
     float wheel = 0;
     bool paused = false;
     bool fpsVisible = false;
-    bool first = true;
     bool presentedOnce = false;
     double started = 0;
-    double last = 0;
+    FrameClock clock{0};
     std::vector<KeyCode> keys;
     std::vector<char32_t> typed;
 };
@@ -117,6 +117,21 @@ bool HandleEvent(WebLoop& l, const SDL_Event& e) {
     }
 }
 
+void Draw(WebLoop& l, bool force, double now) {
+    l.renderer->Collect();
+    if (force) l.renderer->ForceRedraw();
+    if (!l.renderer->NeedsDraw()) return;
+    l.renderer->Draw();
+    l.renderer->Present();
+    if (l.presentedOnce) return;
+    l.presentedOnce = true;
+    Log::Info("host: first frame presented " + std::to_string(static_cast<long>(1000 * (now - l.started))) +
+              " ms after the canvas was asked for");
+    EM_ASM({
+        if (Module.mwFirstFrame) Module.mwFirstFrame();
+    });
+}
+
 void Step(WebLoop& l, double now) {
     l.keys.clear();
     l.typed.clear();
@@ -124,34 +139,9 @@ void Step(WebLoop& l, double now) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) force = HandleEvent(l, e) || force;
     if (l.paused) return;
-
-    const double period = 1.0 / std::max(1, Screen::targetFrameRate);
-    double dt = l.first ? period : now - l.last;
-    l.first = false;
-    l.last = now;
-    dt = std::clamp(dt, 0.0, static_cast<double>(l.options.maxFrameSeconds));
-
-    Input::SetFrameInput(l.mouse.NextFrame(), l.keys, l.typed);
-    Input::SetPointer(l.pointer, l.wheel);
+    StepFrame({l.mouse.NextFrame(), l.keys, l.typed, l.pointer, l.wheel}, l.clock.Next(now),
+              [&] { Draw(l, force, now); });
     l.wheel = 0;
-    Http::Poll();
-    FrameSteps::Run(static_cast<float>(dt));
-    l.renderer->Collect();
-    if (force) l.renderer->ForceRedraw();
-    if (l.renderer->NeedsDraw()) {
-        l.renderer->Draw();
-        l.renderer->Present();
-        if (!l.presentedOnce) {
-            l.presentedOnce = true;
-            Log::Info("host: first frame presented " +
-                      std::to_string(static_cast<long>(1000 * (now - l.started))) +
-                      " ms after the canvas was asked for");
-            EM_ASM({
-                if (Module.mwFirstFrame) Module.mwFirstFrame();
-            });
-        }
-    }
-    Input::Clear();
     WebStorage::SyncIfChanged();
 }
 
@@ -194,6 +184,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mirrowen_stop() {
 int RunWindow(const HostOptions& o) {
     auto* loop = new WebLoop();  // lives as long as the page
     loop->options = o;
+    loop->clock = FrameClock(o.maxFrameSeconds);
     loop->started = emscripten_get_now() / 1000.0;
     Services::SetHeadless(false);  // the browser opens links and shares
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
