@@ -41,7 +41,8 @@ bool ReadPlayed(const Json& json, CheckerVerdict& v, std::string& error) {
               ReadInteger(json, "score", 0, INT64_MAX, v.score, error) &&
               ReadInteger(json, "rules", 0, INT32_MAX, rules, error) &&
               ReadText(json, "player", true, v.player, error) &&
-              ReadText(json, "name", false, v.name, error) && ReadText(json, "daily", false, v.daily, error);
+              ReadText(json, "name", false, v.name, error) &&
+              ReadText(json, "daily", false, v.daily, error) && ReadText(json, "seed", false, v.seed, error);
     v.type = static_cast<int>(type);
     v.rules = static_cast<int>(rules);
     return ok;

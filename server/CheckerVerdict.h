@@ -19,6 +19,7 @@ struct CheckerVerdict {
     std::string name;    // the player's name when recorded
     int64_t score = 0;   // the final score played again
     std::string daily;   // the daily challenge's date, "" for a free game
+    std::string seed;    // a daily game: the seed (16 hex digits) its first tray was dealt from
     int rules = 0;       // the rules version
 
     // None for anything but one such object (trailing white space allowed); `error` says why.

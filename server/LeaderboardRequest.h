@@ -28,6 +28,7 @@ struct LeaderboardRequest {
     int type = 0;           // period of get_more_rank: 0 today, 1 this week, 2 all time
     int around = 4;         // checked, not used: rows are numbered by the game from their place in the list
     bool verified = false;  // the score came with a replay that played again to it
+    std::string daily;      // the daily board: the date its verified replay was the challenge of
 };
 
 // One row of a period, best first.

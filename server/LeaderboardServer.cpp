@@ -67,7 +67,7 @@ Ranking RankingOf(const ServerOptions& o) {
 LeaderboardServer::LeaderboardServer(const ServerOptions& options, ScoreStore& store, const Clock& clock)
     : options_(options),
       health_(store),
-      service_(store, clock, health_, RankingOf(options)),
+      service_(store, clock, health_, RankingOf(options), options.dailyKeepDays),
       limiter_(options.rateLimit),
       connections_(options.connectionsPerAddress, options.maxConnections),
       sessionLimits_{std::chrono::milliseconds(options.requestTimeoutSeconds * 1000), REQUESTS_PER_CONNECTION,
@@ -205,7 +205,9 @@ void LeaderboardServer::CheckReplay(const HttpExchange& exchange, const Leaderbo
     metrics_.Verification(judgement.outcome, run.cpuSeconds);
     HttpAnswer answer{judgement.status, ErrorReply(judgement.status, judgement.reason), {}};
     if (judgement.outcome == VerifyOutcome::Verified) {
-        ServiceReply recorded = service_.RecordVerified(claim);
+        LeaderboardRequest checked = claim;
+        checked.daily = judgement.daily;
+        ServiceReply recorded = service_.RecordVerified(checked);
         if (recorded.status == 503) metrics_.StoreError();
         answer = {recorded.status, std::move(recorded.body), {}};
     }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "DailyBoard.h"
 #include "Periods.h"
 #include "QueryParser.h"
 #include "Replies.h"
@@ -21,7 +22,8 @@ Submission MakeSubmission(const LeaderboardRequest& r, int64_t now) {
     s.avt = r.avt;
     s.hasScore = r.hasScore;
     s.score = r.score;
-    s.periods = PeriodsAt(now);
+    const std::array<Period, 3> periods = PeriodsAt(now);
+    s.periods.assign(periods.begin(), periods.end());
     s.sentAt = now;
     s.verified = r.verified;
     return s;
@@ -30,8 +32,8 @@ Submission MakeSubmission(const LeaderboardRequest& r, int64_t now) {
 }  // namespace
 
 LeaderboardService::LeaderboardService(ScoreStore& store, const Clock& clock, StoreHealth& health,
-                                       Ranking ranking)
-    : store_(store), clock_(clock), health_(health), ranking_(ranking) {}
+                                       Ranking ranking, int dailyKeepDays)
+    : store_(store), clock_(clock), health_(health), ranking_(ranking), dailyKeepDays_(dailyKeepDays) {}
 
 ServiceReply LeaderboardService::RecordVerified(LeaderboardRequest claim) {
     claim.kind = RequestKind::SendReplay;
@@ -60,6 +62,7 @@ ServiceReply LeaderboardService::Handle(RequestKind kind, std::string_view rawQu
 ServiceReply LeaderboardService::Answer(const LeaderboardRequest& request) {
     int64_t now = clock_.NowSeconds();
     DropExpiredOncePerDay(now);
+    if (DailyBoard::Is(request.nameGame)) return AnswerDaily(request, now);
     std::array<Period, 3> periods = PeriodsAt(now);
     if (request.kind == RequestKind::MoreRank) {
         int64_t offset = int64_t{request.page} * request.take;
@@ -80,6 +83,29 @@ ServiceReply LeaderboardService::Answer(const LeaderboardRequest& request) {
                                     request.take, ranking_, wrote);
         return wrote;
     });
+    return {200, ThreeTabReply(tabs), ""};
+}
+
+ServiceReply LeaderboardService::AnswerDaily(const LeaderboardRequest& request, int64_t now) {
+    const std::array<std::string, 3> keys = DailyBoard::TabKeysAt(now);
+    if (request.kind == RequestKind::MoreRank) {
+        int64_t offset = int64_t{request.page} * request.take;
+        std::vector<TabResult> tabs = store_.ReadTabs(request.nameGame, request.ime, {keys.at(request.type)},
+                                                      offset, request.take, Ranking::VerifiedOnly);
+        return {200, MoreRankReply(tabs.at(0)), ""};
+    }
+    // A score without its replay never enters a daily board: nothing is written for it.
+    if (request.kind == RequestKind::SendReplay) {
+        if (std::string late = DailyBoard::LateProblem(request.daily, now); !late.empty())
+            return {422, ErrorReply(422, late), request.ime};
+        Submission s = MakeSubmission(request, now);
+        s.periods = {DailyBoard::PeriodOfDay(*DailyBoard::DayOf(request.daily), dailyKeepDays_)};
+        Recorded([&] { return store_.Submit(s); });
+        return {200, VerifiedReply(), request.ime};
+    }
+    if (request.kind == RequestKind::SendScore) return {200, OkReply(), ""};
+    std::vector<TabResult> tabs = store_.ReadTabs(request.nameGame, request.ime, {keys[0], keys[1], keys[2]},
+                                                  0, request.take, Ranking::VerifiedOnly);
     return {200, ThreeTabReply(tabs), ""};
 }
 

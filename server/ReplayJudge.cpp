@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "CheckerVerdict.h"
+#include "DailyBoard.h"
 
 namespace lbserver {
 
@@ -16,18 +17,22 @@ const char* const LABELS[VERIFY_OUTCOMES] = {"verified",       "refused", "wrong
                                              "checker_failed", "busy"};
 
 Judgement Refuse(VerifyOutcome outcome, std::string reason) {
-    return {outcome, UNPROCESSABLE, std::move(reason)};
+    return {outcome, UNPROCESSABLE, std::move(reason), ""};
 }
 
 Judgement CheckerBroke(const std::string& why, const CheckRun& run) {
     std::cerr << "verify: " << why << (run.errors.empty() ? "" : ": ") << run.errors.substr(0, 200) << "\n";
-    return {VerifyOutcome::CheckerFailed, CHECKER_BROKEN, "the replay could not be checked"};
+    return {VerifyOutcome::CheckerFailed, CHECKER_BROKEN, "the replay could not be checked", ""};
 }
 
 }  // namespace
 
 const char* OutcomeLabel(VerifyOutcome outcome) {
     return LABELS[static_cast<int>(outcome)];
+}
+
+bool ReplayJudge::Knows(const std::string& board) const {
+    return boards_.count(board) > 0 || DailyBoard::Is(board);
 }
 
 Judgement ReplayJudge::Judge(const LeaderboardRequest& claim, const CheckRun& run) const {
@@ -58,16 +63,21 @@ Judgement ReplayJudge::JudgeVerdict(const LeaderboardRequest& claim, const Check
     if (!verdict->ok) return Refuse(VerifyOutcome::Refused, "the replay was refused: " + verdict->reason);
     if (verdict->player != claim.ime)
         return Refuse(VerifyOutcome::WrongPlayer, "the replay is another player's");
-    auto board = boards_.find(claim.nameGame);
-    if (board == boards_.end() || board->second != verdict->type) {
-        return Refuse(VerifyOutcome::WrongBoard, "the replay is a game of another board");
+    if (DailyBoard::Is(claim.nameGame)) {
+        // The day's board is the date's: its seed and its type, whatever board the game named.
+        if (std::string problem = DailyBoard::ProblemWith(*verdict); !problem.empty())
+            return Refuse(VerifyOutcome::WrongBoard, problem);
+    } else {
+        auto board = boards_.find(claim.nameGame);
+        if (board == boards_.end() || board->second != verdict->type)
+            return Refuse(VerifyOutcome::WrongBoard, "the replay is a game of another board");
     }
     if (verdict->score != claim.score) {
         return Refuse(VerifyOutcome::WrongScore, "the replay plays to " + std::to_string(verdict->score) +
                                                      ", not to the " + std::to_string(claim.score) +
                                                      " claimed");
     }
-    return {VerifyOutcome::Verified, 200, "verified"};
+    return {VerifyOutcome::Verified, 200, "verified", DailyBoard::Is(claim.nameGame) ? verdict->daily : ""};
 }
 
 }  // namespace lbserver

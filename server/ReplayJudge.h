@@ -28,6 +28,7 @@ struct Judgement {
     VerifyOutcome outcome = VerifyOutcome::CheckerFailed;
     int status = 422;    // HTTP status of the answer
     std::string reason;  // for the player and the log
+    std::string daily;   // verified as the daily challenge of this date ("" for a free game)
 };
 
 // Decides from one run of the checker whether a claimed score stands. The server knows no game:
@@ -40,7 +41,7 @@ public:
     explicit ReplayJudge(BoardTypes boards) : boards_(std::move(boards)) {}
 
     // A board no replay can be checked for: the claim is refused before the checker runs.
-    bool Knows(const std::string& board) const { return boards_.count(board) > 0; }
+    bool Knows(const std::string& board) const;
     Judgement Judge(const LeaderboardRequest& claim, const CheckRun& run) const;
 
 private:

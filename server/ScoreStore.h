@@ -11,7 +11,7 @@
 namespace lbserver {
 
 // What one request writes: the player's latest name and avatar, and a score for the periods it
-// was sent in.
+// was sent in (today, this week and all time; the daily board: its one day).
 struct Submission {
     std::string board;       // the leaderboard (name_game)
     std::string ime;         // the player
@@ -20,7 +20,7 @@ struct Submission {
     int avt = 0;
     bool hasScore = false;  // only a score above 0 enters a period
     int64_t score = 0;
-    std::array<Period, 3> periods;
+    std::vector<Period> periods;
     int64_t sentAt = 0;     // the server's clock when it came; periods expire relative to it
     bool verified = false;  // its replay played again to it: it also enters the verified ranking
 };

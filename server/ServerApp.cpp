@@ -30,7 +30,7 @@ std::unique_ptr<ScoreStore> OpenStore(const ServerOptions& options) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    return std::make_unique<SqliteStore>(path);
+    return std::make_unique<SqliteStore>(path, options.dailyKeepDays);
 }
 
 // Through a temporary file and a rename, so a reader never sees a half-written port.

@@ -130,6 +130,7 @@ const std::map<std::string, Setter>& Setters() {
         {"--verify-timeout", number("--verify-timeout", &ServerOptions::verifyTimeoutSeconds, 1, 3600)},
         {"--verify-workers", number("--verify-workers", &ServerOptions::verifyWorkers, 1, 256)},
         {"--verify-queue", number("--verify-queue", &ServerOptions::verifyQueue, 0, 100000)},
+        {"--daily-keep-days", number("--daily-keep-days", &ServerOptions::dailyKeepDays, 1, 3660)},
         {"--verify-per-address", number("--verify-per-address", &ServerOptions::verifyPerAddress, 1, 1000)},
     };
     return setters;
@@ -198,6 +199,7 @@ std::string ServerUsage() {
            "  --request-timeout S  seconds a whole request may take to arrive, from the connection\n"
            "                       or the previous reply (default 10)\n"
            "  --verified-only      the rankings show only scores whose replay was checked\n"
+           "  --daily-keep-days N  days each daily challenge's board is kept after its day (30)\n"
            "  --verifier FILE      the replay checker (default: mirrowen-verify beside this program)\n"
            "  --board NAME:TYPE    replays for board NAME must be games of TYPE; repeat for each board\n"
            "                       (default: the game's four boards)\n"

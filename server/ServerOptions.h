@@ -27,6 +27,7 @@ struct ServerOptions {
     // Replays: checked by running `verifier` on each, in a process of its own under these caps.
     std::string verifier;  // empty: mirrowen-verify beside this program
     bool verifiedOnly = false;
+    int dailyKeepDays = 30;  // days a daily board's ranking is kept after its day
     // The game type each board's replays are of; --board replaces the game's own boards.
     std::map<std::string, int> boards = {{"PravoliteTarnel", 8},
                                          {"PravoliteRTarnel", 9},

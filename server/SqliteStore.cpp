@@ -50,7 +50,8 @@ const char* const SELECT_PAGE = R"sql(
 SELECT ime, score FROM scores WHERE board = ?1 AND period = ?2 AND score <= ?3 AND NOT (score = ?3 AND seq < ?4)
 ORDER BY score DESC, seq LIMIT ?5)sql";
 const char* const DELETE_EXPIRED = R"sql(
-DELETE FROM scores WHERE (period >= 'd:' AND period < ?1) OR (period >= 'w:' AND period < ?2))sql";
+DELETE FROM scores WHERE (period >= 'd:' AND period < ?1) OR (period >= 'w:' AND period < ?2)
+    OR (period >= 'daily:' AND period < ?3))sql";
 
 Value OptionalText(const std::string& text) {
     return text.empty() ? Value(nullptr) : Value(text);
@@ -66,7 +67,9 @@ std::string IndexKey(const std::string& board, const std::string& period) {
     return board + "\n" + period;
 }
 
-bool IsExpired(const std::string& period, const std::string& oldestDay, const std::string& oldestWeek) {
+bool IsExpired(const std::string& period, const std::string& oldestDay, const std::string& oldestWeek,
+               const std::string& oldestDaily) {
+    if (period.rfind("daily:", 0) == 0) return period < oldestDaily;
     if (period.rfind("d:", 0) == 0) return period < oldestDay;
     if (period.rfind("w:", 0) == 0) return period < oldestWeek;
     return false;
@@ -105,8 +108,11 @@ std::unique_ptr<SqliteConnection> OpenConnection(const std::string& path) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path)
-    : path_(path), lock_(path), pool_([path] { return OpenConnection(path); }, nullptr) {
+SqliteStore::SqliteStore(std::string path, int dailyKeepDays)
+    : path_(path),
+      dailyKeepDays_(dailyKeepDays),
+      lock_(path),
+      pool_([path] { return OpenConnection(path); }, nullptr) {
     Lease db(pool_);
     db->Execute("PRAGMA journal_mode=WAL");
     db->Execute(SCHEMA);
@@ -368,13 +374,15 @@ void SqliteStore::DropExpired(int64_t nowSeconds) {
     // The oldest day and week still kept: those that ended no longer ago than they are kept.
     std::string oldestDay = PeriodsAt(nowSeconds - DAY_KEPT_AFTER_END)[0].key;
     std::string oldestWeek = PeriodsAt(nowSeconds - WEEK_KEPT_AFTER_END)[1].key;
+    // A daily ranking is kept while its day ended no longer ago than dailyKeepDays.
+    std::string oldestDaily = DailyBoard::KeyOfDay(DailyBoard::DayAt(nowSeconds) - dailyKeepDays_);
     Lease db(pool_);
     std::lock_guard lock(writeMutex_);
-    db->Query(DELETE_EXPIRED, {oldestDay, oldestWeek});
+    db->Query(DELETE_EXPIRED, {oldestDay, oldestWeek, oldestDaily});
     Wrote();
     std::unique_lock indexLock(indexMutex_);
     std::erase_if(indexes_, [&](const auto& entry) {
-        return IsExpired(entry.first.substr(entry.first.find('\n') + 1), oldestDay, oldestWeek);
+        return IsExpired(entry.first.substr(entry.first.find('\n') + 1), oldestDay, oldestWeek, oldestDaily);
     });
 }
 

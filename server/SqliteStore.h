@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ConnectionPool.h"
+#include "DailyBoard.h"
 #include "DatabaseLock.h"
 #include "NameCache.h"
 #include "RankIndex.h"
@@ -28,7 +29,8 @@ namespace lbserver {
 // beside it is taken before the file is opened.
 class SqliteStore : public ScoreStore {
 public:
-    explicit SqliteStore(std::string path);
+    // Each daily challenge's ranking is kept `dailyKeepDays` days after its day ends.
+    explicit SqliteStore(std::string path, int dailyKeepDays = DailyBoard::DEFAULT_KEEP_DAYS);
 
     bool Submit(const Submission& submission) override;
     std::vector<TabResult> ReadTabs(const std::string& board, const std::string& ime,
@@ -80,6 +82,7 @@ private:
     void WithIndex(SqliteConnection& db, const std::string& board, const std::string& period, Use&& use);
 
     std::string path_;
+    int dailyKeepDays_;
     DatabaseLock lock_;  // before the pool: held before the file is opened and until it is closed
     ConnectionPool<SqliteConnection> pool_;
     std::mutex writeMutex_;

@@ -2,6 +2,7 @@
 // line that says how to behave, so a test can make it answer anything, or misbehave the ways a
 // hostile replay could make a real checker misbehave:
 //   play TYPE PLAYER SCORE   the answer of a game played again
+//   daily TYPE PLAYER SCORE DATE SEED   the same for a daily challenge's game
 //   refuse REASON            the answer for a replay that would not play
 //   spin | sleep | grow | babble | crash | garble
 #include <unistd.h>
@@ -50,6 +51,17 @@ int main() {
             "{\"ok\":true,\"type\":%d,\"player\":\"%s\",\"name\":\"Ann\",\"score\":%lld,\"daily\":\"\","
             "\"rules\":1}\n",
             type, player.c_str(), score);
+        return 0;
+    }
+    if (verb == "daily") {
+        int type = 0;
+        std::string player, date, seed;
+        long long score = 0;
+        words >> type >> player >> score >> date >> seed;
+        std::printf(
+            "{\"ok\":true,\"type\":%d,\"player\":\"%s\",\"name\":\"Ann\",\"score\":%lld,\"daily\":\"%s\","
+            "\"seed\":\"%s\",\"rules\":1}\n",
+            type, player.c_str(), score, date.c_str(), seed.c_str());
         return 0;
     }
     if (verb == "refuse") {
