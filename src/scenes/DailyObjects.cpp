@@ -16,17 +16,17 @@ constexpr eng::Vector2 ROW_ANCHOR = {0.5f, 860.0f / 1280};
 constexpr float TILE_X = 235;
 constexpr eng::Vector2 TILE_SIZE = {200, 100};
 constexpr float INFO_Y = -78;
-constexpr eng::Vector2 INFO_SIZE = {240, 34};
+constexpr eng::Vector2 INFO_SIZE = {230, 30};
 
 constexpr eng::Vector2 PANEL_SIZE = {660, 900};
-constexpr float GRID_TOP = 215;
+constexpr float GRID_TOP = 195;
 constexpr float CELL = 86;
 constexpr float CELL_GAP = 4;
-constexpr float MONTH_Y = 300;
-constexpr float STREAK_Y = -345;
-constexpr float WEEKDAY_Y = GRID_TOP + 50;
+constexpr float MONTH_Y = 268;
+constexpr float STREAK_Y = -375;
+constexpr float WEEKDAY_Y = GRID_TOP + 22;
 constexpr float ARROW_X = 250;
-constexpr float ARROW_SIZE = 80;
+constexpr float ARROW_SIZE = 64;
 constexpr eng::Vector2 CLOSE_POS = {280, 400};
 constexpr float CLOSE_SIZE = 80;
 const char* const WEEKDAYS[DailyCalendar::DAYS_IN_WEEK] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
@@ -41,7 +41,7 @@ void MakeGrid(DailyCalendar* calendar, eng::Transform* panel) {
     const float width = DailyCalendar::DAYS_IN_WEEK * CELL;
     for (int col = 0; col < DailyCalendar::DAYS_IN_WEEK; ++col)
         UIKit::Label(std::string("Weekday") + WEEKDAYS[col], panel, WEEKDAYS[col], 24,
-                     {-width / 2 + CELL * (col + 0.5f), WEEKDAY_Y}, {CELL, 30}, UIKit::HEADER_INK);
+                     {-width / 2 + CELL * (col + 0.5f), WEEKDAY_Y}, {CELL, 30}, UIKit::GOLD);
     for (int row = 0; row < DailyCalendar::WEEKS; ++row)
         for (int col = 0; col < DailyCalendar::DAYS_IN_WEEK; ++col) {
             const eng::Vector2 at = {-width / 2 + CELL * (col + 0.5f), GRID_TOP - CELL * (row + 0.5f)};
@@ -50,8 +50,7 @@ void MakeGrid(DailyCalendar* calendar, eng::Transform* panel) {
             c.face = UIKit::Picture(name, panel, "row_bg", at, {CELL - CELL_GAP, CELL - CELL_GAP});
             c.face->raycastTarget = false;
             c.number = UIKit::Label("Number", c.face->transform(), "", 30, {0, 14}, {CELL, 36});
-            c.score = UIKit::Label("Score", c.face->transform(), "", 17, {0, -22}, {CELL, 24}, UIKit::INK);
-            c.score->outlineWidth = 0;
+            c.score = UIKit::Label("Score", c.face->transform(), "", 17, {0, -22}, {CELL, 24});
             calendar->cells.push_back(c);
         }
 }
@@ -65,7 +64,7 @@ void BuildDailyTiles(Menu* menu, eng::Transform* canvas) {
         UIKit::TextButton("ButtonDaily", r, "button_orange", "DAILY", {TILE_X, 0}, TILE_SIZE, [] {
             if (Menu* m = Menu::instance.Get()) m->DailyClick();
         });
-    menu->dailyInfo = UIKit::Label("DailyInfo", menu->buttonDaily->transform(), "", 24, {0, INFO_Y},
+    menu->dailyInfo = UIKit::Label("DailyInfo", menu->buttonDaily->transform(), "", 22, {0, INFO_Y},
                                    INFO_SIZE, UIKit::GOLD);
     menu->buttonCalendar =
         UIKit::TextButton("ButtonCalendar", r, "button_blue", "CALENDAR", {-TILE_X, 0}, TILE_SIZE, [] {
@@ -85,10 +84,10 @@ void BuildDailyCalendar(int calendarOrder) {
     calendar->shade->gameObject()->SetActive(false);
     calendar->panel = UIKit::Panel("DailyCalendar", canvas, PANEL_SIZE, "DAILY CALENDAR");
     eng::Transform* p = calendar->panel->transform();
-    calendar->month = UIKit::Label("Month", p, "", 34, {0, MONTH_Y}, {420, 50}, UIKit::HEADER_INK);
-    calendar->month->outlineWidth = 0;
-    calendar->streak = UIKit::Label("Streak", p, "", 30, {0, STREAK_Y}, {600, 44}, UIKit::HEADER_INK);
-    calendar->streak->outlineWidth = 0;
+    calendar->month = UIKit::Label("Month", p, "", 34, {0, MONTH_Y}, {420, 50});
+    calendar->streak = UIKit::Label("Streak", p, "", 30, {0, STREAK_Y}, {600, 44}, UIKit::GOLD);
+    calendar->playedFace = UIKit::Sprite("button_orange");
+    calendar->dayFace = UIKit::Sprite("row_bg");
     UIKit::IconButton("Earlier", p, "icon_play", {-ARROW_X, MONTH_Y}, ARROW_SIZE,
                       CalendarCall([](DailyCalendar& c) { c.MoveMonth(-1); }))
         ->transform()

@@ -17,9 +17,8 @@ constexpr int MONTHS_PER_YEAR = 12;
 const char* const MONTH_NAMES[MONTHS_PER_YEAR] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
                                                   "MAY",       "JUNE",     "JULY",     "AUGUST",
                                                   "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
-constexpr eng::Color PLAYED = eng::Color::FromBytes(255, 200, 70);
-constexpr eng::Color TODAY = eng::Color::FromBytes(130, 210, 255);
-constexpr eng::Color EMPTY = eng::Color::FromBytes(255, 255, 255, 70);
+constexpr eng::Color SHOWN = eng::Color::White();
+constexpr eng::Color TODAY = eng::Color::FromBytes(120, 200, 255);
 constexpr eng::Color OUTSIDE = eng::Color::FromBytes(255, 255, 255, 0);
 constexpr float BUTTON_VOLUME = 0.6f;
 
@@ -90,7 +89,10 @@ void DailyCalendar::Refresh() {
         const bool inMonth = day >= firstDay && day < firstDay + length;
         const DailyHistory::Entry* e = inMonth ? history.Find(day) : nullptr;
         const DayCell& c = cells[k];
-        if (c.face) c.face->SetColor(!inMonth ? OUTSIDE : e ? PLAYED : day == today ? TODAY : EMPTY);
+        if (c.face) {
+            c.face->SetSprite(e ? playedFace : dayFace);
+            c.face->SetColor(!inMonth ? OUTSIDE : (day == today && !e) ? TODAY : SHOWN);
+        }
         if (c.number) c.number->SetText(inMonth ? std::to_string(DailySeed::DateOfDay(day).day) : "");
         if (c.score) c.score->SetText(e ? ScoreLine(e->score, e->place) : "");
     }

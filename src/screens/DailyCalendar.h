@@ -9,6 +9,7 @@
 namespace eng {
 class Image;
 class Text;
+struct Sprite;
 }  // namespace eng
 
 // The month view of the daily challenge: each day of the month with the score of its game that
@@ -30,6 +31,9 @@ public:
     eng::Text* month = nullptr;
     eng::Text* streak = nullptr;
     std::vector<DayCell> cells;  // WEEKS x DAYS_IN_WEEK, Monday first
+    // A day played, and any other day of the month.
+    const eng::Sprite* playedFace = nullptr;
+    const eng::Sprite* dayFace = nullptr;
 
     void Awake() override;
     void Show(bool shown);
