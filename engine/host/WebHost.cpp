@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Resources.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/WebStorage.h"
 #include "engine/render/Renderer.h"
@@ -169,6 +170,13 @@ void BrowserFrame(void* arg) {
 // press before the game is ready.
 extern "C" EMSCRIPTEN_KEEPALIVE double mirrowen_unscaled_time() {
     return Time::unscaledTime;
+}
+
+// The page wrote files under the assets folder after the start (the music comes after the
+// first frame, so that the first frame waits for less).
+extern "C" EMSCRIPTEN_KEEPALIVE void mirrowen_assets_arrived() {
+    Resources::AssetsArrived();
+    Log::Info("host: late assets arrived");
 }
 
 // Another tab of the page takes the game over: this one saves as when it is hidden, and stops

@@ -81,6 +81,13 @@ float WavLength(const std::string& file) {
     return 0;
 }
 
+std::map<std::string, std::unique_ptr<AudioClip>>& Clips() {
+    static std::map<std::string, std::unique_ptr<AudioClip>> clips;
+    return clips;
+}
+
+int g_arrivals = 0;
+
 }  // namespace
 
 void Resources::SetRoot(const std::string& assetsDir) {
@@ -118,8 +125,7 @@ bool Resources::LoadText(const std::string& path, std::string& out) {
 }
 
 const AudioClip* Resources::LoadAudioClip(const std::string& path) {
-    static std::map<std::string, std::unique_ptr<AudioClip>> cache;
-    auto& slot = cache[RootDir() + '\n' + path];
+    auto& slot = Clips()[RootDir() + '\n' + path];
     if (slot) return slot->file.empty() ? nullptr : slot.get();
     slot = std::make_unique<AudioClip>();
     slot->name = fs::path(path).filename().string();
@@ -127,6 +133,15 @@ const AudioClip* Resources::LoadAudioClip(const std::string& path) {
     if (slot->file.empty()) return nullptr;
     if (slot->file.ends_with(".wav")) slot->length = WavLength(slot->file);
     return slot.get();
+}
+
+void Resources::AssetsArrived() {
+    std::erase_if(Clips(), [](const auto& entry) { return entry.second->file.empty(); });
+    ++g_arrivals;
+}
+
+int Resources::Arrivals() {
+    return g_arrivals;
 }
 
 std::vector<const AudioClip*> Resources::LoadAllAudioClips(const std::string& folder) {

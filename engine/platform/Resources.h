@@ -20,8 +20,14 @@ public:
     // Cached for the whole run; a missing sprite logs once and gives an empty sprite.
     static const Sprite* LoadSprite(const std::string& path);
     static bool LoadText(const std::string& path, std::string& out);
+    // Cached for the whole run, a missing clip as missing (nullptr) until AssetsArrived.
     static const AudioClip* LoadAudioClip(const std::string& path);
     static std::vector<const AudioClip*> LoadAllAudioClips(const std::string& folder);
+    // Files were added under the root after the start (the web build fetches the music after
+    // its first frame): clips found missing are looked for again, and Arrivals() counts up so
+    // that whoever holds no clip for a path knows to ask again.
+    static void AssetsArrived();
+    static int Arrivals();
 };
 
 }  // namespace eng

@@ -42,6 +42,8 @@ AudioObjects CreateAudioObjects() {
     out.music = musicObject->AddComponent<MusicManager>();
     out.music->audioSourceBG = MusicSource(musicObject, "Music/bg");
     out.music->audioSourceSave = MusicSource(musicObject, "Music/saveme");
+    out.music->clipPathBG = "Music/bg";
+    out.music->clipPathSave = "Music/saveme";
     eng::World::EndBuild();
     return out;
 }

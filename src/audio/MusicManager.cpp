@@ -4,12 +4,22 @@
 #include "config/PlayerOptions.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
+#include "engine/platform/Resources.h"
 
 eng::Weak<MusicManager> MusicManager::instance;
 
 void MusicManager::Awake() {
     if (!eng::ClaimInstance(instance, this)) return;
     eng::World::DontDestroyOnLoad(gameObject());
+}
+
+void MusicManager::Update() {
+    if (arrivalsSeen_ == eng::Resources::Arrivals()) return;
+    arrivalsSeen_ = eng::Resources::Arrivals();
+    for (auto [source, path] :
+         {std::pair{audioSourceBG, &clipPathBG}, std::pair{audioSourceSave, &clipPathSave}})
+        if (source && !source->clip() && !path->empty())
+            source->SetClip(eng::Resources::LoadAudioClip(*path));
 }
 
 void MusicManager::Play(eng::AudioSource* audioSource, float volume) {

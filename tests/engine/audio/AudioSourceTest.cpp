@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -140,6 +141,47 @@ TEST_F(AudioSourceTest, NothingStartsWithoutAUsableClip) {
         EXPECT_FALSE(s->isPlaying());
     }
     EXPECT_TRUE(AudioDevice::Played().empty());
+}
+
+// Music may arrive after the start (the web build fetches it after its first frame): what the
+// source was asked before its clip came decides whether the clip starts on arrival.
+TEST_F(AudioSourceTest, AClipThatArrivesLateStartsOnlyWhereALoopWasAskedFor) {
+    enum Step { Play, Pause, UnPause, Stop };
+    struct Case {
+        const char* what;
+        bool loop;
+        std::vector<Step> before;
+        bool started, playing;
+    };
+    const Case cases[] = {
+        {"a loop asked to play starts", true, {Play}, true, true},
+        {"a loop paused since starts paused", true, {Play, Pause}, true, false},
+        {"a loop paused and resumed starts", true, {Play, Pause, UnPause}, true, true},
+        {"a loop stopped since stays silent", true, {Play, Stop}, false, false},
+        {"a loop never asked stays silent", true, {}, false, false},
+        {"a one-shot's moment has passed", false, {Play}, false, false},
+    };
+    for (const Case& c : cases) {
+        AudioDevice::ClearPlayed();
+        AudioSource* s = MakeSource(nullptr, c.loop);
+        for (Step step : c.before) {
+            if (step == Play) s->Play();
+            if (step == Pause) s->Pause();
+            if (step == UnPause) s->UnPause();
+            if (step == Stop) s->Stop();
+        }
+        host.Frame();
+        s->SetClip(&half);
+        EXPECT_EQ(AudioDevice::Played().size(), c.started ? 1u : 0u) << c.what;
+        EXPECT_EQ(s->isPlaying(), c.playing) << c.what;
+        host.RunFor(2);  // a loop runs on; once started, it is the ordinary voice
+        EXPECT_EQ(s->isPlaying(), c.playing) << c.what;
+        s->UnPause();
+        EXPECT_EQ(s->isPlaying(), c.started) << c.what;
+        s->SetClip(&tick);  // a clip given to a source with a voice is read by the next Play only
+        EXPECT_EQ(AudioDevice::Played().size(), c.started ? 1u : 0u) << c.what;
+        s->Stop();
+    }
 }
 
 TEST_F(AudioSourceTest, DestroyingTheSourceEndsItsVoice) {

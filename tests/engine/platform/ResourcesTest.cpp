@@ -45,4 +45,23 @@ TEST_F(ResourcesTest, SpritesReadTheirSizeAndEachAssetsFolderKeepsItsOwn) {
     EXPECT_EQ(missing->width(), 0);
 }
 
+TEST_F(ResourcesTest, AClipMissingAtTheStartIsFoundAgainOnlyOnceAssetsArrive) {
+    eng::Resources::SetRoot((base / "a").string());
+    fs::create_directories(base / "a" / "Music");
+    std::ofstream(base / "a" / "Music" / "here.ogg") << "OggS";
+    EXPECT_EQ(eng::Resources::LoadAudioClip("Music/late-here"), nullptr);
+    ASSERT_NE(eng::Resources::LoadAudioClip("Music/here"), nullptr);
+    const eng::AudioClip* kept = eng::Resources::LoadAudioClip("Music/here");
+    std::ofstream(base / "a" / "Music" / "late-here.ogg") << "OggS";
+    EXPECT_EQ(eng::Resources::LoadAudioClip("Music/late-here"), nullptr) << "remembered as missing";
+    const int arrivals = eng::Resources::Arrivals();
+    eng::Resources::AssetsArrived();
+    EXPECT_EQ(eng::Resources::Arrivals(), arrivals + 1);
+    const eng::AudioClip* late = eng::Resources::LoadAudioClip("Music/late-here");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->file, (base / "a" / "Music" / "late-here.ogg").string());
+    EXPECT_EQ(eng::Resources::LoadAudioClip("Music/here"), kept) << "a clip found before keeps its address";
+    EXPECT_EQ(eng::Resources::LoadAudioClip("Music/still-missing"), nullptr);
+}
+
 }  // namespace

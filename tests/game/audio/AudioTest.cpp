@@ -282,3 +282,42 @@ TEST(AudioAssetsTest, EverySoundTheGamePlaysHasAClipAndTheMusicHasALength) {
 }
 
 }  // namespace
+
+// The web build fetches the music after its first frame: the track the game asked for before
+// it came starts when it arrives, and the other track stays silent.
+TEST(LateMusicTest, TheTrackAskedForBeforeItArrivedStartsWhenItArrives) {
+    testaudio::TempDir dir{"late-music"};
+    const std::string savedRoot = eng::Resources::Root();
+    eng::Resources::SetRoot(dir.path().string());
+    Data::ResetForTests();
+    Data::isMusic = 1;
+    AudioDevice::Close();
+    AudioDevice::ClearPlayed();
+    {
+        eng::HeadlessHost host;
+        World::RegisterScene("LateMusic", [] { CreateAudioObjects(); });
+        host.LoadScene("LateMusic");
+        host.Frame();
+        MusicManager& music = *MusicManager::instance;
+        music.Play(music.audioSourceBG, 0.7f);
+        host.Frame();
+        EXPECT_TRUE(AudioDevice::Played().empty());
+        testaudio::WriteWav(dir.path() / "Music" / "bg.wav", 1.0);
+        testaudio::WriteWav(dir.path() / "Music" / "saveme.wav", 1.0);
+        host.Frame();
+        EXPECT_TRUE(AudioDevice::Played().empty()) << "nothing looks before the page says the files came";
+        eng::Resources::AssetsArrived();
+        host.Frame();
+        ASSERT_EQ(AudioDevice::Played().size(), 1u);
+        EXPECT_EQ(AudioDevice::Played()[0].clip, "bg");
+        EXPECT_FLOAT_EQ(AudioDevice::Played()[0].volume, 0.7f);
+        EXPECT_TRUE(music.IsPlaying(music.audioSourceBG));
+        EXPECT_FALSE(music.IsPlaying(music.audioSourceSave));
+        ASSERT_NE(music.audioSourceSave->clip(), nullptr) << "the other track is ready for its turn";
+        music.Play(music.audioSourceSave, 1);
+        EXPECT_TRUE(music.IsPlaying(music.audioSourceSave));
+    }
+    AudioDevice::ClearPlayed();
+    Data::ResetForTests();
+    eng::Resources::SetRoot(savedRoot);
+}
