@@ -13,12 +13,20 @@ const HASH_CHARS = 10;
 const HASHED = ['mirrowen.js', 'mirrowen.wasm', 'mirrowen.data', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 // Served under their own names: what a host edits (config.json) or what must keep its address.
 const PLAIN = ['index.html', 'sw.js', 'config.json', 'library-versions.txt'];
-const COMPRESSED = /\.(html|js|wasm|data|json|webmanifest|txt)$/;
+const LATE = 'late';
+const COMPRESSED = /\.(html|js|wasm|data|json|webmanifest|txt|ogg)$/;
 
 export function hashedName(name, body) {
   const hash = crypto.createHash('sha256').update(body).digest('hex').slice(0, HASH_CHARS);
   const dot = name.indexOf('.');
   return `${name.slice(0, dot)}.${hash}${name.slice(dot)}`;
+}
+
+// Paths under dir, sorted, with '/' between folders.
+function lateAssets(dir) {
+  if (!fs.existsSync(dir)) return [];
+  return fs.readdirSync(dir, { recursive: true }).map((p) => p.split(path.sep).join('/'))
+    .filter((p) => fs.statSync(path.join(dir, p)).isFile()).sort();
 }
 
 function fill(text, values) {
@@ -44,11 +52,19 @@ export function buildSite(raw, out, { compress = true } = {}) {
   names['manifest.webmanifest'] = hashedName('manifest.webmanifest', manifest);
   files.set(names['manifest.webmanifest'], Buffer.from(manifest));
 
-  // What the page loads itself, with the sizes its progress bar counts against.
+  // What the page loads itself, with the sizes its progress bar counts against, and the
+  // files it fetches after the first frame (late/ in the raw folder: the music).
   const game = {
     js: names['mirrowen.js'], wasm: names['mirrowen.wasm'], data: names['mirrowen.data'],
     bytes: ['mirrowen.js', 'mirrowen.wasm', 'mirrowen.data'].reduce((sum, n) => sum + files.get(names[n]).length, 0),
+    late: [],
   };
+  for (const asset of lateAssets(path.join(raw, LATE))) {
+    const body = fs.readFileSync(path.join(raw, LATE, asset));
+    const name = hashedName(asset.replaceAll('/', '-'), body);
+    files.set(name, body);
+    game.late.push({ path: `/assets/${asset}`, url: name });
+  }
   const page = fill(read('index.html').toString(), {
     GAME: JSON.stringify(game), MANIFEST: names['manifest.webmanifest'], ICON_192: names['icon-192.png'],
     VERSION: '@MW_VERSION@',

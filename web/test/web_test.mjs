@@ -184,6 +184,72 @@ function filledCells(s) {
   return s.board.cells.flat().filter((c) => c[0] !== 0).length;
 }
 
+// The first visit: what the first frame waited for, then the music that comes after it, all
+// within the budget.
+async function firstVisit(page, raw) {
+  await waitFor(page, () => Module.mwLateAssets, 'the music after the first frame');
+  const visit = await page.evaluate(() => {
+    const entries = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
+    const sum = (list) => list.reduce((total, e) => total + e.transferSize, 0);
+    const first = entries.filter((e) => e.responseEnd <= Module.mwFirstFrameMs);
+    return { total: sum(entries), first: sum(first), musicFirst: first.filter((e) => /\.ogg$/.test(e.name)).length,
+      music: GAME.late.map((f) => [f.path, FS.stat(f.path).size]) };
+  });
+  check(visit.total <= SIZE_BUDGET_BYTES, `a first visit transfers at most ${SIZE_BUDGET_BYTES} bytes (${visit.total}, ` +
+    `${visit.first} of them before the first frame)`);
+  const late = path.join(raw, 'late');
+  const built = (fs.existsSync(late) ? fs.readdirSync(late, { recursive: true }) : []).filter((f) => fs.statSync(path.join(late, f)).isFile())
+    .map((f) => ['/assets/' + f, fs.statSync(path.join(late, f)).size]).sort();
+  check(visit.musicFirst === 0 && built.length > 0 && JSON.stringify(visit.music.sort()) === JSON.stringify(built),
+    `the first frame waits for no music, and the music arrives whole after it (${visit.music.map((m) => m.join(' ')).join(', ')})`);
+}
+
+// The canvas has the keys at load without a ring; the keyboard's Tab leaves it (the game has
+// no use for Tab, and a page that keeps it traps a keyboard player) and brings it back with
+// a ring. (Shift+Tab is let through alike; with the canvas the page's only stop, headless
+// Chromium wraps it back onto the canvas, so where it lands shows nothing.)
+async function keyboardFocus(page) {
+  const canvasFocus = () => page.evaluate(() => document.activeElement === Module.canvas);
+  const ring = () => page.evaluate(() => Module.canvas.matches(':focus-visible') && getComputedStyle(Module.canvas).outlineStyle !== 'none');
+  const atLoad = (await canvasFocus()) && !(await ring());
+  await page.keyboard.press('Tab');
+  const left = !(await canvasFocus());
+  for (let i = 0; i < 3 && !(await canvasFocus()); i++) await page.keyboard.press('Tab');
+  const back = (await canvasFocus()) && (await ring());
+  check(atLoad && left && back, `the canvas has the keys at load without a ring; Tab leaves it, and Tab brings it back ` +
+    `with a ring (${atLoad}, ${left}, ${back})`);
+}
+
+// The leaderboard server is not running behind the host's /leaderboard/: opening the
+// leaderboard shows the game's notice, as on the desktop, and the game logs no error.
+async function serverDown(browser, site, out) {
+  const host = await serveSite(site, { leaderboard: 'http://127.0.0.1:1' });
+  const { page, close } = await freshPage(browser, { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+  const messages = [];
+  page.on('console', (m) => messages.push({ type: m.type(), text: m.text(), url: (m.location() || {}).url || '' }));
+  try {
+    const url = `${host.url}/index.html?seed=${SEED}`;
+    await load(page, url);
+    await returningPlayer(page, url);
+    await untilGameTime(page, 3);
+    await page.mouse.click(...MENU_LEADERBOARD);
+    const notice = await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._mirrowen_state_json())).flags.idPopup === 4,
+      { timeout: 10000, polling: 50 }).then(() => true, () => false);
+    await untilGameTime(page, (await page.evaluate(() => Module._mirrowen_unscaled_time())) + 0.5);
+    await page.screenshot({ path: path.join(out, 'web-server-down.png') });
+    // The browser itself reports each failed load of the leaderboard's address; the page
+    // cannot stop that, so it is shown, not counted.
+    const browsers = (m) => m.url.includes('/leaderboard/') && m.text.startsWith('Failed to load resource');
+    const gameErrors = messages.filter((m) => m.type === 'error' && !browsers(m));
+    const asked = messages.filter(browsers).map((m) => m.text);
+    check(notice && gameErrors.length === 0, `with the leaderboard server down the game shows its notice and logs no error ` +
+      `(${notice}; ${gameErrors.map((m) => m.text).join(' | ') || 'none'}; the browser's own: ${asked.join(' | ') || 'none'})`);
+  } finally {
+    await close();
+    host.close();
+  }
+}
+
 // The engine's HTTP client over fetch keeps its time limit and its cap on the body.
 async function httpLimits(page, base) {
   const cases = [
@@ -225,6 +291,9 @@ async function highDensityTouch(browser, url) {
 // The menu's share button where the browser has no share sheet: the text goes to the clipboard
 // and the page says so.
 const MENU_SHARE = { x: 330, y: 895 };
+// The menu's leaderboard button in CSS pixels of the 540 x 960 page (canvas point 120, 82 of
+// 720 x 1280, origin bottom-left).
+const MENU_LEADERBOARD = [120 * WIDTH / 720, (1280 - 82) * HEIGHT / 1280];
 async function shareNotice(browser, url, origin) {
   const { page, close, context } = await freshPage(browser, { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
   try {
@@ -484,15 +553,8 @@ async function main() {
     // The page's query names the leaderboard, as a link may (config.json does by default).
     const url = `${server.url}/index.html?seed=${SEED}` + (leaderboard ? `&leaderboard_url=${encodeURIComponent(leaderboard.url + '/')}` : '');
     const loaded = await load(page, url);
-    check(loaded.transferBytes <= SIZE_BUDGET_BYTES, `a first visit transfers at most ${SIZE_BUDGET_BYTES} bytes (${loaded.transferBytes})`);
-    const focus = await page.evaluate(() => document.activeElement === Module.canvas && !Module.canvas.matches(':focus-visible'));
-    // Focus elsewhere, then back with the keyboard (the page's one other stop is the browser's own).
-    await page.evaluate(() => Module.canvas.blur());
-    for (let i = 0; i < 3 && !(await page.evaluate(() => document.activeElement === Module.canvas)); i++)
-      await page.keyboard.press('Tab');
-    const ring = await page.evaluate(() => document.activeElement === Module.canvas && Module.canvas.matches(':focus-visible') &&
-      getComputedStyle(Module.canvas).outlineStyle !== 'none');
-    check(focus && ring, `the canvas has the keys at load, and a focus ring when the keyboard reaches it (${focus}, ${ring})`);
+    await firstVisit(page, o.raw);
+    await keyboardFocus(page);
     await returningPlayer(page, url);
 
     const web = {};
@@ -569,6 +631,7 @@ async function main() {
     await highDensityTouch(browser, url);
     if (leaderboard) await touchRename(browser, url, o.out);
     await shareNotice(browser, url, server.url);
+    await serverDown(browser, o.site, o.out);
     await screens(browser, url, o.out);
     nginxChecks(o.out);
 
