@@ -42,6 +42,8 @@ function(mirrowen_web_link target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lGL -sMAX_WEBGL_VERSION=2
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
     -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ENV,UTF8ToString,ccall]
-    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/sdl2_library_funcs.json)
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/sdl2_library_funcs.json
+    --js-library=${CMAKE_SOURCE_DIR}/web/compat/framebuffer_status.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/compat/framebuffer_status.js)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

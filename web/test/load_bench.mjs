@@ -48,11 +48,13 @@ async function firstFrame(page, url, shot = '') {
     await page.screenshot({ path: shot });
   }
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.mwFirstFrameMs > 0, { timeout: 90000 });
-  return page.evaluate(() => ({
-    ms: Module.mwFirstFrameMs,
-    bytes: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
-      .reduce((sum, e) => sum + e.transferSize, 0),
-  }));
+  // A build that fetches files after its first frame (the music): the whole visit too.
+  await page.waitForFunction(() => typeof GAME === 'undefined' || !GAME.late || Module.mwLateAssets, { timeout: 90000 });
+  return page.evaluate(() => {
+    const entries = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
+    const sum = (list) => list.reduce((total, e) => total + e.transferSize, 0);
+    return { ms: Module.mwFirstFrameMs, bytes: sum(entries.filter((e) => e.responseEnd <= Module.mwFirstFrameMs)), total: sum(entries) };
+  });
 }
 
 const untilGameTime = (page, t) =>
@@ -112,7 +114,8 @@ console.log(`slow link (1.6 Mbit/s, 150 ms round trip), ${runs} cold loads each:
 for (const [k, s] of sites.entries()) {
   const ms = loads[k].map((l) => l.ms).sort((a, b) => a - b);
   console.log(`  ${s.name} (${k === 0 ? site : old}): first frame median ${(ms[Math.floor(runs / 2)] / 1000).toFixed(1)} s ` +
-    `(${(ms[0] / 1000).toFixed(1)}-${(ms[runs - 1] / 1000).toFixed(1)}), ${(loads[k][0].bytes / 1e6).toFixed(2)} MB transferred`);
+    `(${(ms[0] / 1000).toFixed(1)}-${(ms[runs - 1] / 1000).toFixed(1)}), ${(loads[k][0].bytes / 1e6).toFixed(2)} MB transferred ` +
+    `before it, ${(loads[k][0].total / 1e6).toFixed(2)} MB in all`);
 }
 console.log(`frames while dragging (new, no throttling): ${drag.count}, ${(drag.totalMs / drag.count).toFixed(2)} ms average, ` +
   `${drag.maxMs.toFixed(2)} ms longest`);
