@@ -44,9 +44,9 @@ for font in DejaVuSans DejaVuSans-Bold; do
   hb-subset --unicodes="$FONT_UNICODES" --no-hinting --output-file="$stage/Fonts/$font.ttf" \
     "/usr/share/fonts/truetype/dejavu/$font.ttf"
 done
-# The music waits for nothing at the start: the page fetches it after the first frame.
+# The first frame waits for no sound: the page fetches the music and the effects after it.
 mkdir -p "$raw/late"
-mv "$stage/Music" "$raw/late/Music"
+mv "$stage/Music" "$stage/Sounds" "$raw/late/"
 python3 /usr/share/emscripten/tools/file_packager.py "$raw/mirrowen.data" --preload "$stage@/assets" \
   --js-output="$raw/data.js" --no-node 2>&1 | { grep -v "^Remember to build" || true; }
 cat "$raw/data.js" build-web/mirrowen.js >"$raw/mirrowen.js"

@@ -53,17 +53,22 @@ export function buildSite(raw, out, { compress = true } = {}) {
   files.set(names['manifest.webmanifest'], Buffer.from(manifest));
 
   // What the page loads itself, with the sizes its progress bar counts against, and the
-  // files it fetches after the first frame (late/ in the raw folder: the music).
+  // files it fetches after the first frame (late/ in the raw folder: the sounds).
   const game = {
     js: names['mirrowen.js'], wasm: names['mirrowen.wasm'], data: names['mirrowen.data'],
     bytes: ['mirrowen.js', 'mirrowen.wasm', 'mirrowen.data'].reduce((sum, n) => sum + files.get(names[n]).length, 0),
-    late: [],
+    late: null,
   };
-  for (const asset of lateAssets(path.join(raw, LATE))) {
-    const body = fs.readFileSync(path.join(raw, LATE, asset));
-    const name = hashedName(asset.replaceAll('/', '-'), body);
-    files.set(name, body);
-    game.late.push({ path: `/assets/${asset}`, url: name });
+  // One file of them all: one request, and the compression finds what their files share
+  // (every Ogg file carries its codec's tables).
+  const late = lateAssets(path.join(raw, LATE));
+  if (late.length) {
+    const bodies = late.map((asset) => fs.readFileSync(path.join(raw, LATE, asset)));
+    const pack = Buffer.concat(bodies);
+    const name = hashedName('mirrowen-late.data', pack);
+    files.set(name, pack);
+    let start = 0;
+    game.late = { url: name, files: late.map((asset, k) => ({ path: `/assets/${asset}`, start, end: (start += bodies[k].length) })) };
   }
   const page = fill(read('index.html').toString(), {
     GAME: JSON.stringify(game), MANIFEST: names['manifest.webmanifest'], ICON_192: names['icon-192.png'],

@@ -18,6 +18,13 @@ void PoolsSound::Start() {
     pooledObjects.clear();
 }
 
+void PoolsSound::Update() {
+    if (arrivalsSeen_ == eng::Resources::Arrivals()) return;
+    arrivalsSeen_ = eng::Resources::Arrivals();
+    for (const eng::AudioClip* clip : eng::Resources::LoadAllAudioClips("Sounds"))
+        audioClips[clip->name] = clip;
+}
+
 void PoolsSound::LoadSound() {
     for (const eng::AudioClip* clip : eng::Resources::LoadAllAudioClips("Sounds"))
         audioClips[clip->name] = clip;

@@ -19,8 +19,14 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Reads the folder again when assets arrive late (the web build fetches the sounds after
+    // its first frame).
+    void Update() override;
     void LoadSound();
     // An idle player if there is one, else (unless onlyPooled) a new one from objectPrefab;
     // isParent makes it a child of the pool. objectType has no effect. Null when none.
     Sound* GetObjectForType(const std::string& objectType, bool onlyPooled, bool isParent);
+
+private:
+    int arrivalsSeen_ = 0;
 };

@@ -184,16 +184,16 @@ function filledCells(s) {
   return s.board.cells.flat().filter((c) => c[0] !== 0).length;
 }
 
-// The first visit: what the first frame waited for, then the music that comes after it, all
+// The first visit: what the first frame waited for, then the sounds that come after it, all
 // within the budget.
 async function firstVisit(page, raw) {
-  await waitFor(page, () => Module.mwLateAssets, 'the music after the first frame');
+  await waitFor(page, () => Module.mwLateAssets, 'the sounds after the first frame');
   const visit = await page.evaluate(() => {
     const entries = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
     const sum = (list) => list.reduce((total, e) => total + e.transferSize, 0);
     const first = entries.filter((e) => e.responseEnd <= Module.mwFirstFrameMs);
-    return { total: sum(entries), first: sum(first), musicFirst: first.filter((e) => /\.ogg$/.test(e.name)).length,
-      music: GAME.late.map((f) => [f.path, FS.stat(f.path).size]) };
+    return { total: sum(entries), first: sum(first), musicFirst: first.filter((e) => e.name.endsWith(GAME.late.url)).length,
+      music: GAME.late.files.map((f) => [f.path, FS.stat(f.path).size]) };
   });
   check(visit.total <= SIZE_BUDGET_BYTES, `a first visit transfers at most ${SIZE_BUDGET_BYTES} bytes (${visit.total}, ` +
     `${visit.first} of them before the first frame)`);
@@ -201,7 +201,7 @@ async function firstVisit(page, raw) {
   const built = (fs.existsSync(late) ? fs.readdirSync(late, { recursive: true }) : []).filter((f) => fs.statSync(path.join(late, f)).isFile())
     .map((f) => ['/assets/' + f, fs.statSync(path.join(late, f)).size]).sort();
   check(visit.musicFirst === 0 && built.length > 0 && JSON.stringify(visit.music.sort()) === JSON.stringify(built),
-    `the first frame waits for no music, and the music arrives whole after it (${visit.music.map((m) => m.join(' ')).join(', ')})`);
+    `the first frame waits for no sound, and the sounds arrive whole after it (${visit.music.length} files)`);
 }
 
 // The canvas has the keys at load without a ring; the keyboard's Tab leaves it (the game has

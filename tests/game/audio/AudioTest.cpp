@@ -283,9 +283,10 @@ TEST(AudioAssetsTest, EverySoundTheGamePlaysHasAClipAndTheMusicHasALength) {
 
 }  // namespace
 
-// The web build fetches the music after its first frame: the track the game asked for before
-// it came starts when it arrives, and the other track stays silent.
-TEST(LateMusicTest, TheTrackAskedForBeforeItArrivedStartsWhenItArrives) {
+// The web build fetches the music and the effects after its first frame: the track the game
+// asked for before it came starts when it arrives, the other track stays silent, and the
+// effects play from then on.
+TEST(LateMusicTest, TheTrackAskedForBeforeItArrivedStartsWhenItArrivesAndEffectsPlayFromThen) {
     testaudio::TempDir dir{"late-music"};
     const std::string savedRoot = eng::Resources::Root();
     eng::Resources::SetRoot(dir.path().string());
@@ -316,6 +317,18 @@ TEST(LateMusicTest, TheTrackAskedForBeforeItArrivedStartsWhenItArrives) {
         ASSERT_NE(music.audioSourceSave->clip(), nullptr) << "the other track is ready for its turn";
         music.Play(music.audioSourceSave, 1);
         EXPECT_TRUE(music.IsPlaying(music.audioSourceSave));
+
+        Data::isSound = 1;
+        AudioDevice::ClearPlayed();
+        SoundManager::PlaySound("btn", 1);
+        EXPECT_TRUE(AudioDevice::Played().empty());
+        testaudio::WriteWav(dir.path() / "Sounds" / "btn.wav", 0.1);
+        eng::Resources::AssetsArrived();
+        host.Frame();
+        EXPECT_EQ(PoolsSound::instance->audioClips.count("btn"), 1u) << "the pool reads the folder again";
+        SoundManager::PlaySound("btn", 1);
+        ASSERT_EQ(AudioDevice::Played().size(), 1u);
+        EXPECT_EQ(AudioDevice::Played()[0].clip, "btn");
     }
     AudioDevice::ClearPlayed();
     Data::ResetForTests();
