@@ -172,7 +172,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double mirrowen_unscaled_time() {
     return Time::unscaledTime;
 }
 
-// The page wrote files under the assets folder after the start (the music comes after the
+// The page wrote files under the assets folder after the start (the sounds come after the
 // first frame, so that the first frame waits for less).
 extern "C" EMSCRIPTEN_KEEPALIVE void mirrowen_assets_arrived() {
     Resources::AssetsArrived();
