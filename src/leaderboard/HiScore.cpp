@@ -4,6 +4,11 @@
 
 void HiScore::setStt(int stt) {
     if (!txtStt) return;
+    // The server answers place 0 for a player with nothing on the board.
+    if (stt <= 0) {
+        txtStt->SetText("-");
+        return;
+    }
     // Appended in steps: `"#" + std::to_string(stt)` makes GCC 12 warn falsely at -O3.
     std::string text = "#";
     text += std::to_string(stt);

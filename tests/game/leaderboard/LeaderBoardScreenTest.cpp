@@ -58,6 +58,23 @@ TEST_F(LeaderBoardScreenTest, TheTopThreeRowsShowIconsInGoldAndTheOthersTheirNum
     EXPECT_EQ(own.txtScore->text(), "0");
 }
 
+// The server places a player without a score at 0, which is no place on the board.
+TEST_F(LeaderBoardScreenTest, ThePlayersOwnRowShowsTheirPlaceOrADashWithoutOne) {
+    struct Case {
+        int best;
+        std::string shown;
+    };
+    for (Case c : {Case{0, "-"}, Case{995, "#2"}}) {
+        SCOPED_TRACE(c.best);
+        Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, c.best);
+        RankTabs::ResetForTests();
+        Seed(3);
+        OpenBoardInMenu();
+        EXPECT_EQ(board().playerHiScores->txtStt->text(), c.shown);
+        EXPECT_EQ(board().playerHiScores->txtScore->text(), std::to_string(c.best));
+    }
+}
+
 TEST_F(LeaderBoardScreenTest, ANegativeScoreShowsAsZeroOnlyOnAddedPages) {
     OpenMenu();
     LeaderBoardDataSource& source = rows();
