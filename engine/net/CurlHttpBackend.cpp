@@ -74,6 +74,12 @@ void CurlHttpBackend::Start(uint64_t id, const HttpRequest& request) {
     lib_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     lib_->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     lib_->easy_setopt(easy, CURLOPT_USERAGENT, "mirrowen");
+    if (request.isPost) {
+        // The size first, so that the copy takes every byte, zeros included.
+        lib_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                          static_cast<curl_off_t>(request.postBody.size()));
+        lib_->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.postBody.data());
+    }
     if (lib_->multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
         lib_->easy_cleanup(easy);
         failedAtStart_.push_back({id, HttpResponse{0, "", "the request could not start", false}});

@@ -4,13 +4,15 @@
 
 namespace eng {
 
-// One GET request as the game asks for it.
+// One request as the game asks for it: a GET, or with isPost a POST of `postBody`.
 struct HttpRequest {
     std::string url;
     // Whole request, connection included; the request fails when it runs out.
     double timeoutSeconds = 10;
     // Larger bodies fail the request instead of being kept.
     size_t maxBodyBytes = 1 << 20;
+    bool isPost = false;
+    std::string postBody{};  // sent as it is, without a content type (a plain request to the browser)
 };
 
 // What came back. `error` is empty only when a reply was received whole; a reply with an

@@ -12,7 +12,8 @@
 // clang-format off
 // Module.mwHttp: the requests under way (their abort controllers) and the replies not yet
 // taken. A generation number drops the replies of requests cancelled by CancelAll.
-EM_JS(void, mw_http_start, (double id, const char* url, double timeoutMs, double maxBytes), {
+EM_JS(void, mw_http_start, (double id, const char* url, double timeoutMs, double maxBytes, bool isPost,
+                            const char* body, double bodyBytes), {
     var h = Module.mwHttp || (Module.mwHttp = {gen: 0, live: {}, done: []});
     var gen = h.gen, controller = new AbortController(), timedOut = false, tooLarge = false;
     var timer = setTimeout(function() { timedOut = true; controller.abort(); }, timeoutMs);
@@ -24,7 +25,10 @@ EM_JS(void, mw_http_start, (double id, const char* url, double timeoutMs, double
         reply.id = id;
         h.done.push(reply);
     };
-    fetch(UTF8ToString(url), {signal: controller.signal, redirect: 'error', credentials: 'omit', cache: 'no-store'})
+    var options = {signal: controller.signal, redirect: 'error', credentials: 'omit', cache: 'no-store'};
+    // Bytes without a content type: a plain request, which needs no preflight.
+    if (isPost) { options.method = 'POST'; options.body = HEAPU8.slice(body, body + bodyBytes); }
+    fetch(UTF8ToString(url), options)
         .then(function(response) {
             var reader = response.body.getReader(), parts = [], size = 0;
             var pump = function() {
@@ -80,7 +84,8 @@ namespace eng {
 
 void WebHttpBackend::Start(uint64_t id, const HttpRequest& request) {
     mw_http_start(static_cast<double>(id), request.url.c_str(), request.timeoutSeconds * 1000.0,
-                  static_cast<double>(request.maxBodyBytes));
+                  static_cast<double>(request.maxBodyBytes), request.isPost, request.postBody.data(),
+                  static_cast<double>(request.postBody.size()));
 }
 
 void WebHttpBackend::Poll(std::vector<std::pair<uint64_t, HttpResponse>>& finished) {

@@ -24,15 +24,16 @@ void LeaderBoardDataSource::DoRefreshDataSource(const std::vector<LeaderBoardDat
     mItemDataList.clear();
     for (size_t i = 0; i < players.size(); ++i) {
         const eng::Sprite* icon = i < spriteObjArray.size() ? spriteObjArray[i] : nullptr;
-        mItemDataList.push_back({static_cast<int>(i), icon, players[i].player_name, players[i].score});
+        mItemDataList.push_back(
+            {static_cast<int>(i), icon, players[i].player_name, players[i].score, players[i].verified});
     }
 }
 
 void LeaderBoardDataSource::DoLoadMoreDataSource(const std::vector<LeaderBoardDatas::Player>& players) {
     const int n = TotalItemCount();
     for (size_t i = 0; i < players.size(); ++i)
-        mItemDataList.push_back(
-            {n + static_cast<int>(i), nullptr, players[i].player_name, std::max(0, players[i].score)});
+        mItemDataList.push_back({n + static_cast<int>(i), nullptr, players[i].player_name,
+                                 std::max(0, players[i].score), players[i].verified});
     if (static_cast<int>(players.size()) < Data::TAKE_RANK) Data::listLoadMore[Data::RankTab()] = false;
     if (mOnLoadMoreFinished) mOnLoadMoreFinished();
 }

@@ -67,6 +67,7 @@ std::vector<LeaderBoardDatas::Player> ReadPlayers(const Json& list) {
         ReadInt(p, "avt", player.avt);
         ReadInt(p, "rank", player.rank);
         ReadInt(p, "position", player.position);
+        if (auto v = p.find("verified"); v != p.end() && v->is_boolean()) player.verified = v->get<bool>();
         out.push_back(std::move(player));
     }
     return out;

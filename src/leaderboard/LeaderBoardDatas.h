@@ -20,6 +20,8 @@ public:
         int32_t avt = 0;
         int32_t rank = 0;
         int32_t position = 0;
+        // The server played this score's replay again (servers before that never say so).
+        bool verified = false;
         Player() = default;
         Player(std::string playerName, int32_t score, int32_t avt, int32_t rank, int32_t position)
             : player_name(std::move(playerName)), score(score), avt(avt), rank(rank), position(position) {}

@@ -38,4 +38,5 @@ void LeaderBoardItem::SetItemData(const LeaderBoardItemData& itemData, int itemI
     Paint(mScore, ink);
     if (mNameText) mNameText->SetText(itemData.mName);
     if (mScore) mScore->SetText(std::to_string(itemData.mScore));
+    Show(mVerified, itemData.mVerified);
 }

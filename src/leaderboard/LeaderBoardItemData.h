@@ -11,4 +11,5 @@ struct LeaderBoardItemData {
     const eng::Sprite* mIcon = nullptr;
     std::string mName;
     int mScore = 0;
+    bool mVerified = false;
 };

@@ -16,6 +16,7 @@
 #include "leaderboard/LeaderBoardDataSource.h"
 #include "leaderboard/LeaderBoardItem.h"
 #include "leaderboard/LeaderBoardListView.h"
+#include "leaderboard/ReplayHandIn.h"
 #include "scenes/UIKit.h"
 
 namespace {
@@ -71,6 +72,11 @@ eng::GameObject* MakePlayerRow() {
     item->mIcon->raycastTarget = false;
     item->mNameText = RowText("Name", row, "", -50, 300, eng::TextAnchor::MiddleLeft);
     item->mScore = RowText("Score", row, "", 200, 180, eng::TextAnchor::MiddleRight);
+    // Just right of the score's right edge, inside the row.
+    item->mVerified =
+        RowText("Verified", row, LeaderBoardItem::VERIFIED_MARK, 308, 32, eng::TextAnchor::MiddleCenter);
+    item->mVerified->SetColor(LeaderBoardItem::VERIFIED_GREEN);
+    item->mVerified->gameObject()->SetActive(false);
     return go;
 }
 
@@ -211,6 +217,7 @@ void CreateDataServer() {
     if (DataServer::instance || !eng::World::FindObjectsOfType<DataServer>().empty()) return;
     eng::GameObject* go = eng::World::Create("DataServer");
     go->AddComponent<DataServer>();
+    go->AddComponent<ReplayHandIn>();
     eng::World::DontDestroyOnLoad(go);
 }
 

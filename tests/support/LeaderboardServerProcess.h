@@ -62,6 +62,11 @@ private:
                                          "100000",
                                          "--clock-file",
                                          clockFile};
+#ifdef MIRROWEN_VERIFIER
+        // The checker is built with the tests' sanitizers, which cannot start under an
+        // address-space cap.
+        args.insert(args.end(), {"--verifier", MIRROWEN_VERIFIER, "--verify-address-space-mb", "0"});
+#endif
         pid_ = ::fork();
         if (pid_ == 0) {
             std::vector<char*> argv;
