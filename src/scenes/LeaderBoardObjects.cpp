@@ -28,6 +28,9 @@ constexpr eng::Vector2 PANEL_SIZE = {680, 900};
 constexpr float ROW_WIDTH = 620;
 constexpr float ROW_HEIGHT = 84;
 constexpr float ROW_GAP = 8;
+// Scores end short of the row's right edge, leaving room for the verified mark between.
+constexpr float SCORE_X = 176;
+constexpr float VERIFIED_X = 285;
 constexpr float TAB_Y = 275;
 constexpr float TAB_SPACING = 215;
 constexpr float OWN_ROW_Y = 180;
@@ -71,10 +74,9 @@ eng::GameObject* MakePlayerRow() {
     item->mIcon = UIKit::Picture("Icon", row, "medal_gold", {-255, 0}, {64, 64});
     item->mIcon->raycastTarget = false;
     item->mNameText = RowText("Name", row, "", -50, 300, eng::TextAnchor::MiddleLeft);
-    item->mScore = RowText("Score", row, "", 200, 180, eng::TextAnchor::MiddleRight);
-    // Just right of the score's right edge, inside the row.
-    item->mVerified =
-        RowText("Verified", row, LeaderBoardItem::VERIFIED_MARK, 308, 32, eng::TextAnchor::MiddleCenter);
+    item->mScore = RowText("Score", row, "", SCORE_X, 180, eng::TextAnchor::MiddleRight);
+    item->mVerified = RowText("Verified", row, LeaderBoardItem::VERIFIED_MARK, VERIFIED_X, 36,
+                              eng::TextAnchor::MiddleCenter);
     item->mVerified->SetColor(LeaderBoardItem::VERIFIED_GREEN);
     item->mVerified->gameObject()->SetActive(false);
     return go;
@@ -119,7 +121,7 @@ void BuildOwnRow(LeaderBoard* board, eng::Transform* panel) {
     auto* own = row->gameObject()->AddComponent<HiScore>();
     own->txtStt = RowText("Stt", row->transform(), "", -240, 110, eng::TextAnchor::MiddleCenter);
     own->txtName = RowText("Name", row->transform(), "", -30, 300, eng::TextAnchor::MiddleLeft);
-    own->txtScore = RowText("Score", row->transform(), "", 200, 180, eng::TextAnchor::MiddleRight);
+    own->txtScore = RowText("Score", row->transform(), "", SCORE_X, 180, eng::TextAnchor::MiddleRight);
     own->txtStt->SetColor(UIKit::GOLD);
     row->gameObject()->SetActive(false);
     board->playerHiScores = own;
