@@ -1,6 +1,8 @@
 #include "engine/host/FrameSteps.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -10,10 +12,16 @@ namespace eng {
 
 namespace {
 
+// A step's share of a frame that rounding may leave behind (60 steps of 1/60 s are 1 s).
+constexpr double ROUNDING = 1e-6;
+
 struct Plan {
     bool fixed = false;
-    int steps = 1;
-    float seconds = 0;
+    double step = 0;
+    double speed = 1;
+    double owed = 0;  // seconds of play not stepped yet
+    long jump = 0;
+    std::function<bool()> beforeStep;
 };
 
 Plan& P() {
@@ -21,38 +29,87 @@ Plan& P() {
     return plan;
 }
 
+// The frame's fingers as the steps after its first see them: still down where they were; a
+// press or a release happened once, in the first.
+std::vector<Touch> HeldTouches() {
+    std::vector<Touch> held;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        Touch t = Input::GetTouch(i);
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        t.phase = TouchPhase::Stationary;
+        held.push_back(t);
+    }
+    return held;
+}
+
+long StepsOwed(Plan& p, float frameSeconds) {
+    if (p.jump > 0) {
+        const long n = p.jump;
+        p.jump = 0;
+        p.owed = 0;
+        return n;
+    }
+    const double most = FrameSteps::MAX_CATCH_UP_FRAMES * std::max(1.0, p.speed);
+    p.owed += frameSeconds * p.speed;
+    const long n = static_cast<long>(std::min(most, std::floor(p.owed / p.step + ROUNDING)));
+    p.owed = std::max(0.0, p.owed - n * p.step);
+    return n;
+}
+
 }  // namespace
 
-void FrameSteps::Set(int steps, float stepSeconds) {
-    P() = Plan{true, std::max(0, steps), stepSeconds};
+void FrameSteps::SetFixed(float stepSeconds, float speed) {
+    Plan& p = P();
+    if (!p.fixed || p.step != stepSeconds) p.owed = 0;
+    p.fixed = stepSeconds > 0;
+    p.step = stepSeconds;
+    p.speed = std::max(0.0f, speed);
+}
+
+void FrameSteps::Jump(long maxSteps) {
+    P().jump = std::max(0L, maxSteps);
+}
+
+void FrameSteps::SetBeforeStep(std::function<bool()> hook) {
+    P().beforeStep = std::move(hook);
 }
 
 void FrameSteps::Reset() {
     P() = Plan{};
 }
 
-int FrameSteps::Steps() {
-    return P().steps;
+bool FrameSteps::Fixed() {
+    return P().fixed;
 }
 
 bool FrameSteps::Held() {
-    return P().fixed && P().steps == 0;
+    return P().fixed && P().speed == 0 && P().jump == 0;
 }
 
 void FrameSteps::Run(float frameSeconds) {
-    // A change made during the frame's steps holds from the next frame.
-    const Plan plan = P();
-    if (!plan.fixed) {
+    Plan& p = P();
+    if (!p.fixed) {
         World::Step(frameSeconds);
         return;
     }
-    if (plan.steps == 0) {
-        UI::ProcessFrame();
+    if (Held()) {
+        UI::ProcessHeldFrame();
         return;
     }
-    for (int k = 0; k < plan.steps; ++k) {
-        if (k == 1) Input::SetFrameInput({}, {}, {});
-        World::Step(plan.seconds);
+    const bool jumping = p.jump > 0;
+    const long steps = StepsOwed(p, frameSeconds);
+    // A frame shorter than a step still answers its input.
+    if (steps == 0) UI::ProcessHeldFrame();
+    const float seconds = static_cast<float>(p.step);
+    // The hook is copied: a step may set another (or Reset the plan).
+    const std::function<bool()> hook = p.beforeStep;
+    for (long k = 0; k < steps; ++k) {
+        // Held (the pause button) or back to normal steps by one of the frame's steps: the
+        // game stops there.
+        if (k > 0 && (!p.fixed || (!jumping && Held()))) break;
+        if (hook && !hook()) break;
+        if (k == 1) Input::SetFrameInput(HeldTouches(), {}, {});
+        World::Step(seconds);
     }
 }
 

@@ -228,6 +228,12 @@ bool Alive(PointerHandler* h) {
 
 }  // namespace
 
+void UI::ProcessHeldFrame() {
+    // Not the frame counted last, whatever its number.
+    P().frame = Time::frameCount - 1;
+    ProcessFrame();
+}
+
 void UI::ProcessFrame() {
     PointerState& ps = P();
     if (ps.frame == Time::frameCount) return;

@@ -36,6 +36,9 @@ class UI {
 public:
     // Runs once per frame (later calls in the same frame do nothing); canvases call it.
     static void ProcessFrame();
+    // A frame in which the world does not step (a replay held): its input reaches the
+    // canvases all the same, although no frame is counted.
+    static void ProcessHeldFrame();
     static bool IsPointerOverUI(int fingerId = -1);
     // The topmost object with a raycast target under a screen point (pixels, bottom-left).
     static GameObject* RaycastAt(Vector2 screen);
