@@ -12,7 +12,7 @@
 // clang-format off
 // Module.mwHttp: the requests under way (their abort controllers) and the replies not yet
 // taken. A generation number drops the replies of requests cancelled by CancelAll.
-EM_JS(void, mw_http_start, (double id, const char* url, double timeoutMs, double maxBytes, bool isPost,
+EM_JS(void, mw_http_start, (double id, const char* url, double timeoutMs, double maxBytes, int isPost,
                             const char* body, double bodyBytes), {
     var h = Module.mwHttp || (Module.mwHttp = {gen: 0, live: {}, done: []});
     var gen = h.gen, controller = new AbortController(), timedOut = false, tooLarge = false;
@@ -84,7 +84,7 @@ namespace eng {
 
 void WebHttpBackend::Start(uint64_t id, const HttpRequest& request) {
     mw_http_start(static_cast<double>(id), request.url.c_str(), request.timeoutSeconds * 1000.0,
-                  static_cast<double>(request.maxBodyBytes), request.isPost, request.postBody.data(),
+                  static_cast<double>(request.maxBodyBytes), request.isPost ? 1 : 0, request.postBody.data(),
                   static_cast<double>(request.postBody.size()));
 }
 
