@@ -8,7 +8,7 @@
 # after which the write-ahead log's size is reported. Over Redis it then measures redis-benchmark's
 # raw sorted-set commands on the same redis-server (see redis_mix below). SHARDS=N runs the Redis
 # store over N redis-servers. BASELINE=DIR runs every step again with another build folder's
-# server and load generator (e.g. one of main), side by side. Every step is bounded in time; each
+# server (e.g. one of main), side by side, under the same load generator. Every step is bounded in time; each
 # load runs CONNECTIONS client threads, so say what else the machine was running.
 #   PLAYERS=100000 RATES="2000 10000" DURATION=10 CONNECTIONS=16 SLOW=300 LOG_SECONDS=60 \
 #     SHARDS=1 BOARDS=1 BASELINE= bash bench/server_load.sh [sqlite|redis ...]
@@ -80,7 +80,7 @@ redis_mix() {
 
 for build in "${BUILDS[@]}"; do
 SERVER=$build/server/mirrowen-leaderboard
-LOADGEN=$build/server/server_loadgen
+LOADGEN=build-rel/server/server_loadgen
 for store in "${STORES[@]}"; do
   dir="$work/$store-$(basename "$build")"; mkdir -p "$dir"
   args=(--port 0 --port-file "$dir/port" --rate-limit 100000000 --connections-per-address 4096 --store "$store")
@@ -113,11 +113,12 @@ for store in "${STORES[@]}"; do
     cpu0=$(cpu_seconds "$server_pid"); scpu0=0
     [ ${#store_pids[@]} -gt 0 ] && scpu0=$(cpu_seconds "${store_pids[@]}")
     echo "$(machine) before"
-    timeout $((SECONDS_RUN + 60)) "$LOADGEN" "${load[@]}" --rate "$rate" --seconds "$SECONDS_RUN"
+    ran=$(timeout $((SECONDS_RUN + 60)) "$LOADGEN" "${load[@]}" --rate "$rate" --seconds "$SECONDS_RUN")
+    echo "$ran"
     cpu1=$(cpu_seconds "$server_pid"); scpu1=0
     [ ${#store_pids[@]} -gt 0 ] && scpu1=$(cpu_seconds "${store_pids[@]}")
     # CPU per request does not depend on how busy the machine is, unlike the latencies.
-    awk -v a="$cpu0" -v b="$cpu1" -v c="$scpu0" -v d="$scpu1" -v n="$((rate * SECONDS_RUN))" -v s="$store" \
+    awk -v a="$cpu0" -v b="$cpu1" -v c="$scpu0" -v d="$scpu1" -v n="$(echo "$ran" | sed -E 's/^[^:]*: ([0-9]+) requests.*/\1/')" -v s="$store" \
       'BEGIN { printf "cpu per request: server %.0f us", (b - a) * 1e6 / n;
                if (s == "redis") printf ", redis-server %.0f us", (d - c) * 1e6 / n; printf "\n" }'
   done

@@ -49,9 +49,12 @@ const char* const SELECT_OWN = "SELECT score, seq FROM scores WHERE board = ?1 A
 const char* const SELECT_PAGE = R"sql(
 SELECT ime, score FROM scores WHERE board = ?1 AND period = ?2 AND score <= ?3 AND NOT (score = ?3 AND seq < ?4)
 ORDER BY score DESC, seq LIMIT ?5)sql";
-const char* const DELETE_EXPIRED = R"sql(
-DELETE FROM scores WHERE (period >= 'd:' AND period < ?1) OR (period >= 'w:' AND period < ?2)
-    OR (period >= 'daily:' AND period < ?3))sql";
+// The rankings in the file one by one, each found by a seek in the primary key rather than by
+// reading every row (millions of rows, a handful of rankings).
+const char* const NEXT_BOARD = "SELECT board FROM scores WHERE board > ?1 ORDER BY board LIMIT 1";
+const char* const NEXT_PERIOD =
+    "SELECT period FROM scores WHERE board = ?1 AND period > ?2 ORDER BY period LIMIT 1";
+const char* const DELETE_RANKING = "DELETE FROM scores WHERE board = ?1 AND period = ?2";
 
 Value OptionalText(const std::string& text) {
     return text.empty() ? Value(nullptr) : Value(text);
@@ -377,8 +380,23 @@ void SqliteStore::DropExpired(int64_t nowSeconds) {
     // A daily ranking is kept while its day ended no longer ago than dailyKeepDays.
     std::string oldestDaily = DailyBoard::KeyOfDay(DailyBoard::DayAt(nowSeconds) - dailyKeepDays_);
     Lease db(pool_);
+    std::vector<std::pair<std::string, std::string>> expired;
+    auto next = [&](const char* sql, const std::vector<Value>& after) {
+        std::optional<std::string> found;
+        db->Query(sql, after, [&](const Row& row) { found = AsText(row[0]); });
+        return found;
+    };
+    for (std::optional<std::string> board = next(NEXT_BOARD, {""}); board;
+         board = next(NEXT_BOARD, {*board})) {
+        for (std::optional<std::string> period = next(NEXT_PERIOD, {*board, ""}); period;
+             period = next(NEXT_PERIOD, {*board, *period})) {
+            if (IsExpired(*period, oldestDay, oldestWeek, oldestDaily)) expired.emplace_back(*board, *period);
+        }
+    }
     std::lock_guard lock(writeMutex_);
-    db->Query(DELETE_EXPIRED, {oldestDay, oldestWeek, oldestDaily});
+    Transaction tx(*db, "BEGIN IMMEDIATE");
+    for (const auto& [board, period] : expired) db->Query(DELETE_RANKING, {board, period});
+    tx.Commit();
     Wrote();
     std::unique_lock indexLock(indexMutex_);
     std::erase_if(indexes_, [&](const auto& entry) {
