@@ -7,11 +7,12 @@
 # requests that never finish, and, over SQLite, a minute (LOG_SECONDS) of 200 writes a second,
 # after which the write-ahead log's size is reported. Over Redis it then measures redis-benchmark's
 # raw sorted-set commands on the same redis-server (see redis_mix below). SHARDS=N runs the Redis
-# store over N redis-servers. BASELINE=DIR runs every step again with another build folder's
+# store over N redis-servers (PIN=1: leaderboard i placed on server i % N by --redis-home, else
+# where their names put them). BASELINE=DIR runs every step again with another build folder's
 # server (e.g. one of main), side by side, under the same load generator. Every step is bounded in time; each
 # load runs CONNECTIONS client threads, so say what else the machine was running.
 #   PLAYERS=100000 RATES="2000 10000" DURATION=10 CONNECTIONS=16 SLOW=300 LOG_SECONDS=60 \
-#     SHARDS=1 BOARDS=1 BASELINE= bash bench/server_load.sh [sqlite|redis ...]
+#     SHARDS=1 BOARDS=1 PIN=0 BASELINE= bash bench/server_load.sh [sqlite|redis ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PLAYERS=${PLAYERS:-100000}
@@ -96,6 +97,14 @@ for store in "${STORES[@]}"; do
       list=${list:+$list,}127.0.0.1:$rport
     done
     args+=(--redis "$list")
+    if [ "${PIN:-0}" = 1 ] && [ "$SHARDS" -gt 1 ]; then
+      homes=
+      for b in $(seq 0 $((BOARDS - 1))); do
+        name=Block_quorvat_jewelcu; [ "$b" -gt 0 ] && name=${name}_$b
+        homes=${homes:+$homes,}$name=$((b % SHARDS + 1))
+      done
+      args+=(--redis-home "$homes")
+    fi
   else
     args+=(--db "$dir/leaderboard.sqlite")
   fi
