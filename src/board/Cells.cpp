@@ -335,8 +335,8 @@ void Cells::ResetUnique() {
 
 // ---- whole board ----
 
-std::vector<GameData::CellData> Cells::GetCellsData() {
-    std::vector<GameData::CellData> list;
+std::vector<CellRecord> Cells::GetCellsData() {
+    std::vector<CellRecord> list;
     const int n = static_cast<int>(cells.size());
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "board/Cell.h"
+#include "board/CellRecord.h"
 #include "board/LineClear.h"
 #include "config/BPoint.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
-#include "game/GameData.h"
 
 namespace eng {
 class GameObject;
@@ -81,7 +81,7 @@ public:
     void ResetUnique();
 
     // Whole-board operations around the edges of a game.
-    std::vector<GameData::CellData> GetCellsData();
+    std::vector<CellRecord> GetCellsData();
     void ResetCells();
     void GameOverEffect();
     void SetSpriteMask(bool isActive);

@@ -2,35 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "config/CellStatus.h"
+#include "board/CellRecord.h"
+#include "pieces/PieceRecord.h"
 
 // The saved game, and the format of the tutorial boards.
 class GameData {
 public:
-    class CellData {
-    public:
-        CellData() = default;
-        CellData(int i_, int j_, int idSprite_, int status_, int count_, int addTime_)
-            : i(i_), j(j_), idSprite(idSprite_), status(status_), count(count_), addTime(addTime_) {}
-        int i = 0;
-        int j = 0;
-        int idSprite = 0;
-        int status = CellStatus::EMPTY;
-        int count = 0;
-        int addTime = 0;
-        bool operator==(const CellData&) const = default;
-    };
-
-    class BlockData {
-    public:
-        BlockData() = default;
-        BlockData(int id_, int idPosInBot_, int idTypeJewel_)
-            : id(id_), idPosInBot(idPosInBot_), idTypeJewel(idTypeJewel_) {}
-        int id = 0;
-        int idPosInBot = 0;
-        int idTypeJewel = 0;
-        bool operator==(const BlockData&) const = default;
-    };
+    // The board's and the tray's own records, under the names the saved game gives them.
+    using CellData = CellRecord;
+    using BlockData = PieceRecord;
 
     int score = 0;
     int countStep = 0;

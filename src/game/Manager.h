@@ -244,6 +244,9 @@ private:
     void ReportBestScore();
     // The reports of board, clock, rockets and server (ManagerReports.cpp).
     void Subscribe();
+    void SubscribeDialogs(const eng::Weak<Manager>& self);
+    void OnLeaveForMenu();
+    void OnContinueDeclined();
     void OnLinesCompleted(const LineClear& lines);
     void OnClockTick();
     void OnTimeUp();

@@ -53,8 +53,7 @@ void Manager::EscapeDialog(int idPopup) {
         case DialogId::CONTINUE_OFFER:
             // Declining the continue offer.
             if (SaveMe* dialog = SaveMe::instance.Get()) dialog->Hide();
-            SetTxtEnd(true, true);
-            GameOverFunction();
+            OnContinueDeclined();
             break;
         case DialogId::HIGH_SCORE:
             if (HighScore* screen = HighScore::instance.Get()) screen->SetActive(false);

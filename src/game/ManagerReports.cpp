@@ -1,6 +1,7 @@
 // What the lower folders report, and how the controller answers: the board's completed lines
-// and cleared area, the clock's ticks and its running out, the rockets' landing and a higher
-// best from the server. None of them calls the controller; it subscribes here when it starts.
+// and cleared area, the clock's ticks and its running out, the rockets' landing, a higher best
+// from the server, and what the player asks in the dialogs. None of them calls the controller;
+// it subscribes here when it starts.
 #include "board/Cells.h"
 #include "config/Data.h"
 #include "engine/tween/Anim.h"
@@ -8,34 +9,65 @@
 #include "items/PoolsRocket.h"
 #include "items/TimeCount.h"
 #include "leaderboard/DataServer.h"
+#include "screens/GameOver.h"
+#include "screens/SaveMe.h"
+#include "screens/SceneFade.h"
 #include "screens/ScoreAndEffect.h"
+#include "screens/Setting.h"
 
 namespace {
 
 // The points label stands in front of the board.
 constexpr float LABEL_Z = -3.0f;
 
+// A report handed to the controller while it lives; nothing once it is gone.
+template <class... Report>
+std::function<void(Report...)> Answer(const eng::Weak<Manager>& self, void (Manager::*answer)(Report...)) {
+    return [self, answer](Report... report) {
+        if (Manager* m = self.Get()) (m->*answer)(report...);
+    };
+}
+
 }  // namespace
 
 void Manager::Subscribe() {
-    eng::Weak<Manager> self = WeakSelf<Manager>();
-    auto call = [self](auto answer) {
-        return [self, answer](auto... report) {
-            if (Manager* m = self.Get()) (m->*answer)(report...);
-        };
-    };
+    const eng::Weak<Manager> self = WeakSelf<Manager>();
     if (Cells* cells = Cells::instance.Get()) {
-        cells->onLinesCompleted = call(&Manager::OnLinesCompleted);
-        cells->onAreaCleared = call(&Manager::CheckAbilitiContinue);
+        cells->onLinesCompleted = Answer(self, &Manager::OnLinesCompleted);
+        cells->onAreaCleared = Answer(self, &Manager::CheckAbilitiContinue);
     }
     if (TimeCount* clock = TimeCount::instance.Get()) {
-        clock->onTick = call(&Manager::OnClockTick);
-        clock->onTimeUp = call(&Manager::OnTimeUp);
+        clock->onTick = Answer(self, &Manager::OnClockTick);
+        clock->onTimeUp = Answer(self, &Manager::OnTimeUp);
     }
     if (PoolsRocket* rockets = PoolsRocket::instance.Get())
-        rockets->onLanded = call(&Manager::OnFlightsLanded);
+        rockets->onLanded = Answer(self, &Manager::OnFlightsLanded);
     if (DataServer* server = DataServer::instance.Get())
-        server->onBestScoreRaised = call(&Manager::SynchronizedBestScore);
+        server->onBestScoreRaised = Answer(self, &Manager::SynchronizedBestScore);
+    SubscribeDialogs(self);
+}
+
+void Manager::SubscribeDialogs(const eng::Weak<Manager>& self) {
+    if (GameOver* screen = GameOver::instance.Get()) {
+        screen->onPlayAgain = Answer(self, &Manager::RePlayButton);
+        screen->onHome = Answer(self, &Manager::OnLeaveForMenu);
+    }
+    if (Setting* setting = Setting::instance.Get()) {
+        setting->onRestart = Answer(self, &Manager::ResetButton);
+        setting->onHome = Answer(self, &Manager::OnLeaveForMenu);
+    }
+    if (SaveMe* dialog = SaveMe::instance.Get())
+        dialog->onDeclined = Answer(self, &Manager::OnContinueDeclined);
+    SceneFade::SetControllerImage(blackOut);
+}
+
+void Manager::OnLeaveForMenu() {
+    if (!Data::isGameOver) SaveGameData();
+}
+
+void Manager::OnContinueDeclined() {
+    SetTxtEnd(true, true);
+    GameOverFunction();
 }
 
 void Manager::OnLinesCompleted(const LineClear& lines) {

@@ -141,8 +141,8 @@ void Block::SetTransform(float posX, eng::Vector3 scale) {
     mTranform->SetLocalScale(scale);
 }
 
-GameData::BlockData Block::GetBlockData() const {
-    return GameData::BlockData(id, idPosInBot, idSprite);
+PieceRecord Block::GetBlockData() const {
+    return PieceRecord(id, idPosInBot, idSprite);
 }
 
 eng::Vector3 Block::SlotPosition() const {

@@ -5,7 +5,7 @@
 #include "config/BPoint.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/GameData.h"
+#include "pieces/PieceRecord.h"
 
 namespace eng {
 class SpriteRenderer;
@@ -58,7 +58,7 @@ public:
     void SetTransform(eng::Vector3 pos, eng::Vector3 scale);
     // At once, at (posX, 0, -2) in the tray.
     void SetTransform(float posX, eng::Vector3 scale);
-    GameData::BlockData GetBlockData() const;
+    PieceRecord GetBlockData() const;
 
     // touchDown and touchInput are world points.
     void Down(eng::Vector2 touchDown);

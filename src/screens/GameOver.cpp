@@ -10,7 +10,6 @@
 #include "engine/tween/Anim.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Manager.h"
 #include "leaderboard/DataServer.h"
 #include "screens/DialogPop.h"
 #include "screens/HighScore.h"
@@ -132,14 +131,13 @@ void GameOver::ReSetButton() {
     Data::isPauseGame = false;
     Data::isPlayEffect = false;
     Data::idPopup = DialogId::NONE;
-    if (Manager* manager = Manager::instance.Get()) manager->RePlayButton();
+    if (onPlayAgain) onPlayAgain();
 }
 
 void GameOver::HomeButton() {
     StopTicking();
     eng::Anim::KillAll();
-    if (!Data::isGameOver)
-        if (Manager* manager = Manager::instance.Get()) manager->SaveGameData();
+    if (onHome) onHome();
     SceneFade::FadeToScene(SceneFade::ControllerImage(), FADE_SECONDS, "Menu");
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 #include "engine/tween/AnimHandle.h"
@@ -16,6 +18,10 @@ struct Sprite;
 class GameOver : public eng::Component {
 public:
     static inline eng::Weak<GameOver> instance;
+    // What the player asks of the game (the controller subscribes when it starts): a new game,
+    // and leaving for the menu, before the scene fades out.
+    std::function<void()> onPlayAgain;
+    std::function<void()> onHome;
     static constexpr float COUNT_SECONDS = 2;
     static constexpr float TICK_SECONDS = 0.287f;
     static constexpr float TICK_VOLUME = 0.8f;

@@ -6,7 +6,6 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/tween/Anim.h"
 #include "engine/ui/Graphic.h"
-#include "game/Manager.h"
 #include "items/TimeCount.h"
 #include "platform/AdsController.h"
 #include "screens/DialogPop.h"
@@ -88,8 +87,5 @@ void SaveMe::ButtonNoThank() {
 }
 
 void SaveMe::EndGame() {
-    if (Manager* manager = Manager::instance.Get()) {
-        manager->SetTxtEnd(true, true);
-        manager->GameOverFunction();
-    }
+    if (onDeclined) onDeclined();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 
@@ -11,6 +13,8 @@ class Image;
 class SaveMe : public eng::Component {
 public:
     static inline eng::Weak<SaveMe> instance;
+    // The player turned the continue down (the controller subscribes when it starts).
+    std::function<void()> onDeclined;
 
     eng::Image* imageShadow = nullptr;
     eng::GameObject* Frame = nullptr;
@@ -24,7 +28,7 @@ public:
     void ButtonNoThank();
 
 private:
-    static void EndGame();
+    void EndGame();
     // Gone without its pop (the video covers it from the same frame).
     void HideAtOnce();
     // Open and not yet hidden: its two answers act once per offer.

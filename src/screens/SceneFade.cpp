@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
-#include "game/Manager.h"
 #include "screens/UITween.h"
 
 eng::AnimHandle SceneFade::FadeToScene(eng::Image* image, float seconds, const std::string& scene) {
@@ -18,7 +17,19 @@ eng::AnimHandle SceneFade::FadeToScene(eng::Image* image, float seconds, const s
     });
 }
 
+namespace {
+
+eng::Weak<eng::Image>& Controller() {
+    static eng::Weak<eng::Image> image;
+    return image;
+}
+
+}  // namespace
+
+void SceneFade::SetControllerImage(eng::Image* image) {
+    Controller() = image ? image->WeakSelf<eng::Image>() : eng::Weak<eng::Image>();
+}
+
 eng::Image* SceneFade::ControllerImage() {
-    Manager* manager = Manager::instance.Get();
-    return manager ? manager->blackOut : nullptr;
+    return Controller().Get();
 }

@@ -12,6 +12,8 @@ class Image;
 class SceneFade {
 public:
     static eng::AnimHandle FadeToScene(eng::Image* image, float seconds, const std::string& scene);
-    // The board scene's full-screen image, owned by its game controller; null elsewhere.
+    // The board scene's full-screen image, which its game controller hands over when it
+    // starts; null elsewhere.
+    static void SetControllerImage(eng::Image* image);
     static eng::Image* ControllerImage();
 };

@@ -7,7 +7,6 @@
 #include "engine/platform/Services.h"
 #include "engine/tween/Anim.h"
 #include "engine/ui/Graphic.h"
-#include "game/Manager.h"
 #include "items/TimeCount.h"
 #include "leaderboard/DataServer.h"
 #include "screens/AppQuit.h"
@@ -93,8 +92,7 @@ void Setting::RankButton() {
 
 void Setting::HomeButton() {
     eng::Anim::KillAll();
-    if (!Data::isGameOver)
-        if (Manager* manager = Manager::instance.Get()) manager->SaveGameData();
+    if (onHome) onHome();
     SetActive(false);
     SceneFade::FadeToScene(SceneFade::ControllerImage(), FADE_SECONDS, "Menu");
 }
@@ -104,7 +102,7 @@ void Setting::RateButton() {
 }
 
 void Setting::ReSetButton() {
-    if (Manager* manager = Manager::instance.Get()) manager->ResetButton();
+    if (onRestart) onRestart();
     Data::isPauseGame = false;
     Data::isPlayEffect = false;
     Data::idPopup = DialogId::NONE;

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 
@@ -12,6 +14,10 @@ class Image;
 class Setting : public eng::Component {
 public:
     static inline eng::Weak<Setting> instance;
+    // What the player asks of the game (the controller subscribes when it starts): a restart,
+    // and leaving for the menu, before the scene fades out.
+    std::function<void()> onRestart;
+    std::function<void()> onHome;
     static constexpr float FADE_SECONDS = 0.5f;
 
     eng::Image* sprSoundOff = nullptr;
