@@ -200,7 +200,8 @@ std::string ServerUsage() {
            "                       or the previous reply (default 10)\n"
            "  --verified-only      the rankings show only scores whose replay was checked\n"
            "  --daily-keep-days N  days each daily challenge's board is kept after its day (30)\n"
-           "  --verifier FILE      the replay checker (default: mirrowen-verify beside this program)\n"
+           "  --verifier FILE      the replay checker (default: mirrowen-verify beside this program,\n"
+           "                       else in ../games from it)\n"
            "  --board NAME:TYPE    replays for board NAME must be games of TYPE; repeat for each board\n"
            "                       (default: the game's four boards)\n"
            "  --replay-max-bytes N largest replay /send_replay takes (default 131072)\n"
@@ -230,7 +231,12 @@ std::string DefaultVerifierPath() {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "mirrowen-verify";
-    return (self.parent_path() / "mirrowen-verify").string();
+    // The game's package puts its programs in games/ beside the server's bin/.
+    const std::filesystem::path beside = self.parent_path() / "mirrowen-verify";
+    const std::filesystem::path games = self.parent_path().parent_path() / "games" / "mirrowen-verify";
+    if (!std::filesystem::is_regular_file(beside, ec) && std::filesystem::is_regular_file(games, ec))
+        return games.string();
+    return beside.string();
 }
 
 }  // namespace lbserver

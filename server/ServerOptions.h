@@ -54,7 +54,8 @@ std::string ServerUsage();
 // leaderboard.sqlite under $XDG_DATA_HOME/mirrowen (or ~/.local/share/mirrowen).
 std::string DefaultDatabasePath();
 
-// mirrowen-verify in the folder of the running program.
+// mirrowen-verify in the folder of the running program, else in the games folder beside that
+// (PREFIX/games when the program is PREFIX/bin/mirrowen-leaderboard).
 std::string DefaultVerifierPath();
 
 }  // namespace lbserver

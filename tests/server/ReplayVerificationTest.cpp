@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -247,4 +248,33 @@ TEST(ReplayVerificationCapsTest, TheRequestItselfIsChecked) {
     }
     EXPECT_TRUE(AllTime(lb)["players"].empty());
     EXPECT_EQ(lb.Post("/send_replay", GameParams("dev-1", 5, "Ann"), good).status, 200);
+}
+
+TEST(ReplayVerificationCapsTest, TheCheckerIsFoundBesideTheServerOrInTheGamesFolderOfItsPrefix) {
+    struct Case {
+        const char* checkerAt;  // under the prefix; "" for nowhere
+        int status;
+    };
+    const std::vector<Case> cases = {{"bin/mirrowen-verify", 200}, {"games/mirrowen-verify", 200}, {"", 500}};
+    for (const Case& c : cases) {
+        TestDir prefix("prefix");
+        std::filesystem::create_directories(prefix.File("bin"));
+        std::filesystem::create_directories(prefix.File("games"));
+        std::filesystem::copy_file(MIRROWEN_LEADERBOARD_BIN, prefix.File("bin/mirrowen-leaderboard"));
+        if (*c.checkerAt) std::filesystem::copy_file(CHECKER_DOUBLE_BIN, prefix.File(c.checkerAt));
+        TestProcess server;
+        ASSERT_TRUE(server.Start(
+            {prefix.File("bin/mirrowen-leaderboard"), "--port", "0", "--port-file", prefix.File("port"),
+             "--db", prefix.File("lb.sqlite"), "--verify-address-space-mb", "0"},
+            prefix.File("stdout"), prefix.File("stderr")));
+        int port = 0;
+        for (int i = 0; i < 500 && port == 0; ++i) {
+            port = std::atoi(ReadWholeFile(prefix.File("port")).c_str());
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_GT(port, 0) << c.checkerAt;
+        HttpReply reply =
+            HttpPost(port, "/send_replay?" + Query(GameParams("dev-1", 5, "Ann")), Played(10, "dev-1", 5));
+        EXPECT_EQ(reply.status, c.status) << c.checkerAt << ": " << reply.body;
+    }
 }
