@@ -14,6 +14,8 @@ struct FrameInput {
     std::vector<char32_t> typed;
     Vector2 pointer;
     float wheel = 0;
+    std::vector<PadButton> buttons;
+    int padCount = 0;
 };
 
 // The one frame step of every host (window, browser, headless): the frame's input handed to

@@ -33,6 +33,9 @@ void HeadlessHost::LoadScene(const std::string& name) {
 
 void HeadlessHost::Frame(float seconds) {
     FrameInput input{std::move(touches_), std::move(keys_), std::move(typed_), pointer_, scroll_};
+    input.buttons = std::move(buttons_);
+    input.padCount = padCount_;
+    buttons_.clear();
     touches_.clear();
     keys_.clear();
     typed_.clear();
@@ -60,6 +63,10 @@ void HeadlessHost::QueueScroll(Vector2 screenPos, float amount) {
 
 void HeadlessHost::QueueKey(KeyCode key) {
     keys_.push_back(key);
+}
+void HeadlessHost::QueueButton(PadButton button) {
+    buttons_.push_back(button);
+    padCount_ = 1;
 }
 
 void HeadlessHost::QueueText(const std::u32string& text) {

@@ -26,6 +26,8 @@ public:
     // The mouse at a screen point with its wheel turned by `amount` (positive: upwards).
     void QueueScroll(Vector2 screenPos, float amount);
     void QueueKey(KeyCode key);
+    // A press on a stand-in game controller (one is connected from the first press on).
+    void QueueButton(PadButton button);
     void QueueText(const std::u32string& text);
 
     Vector2 WorldToScreen(Vector3 world) const;
@@ -33,6 +35,8 @@ public:
 private:
     std::vector<Touch> touches_;
     std::vector<KeyCode> keys_;
+    std::vector<PadButton> buttons_;
+    int padCount_ = 0;
     std::vector<char32_t> typed_;
     Vector2 pointer_;
     float scroll_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Controls.h"
 #include "engine/platform/JsonText.h"
 
 namespace eng {
@@ -13,20 +14,7 @@ namespace eng {
 using nlohmann::json;
 
 KeyCode KeyFromName(const std::string& name) {
-    static const std::pair<const char*, KeyCode> named[] = {
-        {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return},
-        {"Space", KeyCode::Space},   {"Backspace", KeyCode::Backspace},
-        {"F1", KeyCode::F1},         {"F2", KeyCode::F2},
-        {"F3", KeyCode::F3},         {"F12", KeyCode::F12}};
-    for (auto& [n, k] : named)
-        if (name == n) return k;
-    if (name.size() == 1) {
-        char c = name[0];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
-        if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
-    }
-    return KeyCode::None;
+    return Controls::KeyFromName(name);
 }
 
 namespace {

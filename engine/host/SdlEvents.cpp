@@ -29,9 +29,24 @@ KeyCode MapKey(SDL_Keycode k) {
             return KeyCode::F3;
         case SDLK_F12:
             return KeyCode::F12;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_TAB:
+            return KeyCode::Tab;
         default:
             return KeyCode::None;
     }
+}
+
+bool KeyRepeats(KeyCode k) {
+    return k == KeyCode::Backspace || k == KeyCode::Up || k == KeyCode::Down || k == KeyCode::Left ||
+           k == KeyCode::Right;
 }
 
 void DecodeUtf8(const char* s, std::vector<char32_t>& out) {

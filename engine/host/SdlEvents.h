@@ -12,6 +12,8 @@ class Renderer;
 
 // Translations from SDL's events to the engine's input, shared by the desktop and web loops.
 KeyCode MapKey(SDL_Keycode k);
+// Keys whose auto-repeat counts as presses: Backspace deletes on, arrows move on.
+bool KeyRepeats(KeyCode k);
 void DecodeUtf8(const char* s, std::vector<char32_t>& out);
 // Window points to drawable pixels with the origin at the bottom-left.
 Vector2 ToScreen(SDL_Window* window, const Renderer& r, int x, int y);

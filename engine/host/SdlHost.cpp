@@ -16,6 +16,7 @@
 #include "engine/host/FrameClock.h"
 #include "engine/host/FrameStep.h"
 #include "engine/host/SdlEvents.h"
+#include "engine/host/SdlGamepads.h"
 #include "engine/host/SdlTextInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -165,7 +166,7 @@ bool HandleWindowEvent(DesktopLoop& l, const SDL_WindowEvent& e, bool& closing) 
 void HandleKey(DesktopLoop& l, const SDL_KeyboardEvent& e) {
     if (PasteIfPasteKey(e.keysym, l.typed)) return;
     KeyCode k = MapKey(e.keysym.sym);
-    if (k == KeyCode::None || (e.repeat && k != KeyCode::Backspace)) return;
+    if (k == KeyCode::None || (e.repeat && !KeyRepeats(k))) return;
     l.keys.push_back(k);
     if (k == KeyCode::F3 && l.options.developerKeys && l.options.setFpsOverlay) {
         l.fpsVisible = !l.fpsVisible;
@@ -271,6 +272,7 @@ int RunWindow(const HostOptions& o) {
     // A lost display saves through the same pause a minimise or a close sends.
     DisplayLoss displayLoss(l.window, [&l] { SetPaused(l, true); });
     double deadline = Now();
+    auto pads = std::make_unique<SdlGamepads>();
     while (true) {
         const double frameStart = Now();
         l.keys.clear();
@@ -278,7 +280,7 @@ int RunWindow(const HostOptions& o) {
         bool closing = false, force = false;
         SDL_Event e;
         while (SDL_PollEvent(&e))
-            if (!l.desktop.Handle(e)) force = HandleEvent(l, e, closing) || force;
+            if (!l.desktop.Handle(e) && !pads->Handle(e)) force = HandleEvent(l, e, closing) || force;
         if (closing || Services::QuitRequested()) {
             Log::Info(closing ? "host: close requested" : "host: quitting");
             // The window goes first: the saves of the pause sync to disk, which can take seconds.
@@ -287,12 +289,13 @@ int RunWindow(const HostOptions& o) {
             break;
         }
         bool presented = false;
-        StepFrame({l.mouse.NextFrame(), l.keys, l.typed, l.pointer, l.wheel}, l.clock.Next(frameStart),
-                  [&] { presented = Draw(l, force); });
+        StepFrame({l.mouse.NextFrame(), l.keys, l.typed, l.pointer, l.wheel, pads->TakeButtons(), pads->Count()},
+                  l.clock.Next(frameStart), [&] { presented = Draw(l, force); });
         l.wheel = 0;
         ++l.framesStepped;
         Pace(l, frameStart, presented, deadline);
     }
+    pads.reset();
     CloseWindow(l);
     return 0;
 }

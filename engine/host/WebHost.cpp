@@ -102,7 +102,7 @@ bool HandleEvent(WebLoop& l, const SDL_Event& e) {
             return false;
         case SDL_KEYDOWN: {
             KeyCode k = MapKey(e.key.keysym.sym);
-            if (k == KeyCode::None || (e.key.repeat && k != KeyCode::Backspace)) return false;
+            if (k == KeyCode::None || (e.key.repeat && !KeyRepeats(k))) return false;
             l.keys.push_back(k);
             if (k == KeyCode::F3 && l.options.developerKeys && l.options.setFpsOverlay) {
                 l.fpsVisible = !l.fpsVisible;

@@ -10,6 +10,8 @@ std::vector<Touch> Input::touches_;
 std::vector<KeyCode> Input::keys_;
 std::vector<KeyCode> Input::editKeys_;
 std::vector<char32_t> Input::typed_;
+std::vector<PadButton> Input::buttons_;
+int Input::padCount_ = 0;
 Vector2 Input::mousePosition_;
 float Input::scroll_ = 0;
 
@@ -26,6 +28,15 @@ bool Input::GetKeyDown(KeyCode key) {
     return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
+bool Input::GetButtonDown(PadButton button) {
+    return std::find(buttons_.begin(), buttons_.end(), button) != buttons_.end();
+}
+
+void Input::SetFrameButtons(std::vector<PadButton> buttonsDown, int padCount) {
+    buttons_ = std::move(buttonsDown);
+    padCount_ = padCount;
+}
+
 bool Input::GetEditKeyDown(KeyCode key) {
     return std::find(editKeys_.begin(), editKeys_.end(), key) != editKeys_.end();
 }
@@ -36,6 +47,7 @@ void Input::SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysD
     typed_ = std::move(typed);
     keys_.clear();
     editKeys_.clear();
+    buttons_.clear();
     const bool editing = TextInput::Editing();
     for (KeyCode k : keysDown) (editing && EditsText(k) ? editKeys_ : keys_).push_back(k);
     for (KeyCode k : TextInput::TakeKeys()) editKeys_.push_back(k);
@@ -52,6 +64,7 @@ void Input::Clear() {
     keys_.clear();
     editKeys_.clear();
     typed_.clear();
+    buttons_.clear();
 }
 
 }  // namespace eng

@@ -24,8 +24,65 @@ enum class KeyCode {
     F2,
     F3,
     F12,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Up,
+    Down,
+    Left,
+    Right,
+    Tab,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+};
+
+// A game controller's buttons by their place on the pad (A is the lower face button, B the
+// right one), as SDL's game-controller mapping names them; the stick counts as the d-pad.
+enum class PadButton {
+    None,
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
 };
 
 // The input of the current frame, filled by the host before the frame's step.
@@ -40,6 +97,9 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetEditKeyDown(KeyCode key);
     static const std::vector<char32_t>& TypedText() { return typed_; }
+    // Pressed this frame on any connected game controller.
+    static bool GetButtonDown(PadButton button);
+    static int padCount() { return padCount_; }
     // Where the mouse is, pressed or not, and how far its wheel turned this frame (positive:
     // away from the player, i.e. towards the top of a list).
     static Vector2 mousePosition() { return mousePosition_; }
@@ -48,10 +108,13 @@ public:
 
     static void SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysDown,
                               std::vector<char32_t> typed = {});
+    // After SetFrameInput, which forgets the last frame's buttons.
+    static void SetFrameButtons(std::vector<PadButton> buttonsDown, int padCount);
     static void Clear();
     // True when the frame had any input at all (the renderer redraws then).
     static bool HadInput() {
-        return !touches_.empty() || !keys_.empty() || !editKeys_.empty() || !typed_.empty() || scroll_ != 0;
+        return !touches_.empty() || !keys_.empty() || !editKeys_.empty() || !typed_.empty() || scroll_ != 0 ||
+               !buttons_.empty();
     }
 
 private:
@@ -59,6 +122,8 @@ private:
     static std::vector<KeyCode> keys_;
     static std::vector<KeyCode> editKeys_;
     static std::vector<char32_t> typed_;
+    static std::vector<PadButton> buttons_;
+    static int padCount_;
     static Vector2 mousePosition_;
     static float scroll_;
 };

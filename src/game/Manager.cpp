@@ -123,7 +123,7 @@ void Manager::LoadScene() {
 
 void Manager::Update() {
     if (instance.Get() != this || IsAdShown()) return;
-    HandleEscape();
+    if (!keyPlay.Step(*this)) HandleEscape();
     if (eng::Input::touchCount() == 0) {
         isBlockTouched = false;
         return;
@@ -143,6 +143,7 @@ void Manager::OnApplicationPause(bool paused) {
 
 void Manager::OnBackground() {
     if (!Data::isGameOver) SaveGameData();
+    keyPlay.PutBack(*this);
     if (Block* block = blockTouched.Get()) block->ResetPosition();
     blockTouched.Reset();
     ReportBestScore();

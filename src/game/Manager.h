@@ -10,6 +10,7 @@
 #include "engine/core/Weak.h"
 #include "engine/tween/AnimHandle.h"
 #include "game/GameData.h"
+#include "game/KeyPlay.h"
 
 namespace eng {
 class Camera;
@@ -60,6 +61,8 @@ public:
     bool isAllowHaveBlock3 = true;
     bool isHaveBlock3 = false;
     int ratioShowRocket = 5;
+    // The piece carried by the keys or a game controller.
+    KeyPlay keyPlay;
 
     // Tray slot x is this far right of its slot when a piece is made, so it slides in.
     static constexpr float SPAWN_OFFSET_X = 7.0f;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/Camera.h"
+#include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Anim.h"
 #include "engine/ui/UI.h"
@@ -23,7 +24,7 @@
 #include "screens/TipController.h"
 
 void Manager::HandleEscape() {
-    if (!eng::Input::GetKeyDown(eng::KeyCode::Escape) || Data::countHelp < 4) return;
+    if (!eng::Controls::Down(eng::Action::Back) || Data::countHelp < 4) return;
     switch (Data::idPopup) {
         case DialogId::SETTINGS:
             CloseSettings();
@@ -112,6 +113,7 @@ void Manager::HandleTouch() {
 }
 
 void Manager::PickUp(Block* block, eng::Vector2 world) {
+    keyPlay.PutBack(*this);
     isBlockTouched = true;
     blockTouched = block->WeakSelf<Block>();
     block->Down(world);

@@ -204,6 +204,31 @@ std::optional<BPoint> Block::Anchor() const {
     return bPointFirst;
 }
 
+void Block::CarryTo(int i, int j, bool lifted) {
+    if (trans.empty()) return;
+    eng::Anim::Kill(mTranform, false);
+    isEffectMove = true;
+    mTranform->SetLocalScale(eng::Vector3::Uniform(Data::SCALE_MOVE));
+    const eng::Vector3 cell = Data::MatrixToPos(i, j);
+    const eng::Vector3 offset = trans[0]->position() - mTranform->position();
+    mTranform->SetPosition({cell.x - offset.x, cell.y - offset.y, mTranform->position().z});
+    if (lifted) bPointFirstCurent = BPoint(-1, -1, 0);
+    SetMove();
+}
+
+BPoint Block::AnchorLow() const {
+    int row = 0, col = 0;
+    for (const BPoint& p : matrixLocal) row = std::max(row, -p.x), col = std::max(col, -p.y);
+    return BPoint(row, col, 1);
+}
+
+BPoint Block::AnchorHigh() const {
+    int row = Data::MATRIX_N - 1, col = Data::MATRIX_N - 1;
+    for (const BPoint& p : matrixLocal)
+        row = std::min(row, Data::MATRIX_N - 1 - p.x), col = std::min(col, Data::MATRIX_N - 1 - p.y);
+    return BPoint(row, col, 1);
+}
+
 void Block::CancelDrag() {
     isEffectMove = false;
     SendBack();

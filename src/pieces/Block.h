@@ -71,6 +71,13 @@ public:
     // The cells the squares cover with the anchor square on (i, j), clamped into the board:
     // what the drag previews and what a drop fills.
     std::vector<BPoint> Footprint(int iFirstWorldMatrix, int jFirstWorldMatrix) const;
+    // Carried by the keys: held at the carry scale with its anchor square over board cell
+    // (i, j) at once, with the landing shadow and line marks a drag shows there. `lifted`: it
+    // comes from the tray now, so its preview is drawn even on the cell it last showed.
+    void CarryTo(int i, int j, bool lifted);
+    // The anchor cells that keep every square on the board: rows lo.x..hi.x, columns lo.y..hi.y.
+    BPoint AnchorLow() const;
+    BPoint AnchorHigh() const;
     // A release while play is paused: back to the tray, the preview and the line marks undone.
     void CancelDrag();
     // A release where the piece does not fit: back to the tray with the miss sound.

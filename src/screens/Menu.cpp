@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
+#include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Services.h"
@@ -165,7 +166,7 @@ void Menu::EffectOut() {
 }
 
 void Menu::Update() {
-    if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) HandleEscape();
+    if (eng::Controls::Down(eng::Action::Back)) HandleEscape();
 }
 
 void Menu::HandleEscape() {
