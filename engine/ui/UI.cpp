@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -121,6 +122,7 @@ struct Walker {
             if (comp->uiPart() == UiPart::Clip && comp->enabled) Clip(p);
             if (!field && comp->uiPart() == UiPart::Field) field = static_cast<InputField*>(comp.get());
         }
+        if (out && FocusNavigator::IsFocusedObject(go)) FocusNavigator::EmitMark(*out, go, p);
         for (const auto& comp : go->components()) {
             if (comp->uiPart() != UiPart::Graphic || !comp->enabled) continue;
             auto* g = static_cast<Graphic*>(comp.get());
@@ -240,6 +242,7 @@ void UI::ProcessFrame() {
     ps.frame = Time::frameCount;
     // A field hidden while it edits would otherwise keep the keyboard.
     if (InputField* f = ps.focused.Get(); f && !Alive(f)) f->DeactivateInputField();
+    FocusNavigator::Step();
     if (Input::touchCount() == 0) {
         if (ps.active) {
             // The press vanished without an end (input cleared): release without a click.
@@ -330,6 +333,11 @@ bool UI::IsPointerOverUI(int fingerId) {
 
 GameObject* UI::RaycastAt(Vector2 screen) {
     return HitAt(screen);
+}
+
+PointerHandler* UI::HandlerAt(Vector2 screen) {
+    PointerHandler* h = HandlerOf(HitAt(screen), false);
+    return h && h->Interactable() ? h : nullptr;
 }
 
 void UI::CollectOverlay(std::vector<DrawItem>& out, int w, int h) {
@@ -437,6 +445,7 @@ void UI::SetFocusedInputField(InputField* field) {
 
 void UI::Reset() {
     P() = PointerState{};
+    FocusNavigator::Reset();
     TextInput::End();
 }
 

@@ -13,6 +13,7 @@ class GameObject;
 class Transform;
 class Image;
 class InputField;
+class PointerHandler;
 class RectTransform;
 
 // Marks an object whose rectangle is the whole canvas whatever its parents do (a shade
@@ -42,6 +43,8 @@ public:
     static bool IsPointerOverUI(int fingerId = -1);
     // The topmost object with a raycast target under a screen point (pixels, bottom-left).
     static GameObject* RaycastAt(Vector2 screen);
+    // The handler a press there would press, when it takes presses.
+    static PointerHandler* HandlerAt(Vector2 screen);
 
     // Appends every canvas's items, in canvas order, for a w x h target.
     static void CollectOverlay(std::vector<DrawItem>& out, int w, int h);

@@ -16,6 +16,7 @@
 #include "engine/input/Screen.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Anim.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "game/SavedGame.h"
 #include "leaderboard/DataServer.h"
@@ -123,6 +124,8 @@ void Manager::LoadScene() {
 
 void Manager::Update() {
     if (instance.Get() != this || IsAdShown()) return;
+    // The arrows are the board's in play and the focus's over a dialog.
+    eng::FocusNavigator::enabled = Data::idPopup != DialogId::NONE;
     if (!keyPlay.Step(*this)) HandleEscape();
     if (eng::Input::touchCount() == 0) {
         isBlockTouched = false;

@@ -10,6 +10,7 @@
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/Manager.h"
 #include "platform/CCamera.h"
 #include "scenes/BoardObjects.h"
@@ -124,6 +125,7 @@ void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot
 }
 
 void BuildGamePlayScene() {
+    eng::FocusNavigator::markColor = UIKit::GOLD;
     PrepareNewGame();
     PieceCatalogue::Register();
     CreatePlatformObjects();

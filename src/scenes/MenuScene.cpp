@@ -8,6 +8,7 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -127,6 +128,7 @@ eng::Image* MakeFade() {
 
 void BuildMenuScene() {
     eng::HouseAds::SetBannerSortingOrder(BANNER_CANVAS_ORDER);
+    eng::FocusNavigator::markColor = UIKit::GOLD;
     CreatePlatformObjects();
     CreateAudioObjects();
     CreateShareObject();

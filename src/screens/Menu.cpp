@@ -13,6 +13,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Services.h"
 #include "engine/tween/Anim.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "leaderboard/DataServer.h"
@@ -166,6 +167,7 @@ void Menu::EffectOut() {
 }
 
 void Menu::Update() {
+    eng::FocusNavigator::enabled = true;
     if (eng::Controls::Down(eng::Action::Back)) HandleEscape();
 }
 
