@@ -216,6 +216,8 @@ private:
     // interstitial itself: a resume meanwhile must not open the screen early.
     bool isEndingUnderWay = false;
     bool isEndingDecided = false;
+    // The clock's last second read out, so that each is said once.
+    int lastSecondSaid = 0;
 
     void RestoreGame(const GameData& d);
     // The record a save writes: the snapshot plus the continue flag and the clock, with the

@@ -9,6 +9,7 @@
 #include "effects/PoolCrack.h"
 #include "engine/core/GameObject.h"
 #include "game/Manager.h"
+#include "game/Narration.h"
 #include "pieces/Block.h"
 
 bool Manager::DropPiece(int slot, int i, int j) {
@@ -57,6 +58,7 @@ void Manager::RunDrop(Block& piece, const std::vector<BPoint>& footprint) {
         CreateAddTime();
     }
     CheckBomb();
+    Narration::Say(Narration::AfterDrop(lines, score));
     FinishDrop(piece);
     piece.Leave();
 }

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Anim.h"
 #include "game/Manager.h"
+#include "game/Narration.h"
 #include "game/SavedGame.h"
 #include "items/PoolAddTime.h"
 #include "items/PoolsBomb.h"
@@ -76,6 +77,7 @@ void Manager::BeginGameOver() {
     Data::isPauseGame = true;
     Data::isGameOver = true;
     if (GameOver* screen = GameOver::instance.Get()) screen->ResetScore();
+    Narration::Say(Narration::GameOver(score, bestScore));
     StoreBestAndDropSavedGame();
     if (Cells* cells = Cells::instance.Get()) cells->GameOverEffect();
     if (PoolsRocket* rockets = PoolsRocket::instance.Get()) rockets->PoolObject();

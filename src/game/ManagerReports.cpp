@@ -6,6 +6,7 @@
 #include "config/Data.h"
 #include "engine/tween/Anim.h"
 #include "game/Manager.h"
+#include "game/Narration.h"
 #include "items/PoolsRocket.h"
 #include "items/TimeCount.h"
 #include "leaderboard/DataServer.h"
@@ -83,6 +84,7 @@ void Manager::OnLinesCompleted(const LineClear& lines) {
 
 void Manager::OnClockTick() {
     if (Cells* cells = Cells::instance.Get()) cells->CheckAddTime();
+    Narration::Say(Narration::SecondsLeft(CountdownLeft(), lastSecondSaid));
 }
 
 void Manager::OnTimeUp() {
