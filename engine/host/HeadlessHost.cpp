@@ -32,9 +32,8 @@ void HeadlessHost::LoadScene(const std::string& name) {
 }
 
 void HeadlessHost::Frame(float seconds) {
-    FrameInput input{std::move(touches_), std::move(keys_), std::move(typed_), pointer_, scroll_};
-    input.buttons = std::move(buttons_);
-    input.padCount = padCount_;
+    FrameInput input{std::move(touches_), std::move(keys_), std::move(typed_), pointer_, scroll_,
+                     std::move(buttons_), padCount_};
     buttons_.clear();
     touches_.clear();
     keys_.clear();

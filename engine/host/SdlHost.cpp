@@ -289,8 +289,9 @@ int RunWindow(const HostOptions& o) {
             break;
         }
         bool presented = false;
-        StepFrame({l.mouse.NextFrame(), l.keys, l.typed, l.pointer, l.wheel, pads->TakeButtons(), pads->Count()},
-                  l.clock.Next(frameStart), [&] { presented = Draw(l, force); });
+        StepFrame(
+            {l.mouse.NextFrame(), l.keys, l.typed, l.pointer, l.wheel, pads->TakeButtons(), pads->Count()},
+            l.clock.Next(frameStart), [&] { presented = Draw(l, force); });
         l.wheel = 0;
         ++l.framesStepped;
         Pace(l, frameStart, presented, deadline);

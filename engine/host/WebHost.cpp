@@ -140,7 +140,7 @@ void Step(WebLoop& l, double now) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) force = HandleEvent(l, e) || force;
     if (l.paused) return;
-    StepFrame({l.mouse.NextFrame(), l.keys, l.typed, l.pointer, l.wheel}, l.clock.Next(now),
+    StepFrame({l.mouse.NextFrame(), l.keys, l.typed, l.pointer, l.wheel, {}, 0}, l.clock.Next(now),
               [&] { Draw(l, force, now); });
     l.wheel = 0;
     WebStorage::SyncIfChanged();
