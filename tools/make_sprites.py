@@ -1110,6 +1110,11 @@ def make_panels():
     svg.add(circle(60, 57, 51, fill="none", stroke=pal[0], stroke_width=2, stroke_opacity=0.45))
     svg.save()
 
+    # White, so that the focus mark's colour tints it whole; sliced, it rounds like the buttons.
+    svg = SVG("focus_ring", 120, 120, "ui", "keyboard focus ring around a button")
+    svg.add(rect(5, 5, 110, 110, 52, fill="none", stroke="#ffffff", stroke_width=9))
+    svg.save()
+
     svg = SVG("tab_on", 220, 90, "ui", "leaderboard tab, selected")
     svg.add(path("M4 90 L4 30 Q4 6 28 6 L192 6 Q216 6 216 30 L216 90 Z", fill=svg.lin([(0, GOLD[1]), (1, GOLD[2])]),
                  stroke=GOLD[4], stroke_width=3))

@@ -17,6 +17,8 @@ namespace eng {
 bool FocusNavigator::enabled = true;
 Color FocusNavigator::markColor = Color::White();
 float FocusNavigator::markMargin = 8;
+const Sprite* FocusNavigator::markSprite = nullptr;
+float FocusNavigator::markBorder = 0;
 int FocusNavigator::sliderStep = 10;
 
 namespace {
@@ -152,9 +154,15 @@ void FocusNavigator::EmitMark(std::vector<DrawItem>& out, const GameObject* go, 
     halo.rect.x1 += markMargin;
     halo.rect.y1 += markMargin;
     const size_t first = out.size();
+    if (markSprite) {
+        Image ring(markSprite);
+        ring.type = Image::Type::Sliced;
+        ring.border = {markBorder, markBorder, markBorder, markBorder};
+        ring.Emit(out, halo);
+    }
     for (const auto& comp : go->components())
         if (comp->uiPart() == Component::UiPart::Graphic && comp->enabled)
-            if (auto* image = dynamic_cast<Image*>(comp.get()); image) image->Emit(out, halo);
+            if (auto* image = dynamic_cast<Image*>(comp.get()); image && !markSprite) image->Emit(out, halo);
     if (out.size() == first) {
         // No picture of its own: a frame around its rectangle.
         const float w = markMargin / 2;

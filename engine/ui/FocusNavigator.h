@@ -8,6 +8,7 @@ namespace eng {
 
 class GameObject;
 class Selectable;
+struct Sprite;
 struct UIPlacement;
 
 // Moves a focus over the UI's selectables with the bound actions (eng::Controls): the arrows
@@ -27,6 +28,10 @@ public:
     // Off while the game itself answers the arrows (the board in play); the focus is dropped.
     static bool enabled;
     static Color markColor;
+    // When set, the mark is this picture (sliced with markBorder canvas units at each side)
+    // around the focused rectangle, instead of a halo of the object's own pictures.
+    static const Sprite* markSprite;
+    static float markBorder;
     // Canvas units the halo stands out around the focused rectangle.
     static float markMargin;
     // A slider's step per Left or Right, in its own units.

@@ -10,7 +10,6 @@
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/FocusNavigator.h"
 #include "game/Manager.h"
 #include "platform/CCamera.h"
 #include "scenes/BoardObjects.h"
@@ -125,7 +124,7 @@ void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot
 }
 
 void BuildGamePlayScene() {
-    eng::FocusNavigator::markColor = UIKit::GOLD;
+    UIKit::UseFocusRing();
     PrepareNewGame();
     PieceCatalogue::Register();
     CreatePlatformObjects();

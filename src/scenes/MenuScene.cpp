@@ -8,7 +8,6 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -128,7 +127,7 @@ eng::Image* MakeFade() {
 
 void BuildMenuScene() {
     eng::HouseAds::SetBannerSortingOrder(BANNER_CANVAS_ORDER);
-    eng::FocusNavigator::markColor = UIKit::GOLD;
+    UIKit::UseFocusRing();
     CreatePlatformObjects();
     CreateAudioObjects();
     CreateShareObject();

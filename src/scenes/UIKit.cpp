@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -15,6 +16,9 @@ namespace {
 // Borders of the panel sprite that keep their size when it is stretched.
 constexpr eng::Image::Border PANEL_BORDER = {40, 60, 40, 130};
 constexpr eng::Image::Border BUTTON_BORDER = {50, 50, 50, 50};
+// The ring's corners as round as the buttons' (their height is about twice their radius).
+constexpr float FOCUS_RING_BORDER = 52;
+constexpr float FOCUS_RING_MARGIN = 12;
 constexpr float ICON_SHARE = 0.62f;
 constexpr float CAPTION_MARGIN = 22;
 
@@ -61,6 +65,13 @@ eng::Text* UIKit::Label(const std::string& name, eng::Transform* parent, const s
     label->outlineWidth = fontSize * 0.07f;
     label->outlineColor = INK;
     return label;
+}
+
+void UIKit::UseFocusRing() {
+    eng::FocusNavigator::markColor = GOLD;
+    eng::FocusNavigator::markSprite = Sprite("focus_ring");
+    eng::FocusNavigator::markBorder = FOCUS_RING_BORDER;
+    eng::FocusNavigator::markMargin = FOCUS_RING_MARGIN;
 }
 
 eng::Button* UIKit::MakeButton(eng::Image* face, std::function<void()> onClick, bool clickEffect,

@@ -28,6 +28,8 @@ public:
     static constexpr float HEADER_HEIGHT = 125;
 
     static const eng::Sprite* Sprite(const std::string& name);
+    // The keyboard focus mark: a gold ring that rounds as the buttons do.
+    static void UseFocusRing();
 
     static eng::Transform* Canvas(const std::string& name, int sortingOrder);
     static eng::RectTransform* Rect(const std::string& name, eng::Transform* parent, eng::Vector2 pos,
