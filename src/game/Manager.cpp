@@ -123,9 +123,10 @@ void Manager::LoadScene() {
 }
 
 void Manager::Update() {
-    if (instance.Get() != this || IsAdShown()) return;
-    // The arrows are the board's in play and the focus's over a dialog.
-    eng::FocusNavigator::enabled = Data::idPopup != DialogId::NONE;
+    if (instance.Get() != this) return;
+    // The arrows are the board's in play and the focus's over a dialog or an ad.
+    eng::FocusNavigator::enabled = Data::idPopup != DialogId::NONE || IsAdShown();
+    if (IsAdShown()) return;
     if (!keyPlay.Step(*this)) HandleEscape();
     if (eng::Input::touchCount() == 0) {
         isBlockTouched = false;
