@@ -28,6 +28,7 @@
 #include "game/CommandLine.h"
 #include "game/GameStateDump.h"
 #include "platform/HUDFPS.h"
+#include "replay/ReplayCommand.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScene.h"
 
@@ -83,6 +84,7 @@ nlohmann::ordered_json StateWithSounds() {
 
 int RunHeadless(const CommandLine& cl, uint64_t seed) {
     eng::Services::SetHeadless(true);
+    if (!cl.replay.empty()) return ReplayCommand::RunHeadless(cl.replay, cl.dump);
     eng::HeadlessHost host(seed, cl.width, cl.height);
     PrepareGameType(cl);
     RegisterScenes();
@@ -139,6 +141,10 @@ int RunDesktop(const CommandLine& cl) {
     options.setFpsOverlay = [](bool visible) { HUDFPS::SetVisible(visible); };
     options.loadFirstScene = [&cl] {
         RegisterScenes();
+        if (!cl.replay.empty() && ReplayCommand::StartInWindow(cl.replay)) {
+            eng::World::LoadSceneNow("GamePlay");
+            return;
+        }
         eng::World::LoadSceneNow(FirstScene(cl));
     };
     int code = eng::RunWindow(options);

@@ -340,7 +340,19 @@ void World::StepRepeating() {
                list.end());
 }
 
+namespace {
+bool stepping = false;
+}  // namespace
+
+bool World::IsStepping() {
+    return stepping;
+}
+
 void World::Step(float unscaledSeconds) {
+    struct Stepping {
+        Stepping() { stepping = true; }
+        ~Stepping() { stepping = false; }
+    } mark;
     Time::Advance(unscaledSeconds);
     const long frame = Time::frameCount;
     RunComponents(frame);

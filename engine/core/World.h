@@ -54,6 +54,8 @@ public:
     static void EndBuild();
 
     static void Step(float unscaledSeconds);
+    // True inside Step: what happens between frames (a window's pause notice) is told apart.
+    static bool IsStepping();
     static void SendApplicationPause(bool paused);
 
     static GameObject* Find(const std::string& name);

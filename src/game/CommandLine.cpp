@@ -62,6 +62,7 @@ const char* CommandLine::Usage() {
            "  --renderer MODE     auto, accelerated or software (default auto)\n"
            "  --headless          run without a window or sound\n"
            "  --script FILE       headless: play a script of touches and keys\n"
+           "  --replay FILE       play a replay (.mwr): in the window, or headless with --dump\n"
            "  --seconds S         headless without a script: run S seconds\n"
            "  --dump FILE         headless: write the state as JSON\n"
            "  --screenshot FILE   headless: save a PNG of the last frame\n"
@@ -142,6 +143,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.scene = value(i, a);
         } else if (a == "--script") {
             c.script = value(i, a);
+        } else if (a == "--replay") {
+            c.replay = value(i, a);
         } else if (a == "--dump") {
             c.dump = value(i, a);
         } else if (a == "--screenshot") {

@@ -26,6 +26,7 @@ struct CommandLine {
     bool version = false;
     std::string scene;
     std::string script;
+    std::string replay;  // a replay to play: headless with --dump, else in the window
     std::string dump;
     std::string screenshot;
     std::string gallery;

@@ -22,6 +22,8 @@
 #include "leaderboard/DataServer.h"
 #include "pieces/Block.h"
 #include "platform/AdsController.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/GameOver.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HighScore.h"
@@ -124,6 +126,11 @@ void Manager::LoadScene() {
 
 void Manager::Update() {
     if (instance.Get() != this) return;
+    // A replay being played is the only input the board takes.
+    if (ReplayPlayer::Active()) {
+        PlayReplayTick();
+        return;
+    }
     // The arrows are the board's in play and the focus's over a dialog or an ad.
     eng::FocusNavigator::enabled = Data::idPopup != DialogId::NONE || IsAdShown();
     if (IsAdShown()) return;
@@ -138,6 +145,7 @@ void Manager::Update() {
 
 void Manager::OnApplicationPause(bool paused) {
     if (instance.Get() != this) return;
+    RecordPause(paused);
     if (AdsController* ads = AdsController::instance.Get()) ads->ApplicationPause(paused);
     if (paused)
         OnBackground();
@@ -177,6 +185,7 @@ void Manager::SetScore(int points) {
     // A restored score near the limit stays at the limit instead of wrapping to a negative one.
     score = static_cast<int>(
         std::clamp<long long>(static_cast<long long>(score) + points, 0, std::numeric_limits<int>::max()));
+    ReplayRecorder::SetScore(score);
     GamePlayUI* ui = GamePlayUI::instance.Get();
     if (ui) ui->SetScore(score);
     if (score <= bestScore) return;
@@ -204,6 +213,7 @@ void Manager::SynchronizedBestScore(int best) {
 
 void Manager::RePlayButton() {
     DailyGame::SeedNewGame();
+    BeginStretch(Replay::Start::PLAY_AGAIN);
     if (Cells* cells = Cells::instance.Get()) cells->ResetCells();
     Data::isPlayEffect = false;
     Data::idPopup = DialogId::NONE;
@@ -242,6 +252,7 @@ void Manager::ResetButton() {
     Data::isPauseGame = false;
     Data::isGameOver = false;
     isSaveMe = false;
+    ReplayRecorder::DropStored();
     SavedGame::Delete(Data::KEY_GAME_DATA);
     DailyGame::DropSave();
     Cells* cells = Cells::instance.Get();
@@ -252,6 +263,7 @@ void Manager::ResetButton() {
 
 void Manager::ResetGame(bool isNow) {
     DailyGame::SeedNewGame();
+    BeginStretch(Replay::Start::RESTART, !isNow);
     // Drawn before the score is reset: the abandoned game's score and piece-3 rule apply.
     ResetBlock();
     SpawBlock(3);

@@ -11,6 +11,7 @@
 #include "engine/tween/AnimHandle.h"
 #include "game/GameData.h"
 #include "game/KeyPlay.h"
+#include "replay/Replay.h"
 
 namespace eng {
 class Camera;
@@ -192,6 +193,18 @@ public:
     // full 120 seconds.
     void StartClockAfterHelp();
 
+    // Replays (ManagerReplay.cpp). A stretch of play begins right before its first random
+    // draw: the recorder notes where it began, or the replay being played sets it up.
+    void BeginStretch(Replay::Start start, bool boardHadCells = false);
+    // Applies the replay's decisions due at this tick, in place of the player's input.
+    void PlayReplayTick();
+    // False (the replay failed with the reason) when the game cannot take the decision.
+    bool ApplyReplayEvent(const Replay::Event& e);
+    // The piece in tray slot `slot` put down with its anchor square on (i, j).
+    bool ReplayDrop(int slot, int i, int j);
+    // The end of each drop (tutorial boards excepted), as the game and its replay see it.
+    void AfterDrop();
+
     // The tutorial (ManagerHelp.cpp). ReadFile adds board countHelp and its pieces to the
     // board and tray; a board whose file is missing or damaged counts as done.
     void ReadFile();
@@ -218,6 +231,12 @@ private:
     bool isEndingDecided = false;
     // The clock's last second read out, so that each is said once.
     int lastSecondSaid = 0;
+
+    // Replays: the window's pause notices, and the game-over screen opening.
+    void RecordPause(bool paused);
+    void GameEnded();
+    // A replay whose first stretch is play again or a restart starts it after the opening.
+    void StartFirstStretch();
 
     void RestoreGame(const GameData& d);
     // The record a save writes: the snapshot plus the continue flag and the clock, with the

@@ -11,6 +11,7 @@
 #include "game/Manager.h"
 #include "game/Narration.h"
 #include "pieces/Block.h"
+#include "replay/ReplayRecorder.h"
 
 bool Manager::DropPiece(int slot, int i, int j) {
     Block* piece = TrayPieceAt(slot);
@@ -27,6 +28,7 @@ Block* Manager::TrayPieceAt(int slot) const {
 
 bool Manager::DropPiece(Block& piece, int i, int j) {
     if (!piece.CheckAbilitiInMatrixBlock(i, j)) return false;
+    ReplayRecorder::Record(Replay::Kind::DROP, piece.idPosInBot, i, j);
     RunDrop(piece, piece.Footprint(i, j));
     return true;
 }

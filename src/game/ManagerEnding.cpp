@@ -21,6 +21,8 @@
 #include "items/PoolsRocket.h"
 #include "pieces/Block.h"
 #include "platform/AdsController.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/GameOver.h"
 #include "screens/HighScore.h"
 #include "screens/SaveMe.h"
@@ -133,14 +135,18 @@ void Manager::FinishGameOver(bool allowInterstitial) {
 }
 
 void Manager::OpenGameOverScreen() {
+    GameEnded();
     Data::idPopup = DialogId::GAME_OVER;
     if (GameOver* screen = GameOver::instance.Get()) screen->SetActive(true, isHighScore);
     EffectScore();
 }
 
 bool Manager::CanOfferSaveMe() const {
+    if (ReplayPlayer::Active()) return ReplayPlayer::OfferMade() && !isSaveMe;
     AdsController* ads = AdsController::instance.Get();
-    return !isSaveMe && ads && ads->IsLoadedReward();
+    const bool offer = !isSaveMe && ads && ads->IsLoadedReward();
+    ReplayRecorder::Record(Replay::Kind::OFFER, offer ? 1 : 0);
+    return offer;
 }
 
 void Manager::ShowSaveMe() {

@@ -15,6 +15,8 @@
 #include "game/Manager.h"
 #include "leaderboard/LeaderBoard.h"
 #include "pieces/Block.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/GameOver.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HighScore.h"
@@ -53,6 +55,7 @@ void Manager::EscapeDialog(int idPopup) {
             break;
         case DialogId::CONTINUE_OFFER:
             // Declining the continue offer.
+            ReplayRecorder::Record(Replay::Kind::CONTINUE_DECLINE);
             if (SaveMe* dialog = SaveMe::instance.Get()) dialog->Hide();
             OnContinueDeclined();
             break;
@@ -80,7 +83,10 @@ void Manager::CloseSettings() {
 }
 
 void Manager::OpenSettings() {
-    if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->SettingClick();
+    GamePlayUI* ui = GamePlayUI::instance.Get();
+    if (!ui || Data::isPauseGame || Data::isPlayEffect) return;
+    ReplayRecorder::Record(Replay::Kind::SETTINGS_OPEN);
+    ui->SettingClick();
 }
 
 void Manager::HandleTouch() {
@@ -137,8 +143,16 @@ void Manager::PressSettingButton(eng::Transform* button) {
 
 void Manager::HandleDeveloperKeys() {
     if (eng::Input::GetKeyDown(eng::KeyCode::T)) SaveFile("help_start_3");
-    if (eng::Input::GetKeyDown(eng::KeyCode::X))
+    if (eng::Input::GetKeyDown(eng::KeyCode::X)) {
+        ReplayRecorder::MarkDeveloper();
         if (GameOver* screen = GameOver::instance.Get()) screen->SetActive(true, true);
-    if (eng::Input::GetKeyDown(eng::KeyCode::P)) OpenTip();
-    if (eng::Input::GetKeyDown(eng::KeyCode::S)) SaveMeEat();
+    }
+    if (eng::Input::GetKeyDown(eng::KeyCode::P)) {
+        ReplayRecorder::MarkDeveloper();
+        OpenTip();
+    }
+    if (eng::Input::GetKeyDown(eng::KeyCode::S)) {
+        ReplayRecorder::MarkDeveloper();
+        SaveMeEat();
+    }
 }

@@ -9,6 +9,8 @@
 #include "game/Manager.h"
 #include "game/SavedGame.h"
 #include "pieces/Block.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/GamePlayUI.h"
 #include "storage/PlayerPrefs.h"
 
@@ -28,9 +30,11 @@ void Manager::LoadGameData() {
         Data::KEY_GAME_DATA, Data::MATRIX_N, static_cast<int>(objectPrefabs.size()), JEWEL_COUNT);
     if (saved) {
         DailyGame::RestoreRandomFromSave();
+        BeginStretch(Replay::Start::RESUMED);
         RestoreGame(*saved);
     } else {
         DailyGame::SeedNewGame();
+        BeginStretch(Replay::Start::OPENING);
         SpawBlock(3);
         if (Data::HasClock()) StartCountdown(TIME_GAME);
     }
@@ -67,6 +71,7 @@ std::optional<GameData> Manager::RecordOfGame() const {
 void Manager::SaveRecord(bool inBackground) {
     const std::optional<GameData> d = RecordOfGame();
     if (d) DailyGame::NoteRandomForSave();
+    if (d) ReplayRecorder::Saved(score);
     if (!d)
         StoreBestAndDropSavedGame();
     else if (inBackground)
@@ -81,6 +86,7 @@ void Manager::SaveGameData() {
 }
 
 void Manager::SaveAfterDrop() {
+    AfterDrop();
     // The rules of the other saves hold: nothing before the game is restored, nothing once its
     // ending is decided or while the continue offer waits (both deleted the record), nothing
     // during the tutorial. The disk write is off the frame: with its syncs it can take
@@ -91,6 +97,7 @@ void Manager::SaveAfterDrop() {
 
 void Manager::StoreBestAndDropSavedGame() {
     Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, bestScore);
+    ReplayRecorder::DropStored();
     SavedGame::Delete(Data::KEY_GAME_DATA);
     DailyGame::DropSave();
 }

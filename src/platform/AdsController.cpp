@@ -11,6 +11,8 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/tween/Anim.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 
 namespace {
 
@@ -125,6 +127,8 @@ void AdsController::HideBanner() {
 }
 
 bool AdsController::IsLoadedInterstitial() {
+    // A replay plays the game, not its ads.
+    if (ReplayPlayer::Active()) return false;
     return eng::HouseAds::IsInterstitialReady();
 }
 
@@ -134,6 +138,9 @@ void AdsController::ShowInterstitial() {
 }
 
 bool AdsController::IsLoadedReward() {
+    // The replay's own record says whether the offer was made; the video it stands for is
+    // closed by the replay.
+    if (ReplayPlayer::Active()) return true;
     return eng::HouseAds::IsRewardedVideoAvailable();
 }
 
@@ -142,6 +149,7 @@ void AdsController::ShowReward() {
     Data::isFinishVideoReward = false;
     Data::isViewVideo = true;
     eng::Anim::PauseAll();
+    if (ReplayPlayer::Active()) return;
     PromoteOtherBoards();
     eng::HouseAds::ShowRewardedVideo();
 }
@@ -175,6 +183,7 @@ void AdsController::RewardedVideoAdRewardedEvent(const eng::AdPlacement&) {
 }
 
 void AdsController::RewardedVideoAdClosedEvent() {
+    ReplayRecorder::Record(Replay::Kind::VIDEO_CLOSED, Data::isFinishVideoReward ? 1 : 0);
     eng::Anim::PlayAll();
     // A player who skipped the video is not shown an interstitial at the next game over.
     if (!Data::isFinishVideoReward) Data::isShowInterstitial = false;

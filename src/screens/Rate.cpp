@@ -7,6 +7,7 @@
 #include "engine/platform/Services.h"
 #include "engine/tween/Anim.h"
 #include "engine/ui/Graphic.h"
+#include "replay/ReplayRecorder.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -40,6 +41,7 @@ void Rate::SetActive(bool isActive) {
 }
 
 void Rate::ClickButton(int id) {
+    ReplayRecorder::Record(Replay::Kind::RATE_CLOSE);
     switch (id) {
         case RATE_NOW:
             Data::ALLOW_RATE = false;

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "items/TimeCount.h"
 #include "platform/AdsController.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/DialogPop.h"
 
 namespace {
@@ -64,6 +65,7 @@ void SaveMe::ButtonOK() {
         ButtonNoThank();
         return;
     }
+    ReplayRecorder::Record(Replay::Kind::CONTINUE_OK);
     Hide();
     // The video pauses every animation, the pop-away included: left to it, the answered offer
     // would come back for the rest of its pop once the video ends.
@@ -82,6 +84,7 @@ void SaveMe::HideAtOnce() {
 
 void SaveMe::ButtonNoThank() {
     if (!isShown_) return;
+    ReplayRecorder::Record(Replay::Kind::CONTINUE_DECLINE);
     Hide();
     EndGame();
 }

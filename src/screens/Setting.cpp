@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "items/TimeCount.h"
 #include "leaderboard/DataServer.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/AppQuit.h"
 #include "screens/DialogPop.h"
 #include "screens/Options.h"
@@ -83,6 +84,7 @@ void Setting::MusicButton() {
 }
 
 void Setting::ResumeButton() {
+    ReplayRecorder::Record(Replay::Kind::SETTINGS_RESUME);
     SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/Graphic.h"
 #include "items/TimeCount.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/DialogPop.h"
 #include "storage/PlayerPrefs.h"
 
@@ -50,6 +51,7 @@ void TipController::SetActive(bool isActive) {
         Utilities::PlayerPrefs::Flush();
         return;
     }
+    ReplayRecorder::Record(Replay::Kind::TIP_CLOSE);
     eng::Weak<TipController> self = WeakSelf<TipController>();
     DialogPop::Play(panel, [self] {
         TipController* t = self.Get();

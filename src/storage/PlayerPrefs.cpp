@@ -243,6 +243,7 @@ void PlayerPrefs::Load() {
     hashTableChanged = false;
     serializedOutput.clear();
     serializedInput.clear();
+    if (memoryOnly) return;
 
     seperators = {PARAMETERS_SEPERATOR, KEY_VALUE_SEPERATOR};
     const std::string dir = eng::Application::PersistentDataPath();
@@ -379,8 +380,13 @@ std::string PlayerPrefs::Serialize() {
     return out;
 }
 
+void PlayerPrefs::SetMemoryOnly(bool only) {
+    memoryOnly = only;
+}
+
 void PlayerPrefs::Flush() {
     EnsureLoaded();
+    if (memoryOnly) return;
     // A write still under way from FlushInBackground holds older text: it must land first.
     eng::FileWriter::Wait();
     ReportBackgroundFailures();
@@ -398,6 +404,7 @@ void PlayerPrefs::Flush() {
 
 void PlayerPrefs::FlushInBackground() {
     EnsureLoaded();
+    if (memoryOnly) return;
     ReportBackgroundFailures();
     if (!hashTableChanged) return;
     Serialize();

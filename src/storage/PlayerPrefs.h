@@ -72,6 +72,9 @@ public:
 
     // Forgets all state; the next call loads the files again (tests).
     static void Reset();
+    // The table lives in memory only: no file is read or written (a replay checked without a
+    // data folder of its own). Takes effect from the next load; Reset keeps it.
+    static void SetMemoryOnly(bool memoryOnly);
 
 private:
     struct Entry {
@@ -103,6 +106,7 @@ private:
     static inline const std::string KEY_VALUE_SEPERATOR = ":";
 
     static inline bool loaded = false;
+    static inline bool memoryOnly = false;
     static inline Table playerPrefsHashtable;
     static inline bool hashTableChanged = false;
     static inline std::string serializedOutput;

@@ -1,0 +1,73 @@
+#include "replay/ReplayCommand.h"
+
+#include <iostream>
+
+#include "config/Data.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayRun.h"
+#include "storage/PlayerPrefs.h"
+
+namespace {
+
+constexpr int PLAYED = 0;
+constexpr int NOT_WRITTEN = 1;
+constexpr int REFUSED = 2;
+constexpr int PAST_THE_TUTORIAL = 4;
+
+}  // namespace
+
+int ReplayCommand::RunHeadless(const std::string& path, const std::string& dumpPath) {
+    Replay replay;
+    std::string error;
+    if (!ReplayFile::Load(path, replay, error)) {
+        eng::Log::Error(error);
+        return REFUSED;
+    }
+    ReplayRun::Options options;
+    options.keepStates = true;
+    ReplayRun::Outcome outcome = ReplayRun::Play(replay, options);
+    nlohmann::ordered_json result;
+    result["final"] = std::move(outcome.finalState);
+    result["replay"] = {{"ok", outcome.ok},
+                        {"reason", outcome.reason},
+                        {"claimed", replay.score},
+                        {"score", outcome.score},
+                        {"type", replay.gameType},
+                        {"ticks", outcome.ticks},
+                        {"drops", std::move(outcome.drops_states)}};
+    const std::string text = result.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (!outcome.ok) eng::Log::Error("replay " + path + ": " + outcome.reason);
+    if (dumpPath.empty()) {
+        std::cout << text;
+    } else if (!eng::AtomicWriteFile(dumpPath, text)) {
+        eng::Log::Error("could not write the dump " + dumpPath);
+        return NOT_WRITTEN;
+    }
+    return outcome.ok ? PLAYED : REFUSED;
+}
+
+bool ReplayCommand::StartInWindow(const std::string& path) {
+    Replay replay;
+    std::string error;
+    if (!ReplayFile::Load(path, replay, error)) {
+        eng::Log::Error(error);
+        return false;
+    }
+    if (const std::string why = ReplayRun::RefusalBeforePlay(replay); !why.empty()) {
+        eng::Log::Error("replay " + path + ": " + why);
+        return false;
+    }
+    Utilities::PlayerPrefs::SetMemoryOnly(true);
+    Utilities::PlayerPrefs::Reset();
+    ReplayRecorder::SetEnabled(false);
+    Data::idTypeGame = replay.gameType;
+    Data::Init();
+    Data::countHelp = PAST_THE_TUTORIAL;
+    Data::isTipTime = Data::isTipBoomb = true;
+    ReplayPlayer::Start(replay);
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+// The command line's replays: `--headless --replay FILE [--dump OUT]` plays one and writes
+// the state (the headless dump, with the replay's outcome and the state after each drop);
+// `--replay FILE` in the window opens the board with the replay as its only input.
+class ReplayCommand {
+public:
+    // Exit code: 0 played to the score it claims, 2 refused or unreadable, 1 no dump written.
+    static int RunHeadless(const std::string& path, const std::string& dumpPath);
+    // Sets the game up to play the replay in the board scene that opens next: its type, a
+    // store in memory (the player's own saved game is left alone), no recording. False, with
+    // the reason logged, when the file is not a replay.
+    static bool StartInWindow(const std::string& path);
+};
