@@ -57,3 +57,5 @@ BENCHMARK(BM_CheckTenMinuteGame)->Unit(benchmark::kMillisecond)->MeasureProcessC
 BENCHMARK(BM_ReplaySizes)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+BENCHMARK_MAIN();
