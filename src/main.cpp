@@ -1,8 +1,10 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -14,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/host/FrameSteps.h"
 #include "engine/host/Gallery.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/NoticeBox.h"
@@ -28,6 +31,7 @@
 #include "game/CommandLine.h"
 #include "game/GameStateDump.h"
 #include "platform/HUDFPS.h"
+#include "replay/Replay.h"
 #include "replay/ReplayCommand.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScene.h"
@@ -125,6 +129,18 @@ int RunHeadless(const CommandLine& cl, uint64_t seed) {
     return code;
 }
 
+// "frame_pattern_ms": extra waits after the frames, in turn ("0,35,7"): an uneven frame rate.
+std::vector<int> FramePattern() {
+    std::vector<int> out;
+    std::stringstream list(eng::Settings::Get("frame_pattern_ms", ""));
+    std::string item;
+    constexpr int MAX_WAIT_MS = 200;
+    while (std::getline(list, item, ','))
+        if (!item.empty() && item.find_first_not_of("0123456789") == std::string::npos && item.size() < 4)
+            out.push_back(std::min(std::stoi(item), MAX_WAIT_MS));
+    return out;
+}
+
 int RunDesktop(const CommandLine& cl) {
     PrepareGameType(cl);
     eng::AudioDevice::Open();
@@ -136,6 +152,7 @@ int RunDesktop(const CommandLine& cl) {
     options.iconFile = eng::Resources::Root() + "/mirrowen.svg";
     options.showFps = cl.showFps;
     options.renderer = eng::RendererChoice::FromSettings();
+    options.extraFrameMs = FramePattern();
     options.developerKeys = true;
     options.noDisplayAdvice = "play from a desktop session, or run with --headless for scripts";
     options.setFpsOverlay = [](bool visible) { HUDFPS::SetVisible(visible); };
@@ -169,6 +186,8 @@ int main(int argc, char** argv) {
     for (const std::string& w : cl.warnings) eng::Log::Warning(w);
     for (const std::string& e : cl.errors) eng::Log::Error(e);
     if (!cl.errors.empty()) return 2;
+    // The rules see whole ticks at any frame rate: what a replay holds plays the same again.
+    eng::FrameSteps::SetTick(Replay::TICK_SECONDS);
     if (cl.help) {
         std::cout << CommandLine::Usage();
         return 0;
@@ -178,6 +197,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     ApplySettings(cl);
+    ReplayCommand::TraceDrops(eng::Settings::Get("replay_trace", ""));
     uint64_t seed = cl.seedGiven
                         ? cl.seed
                         : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();

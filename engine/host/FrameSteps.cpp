@@ -56,7 +56,42 @@ long StepsOwed(Plan& p, float frameSeconds) {
     return n;
 }
 
+// The rules' ticks of a normal frame (SetTick).
+struct Ticks {
+    double tick = 0;
+    double owed = 0;  // seconds not stepped yet; below zero after a tick taken early
+};
+
+Ticks& T() {
+    static Ticks t;
+    return t;
+}
+
+// A slow frame (a stall, a dragged window) steps at most this many ticks; the rest is dropped
+// as the hosts drop a long frame's time.
+constexpr int MAX_TICKS_PER_FRAME = 15;
+// Early ticks taken for input are given back; no more than this many are owed at once.
+constexpr int MAX_EARLY_TICKS = 3;
+
+void RunTicks(float frameSeconds) {
+    Ticks& t = T();
+    t.owed += frameSeconds;
+    int n = static_cast<int>(std::floor(t.owed / t.tick + ROUNDING));
+    if (n == 0 && Input::HadEdges() && t.owed > -MAX_EARLY_TICKS * t.tick) n = 1;
+    n = std::min(n, MAX_TICKS_PER_FRAME);
+    t.owed = std::max(t.owed - n * t.tick, -MAX_EARLY_TICKS * t.tick);
+    if (t.owed > t.tick) t.owed = std::fmod(t.owed, t.tick);
+    for (int k = 0; k < n; ++k) {
+        if (k == 1) Input::SetFrameInput(HeldTouches(), {}, {});
+        World::Step(static_cast<float>(t.tick));
+    }
+}
+
 }  // namespace
+
+void FrameSteps::SetTick(float seconds) {
+    T() = Ticks{seconds > 0 ? seconds : 0, 0};
+}
 
 void FrameSteps::SetFixed(float stepSeconds, float speed) {
     Plan& p = P();
@@ -89,7 +124,10 @@ bool FrameSteps::Held() {
 void FrameSteps::Run(float frameSeconds) {
     Plan& p = P();
     if (!p.fixed) {
-        World::Step(frameSeconds);
+        if (T().tick > 0)
+            RunTicks(frameSeconds);
+        else
+            World::Step(frameSeconds);
         return;
     }
     if (Held()) {

@@ -26,6 +26,13 @@ public:
     static bool Held();
     // Called by every host in place of World::Step, with the frame's input already set.
     static void Run(float frameSeconds);
+
+    // The rules' tick (0: none). With one, a normal frame steps the world in whole ticks of
+    // this length, as many as the time since the last step holds: several in a slow frame,
+    // none in a frame that came early, so that what the world does never depends on the
+    // display's frame rate. A frame with a press, a release or a key that holds no tick yet
+    // steps one early rather than lose them; the next frames give the time back.
+    static void SetTick(float seconds);
 };
 
 }  // namespace eng

@@ -248,6 +248,11 @@ void Pace(const DesktopLoop& l, double frameStart, bool presented, double& deadl
         WaitUnlessClosing(frameStart + period * 0.85 - now);  // guards against a present that does not block
     else
         WaitUnlessClosing(deadline - now);
+    const std::vector<int>& extra = l.options.extraFrameMs;
+    if (!extra.empty()) {
+        WaitUnlessClosing(extra[static_cast<size_t>(l.framesStepped) % extra.size()] / 1000.0);
+        deadline = Now();
+    }
 }
 
 void CloseWindow(DesktopLoop& l) {

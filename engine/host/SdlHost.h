@@ -37,6 +37,9 @@ struct HostOptions {
     float maxFrameSeconds = 0.1f;
     // How to play when no display can show the window (see DisplayCheck).
     std::string noDisplayAdvice;
+    // Milliseconds of extra wait after each frame, taken in turn: an uneven frame rate for
+    // the tests that show the game does not depend on it.
+    std::vector<int> extraFrameMs;
 };
 
 // The desktop loop: a resizable, high-DPI portrait window (see DesktopWindow); mouse as

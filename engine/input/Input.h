@@ -117,6 +117,16 @@ public:
                !buttons_.empty();
     }
 
+    // What a frame that steps nothing would lose: a touch that began or ended, a key, typed
+    // text, the wheel. A touch held still or moving is not: the next frame has its position.
+    static bool HadEdges() {
+        for (const Touch& t : touches_)
+            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended ||
+                t.phase == TouchPhase::Canceled)
+                return true;
+        return !keys_.empty() || !editKeys_.empty() || !typed_.empty() || scroll_ != 0;
+    }
+
 private:
     static std::vector<Touch> touches_;
     static std::vector<KeyCode> keys_;

@@ -1,10 +1,13 @@
 #include "replay/ReplayCommand.h"
 
+#include <algorithm>
+#include <fstream>
 #include <iostream>
 
 #include "config/Data.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
+#include "game/GameStateDump.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -48,6 +51,22 @@ int ReplayCommand::RunHeadless(const std::string& path, const std::string& dumpP
         return NOT_WRITTEN;
     }
     return outcome.ok ? PLAYED : REFUSED;
+}
+
+void ReplayCommand::TraceDrops(const std::string& path) {
+    if (path.empty()) return;
+    ReplayRecorder::SetDropObserver([path] {
+        std::ofstream out(path, std::ios::app);
+        out << DumpGameState().dump() << "\n";
+        // The replay up to this drop, beside the trace, cut as a save would cut it.
+        Replay r = ReplayRecorder::Current();
+        if (!r.segments.empty()) {
+            std::vector<Replay::Event>& events = r.segments.back().events;
+            const uint32_t last = events.empty() ? 0 : events.back().tick;
+            events.push_back({std::max(ReplayRecorder::Tick(), last), Replay::Kind::SAVE});
+        }
+        ReplayFile::Save(path + ".mwr", r);
+    });
 }
 
 bool ReplayCommand::StartInWindow(const std::string& path) {

@@ -12,4 +12,7 @@ public:
     // store in memory (the player's own saved game is left alone), no recording. False, with
     // the reason logged, when the file is not a replay.
     static bool StartInWindow(const std::string& path);
+    // Setting "replay_trace": each recorded drop appends the game's state (one JSON line) to
+    // the file, for the tests that hold a game played in the window against its replay.
+    static void TraceDrops(const std::string& path);
 };

@@ -137,6 +137,8 @@ void ReplayRecorder::Record(Replay::Kind kind, int a, int b, int c) {
     Replay::Event e;
     e.beforeFrame = !eng::World::IsStepping();
     e.tick = std::min(Tick() + (e.beforeFrame ? 1u : 0u), ReplayFile::MAX_SEGMENT_TICKS);
+    std::vector<Replay::Event>& events = s.replay.segments.back().events;
+    if (!events.empty()) e.tick = std::max(e.tick, events.back().tick);
     e.kind = kind;
     e.a = static_cast<uint8_t>(std::clamp(a, 0, 255));
     e.b = static_cast<uint8_t>(std::clamp(b, 0, 255));
