@@ -38,10 +38,7 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    // A component that keeps this one has no per-frame step: the world stops calling it after
-    // the first time (most components are such, and a replay's check steps them 36000 times
-    // for ten minutes of play).
-    virtual void Update() { stepless_ = true; }
+    virtual void Update() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDestroy() {}
 
@@ -87,7 +84,6 @@ private:
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
-    bool stepless_ = false;
     long createdFrame_ = 0;
     Drawable drawable_ = Drawable::None;
     UiPart uiPart_ = UiPart::None;

@@ -285,7 +285,7 @@ void World::RunComponents(long frame) {
         GameObject* go = objs[i].get();
         for (size_t k = 0; k < go->components_.size(); ++k) {
             Component* c = go->components_[k].get();
-            if (c->started_ && !c->stepless_ && Eligible(c, frame)) c->Update();
+            if (c->started_ && Eligible(c, frame)) c->Update();
         }
     }
 }

@@ -105,7 +105,7 @@ private:
                         bj = j;
                     }
                 }
-        if (best) driver_.manager().DropPiece(best->idPosInBot, bi, bj);
+        if (best) best->DropAt(bi, bj);
     }
 
     GamePlayDriver& driver_;
