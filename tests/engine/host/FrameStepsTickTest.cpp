@@ -78,3 +78,17 @@ TEST_F(FrameStepsTickTest, APressInAFrameTooShortForATickStillReachesTheWorldOnc
     Frame(4 * TICK, true);
     EXPECT_EQ(counter->presses, 2);
 }
+
+TEST_F(FrameStepsTickTest, ATouchHeldThroughASlowFrameIsHeldInEachOfItsTicks) {
+    class HeldCounter : public eng::Component {
+    public:
+        void Update() override { held += eng::Input::touchCount(); }
+        int held = 0;
+    };
+    auto* h = eng::World::Create("held")->AddComponent<HeldCounter>();
+    Frame(TICK);
+    eng::Input::SetFrameInput({{0, {10, 10}, eng::TouchPhase::Moved}}, {});
+    eng::FrameSteps::Run(3 * TICK);
+    eng::Input::Clear();
+    EXPECT_EQ(h->held, 3);
+}
