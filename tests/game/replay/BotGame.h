@@ -105,7 +105,7 @@ private:
                         bj = j;
                     }
                 }
-        if (best) best->DropAt(bi, bj);
+        if (best) driver_.manager().DropPiece(best->idPosInBot, bi, bj);
     }
 
     GamePlayDriver& driver_;
