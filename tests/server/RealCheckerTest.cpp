@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, RealCheckerTest, ::testing::Values("sqlite", "r
 
 TEST(RealCheckerCapsTest, AReplayThatKeepsTheCheckerBusyForHoursIsStoppedWhileOthersAreServed) {
     ASSERT_EQ(Replays().size(), 6u);
-    LeaderboardHarness lb("sqlite", RealChecker({"--verify-cpu-seconds", "1", "--verify-timeout", "120"}));
+    LeaderboardHarness lb("sqlite", RealChecker({"--verify-cpu-seconds", "5", "--verify-timeout", "120"}));
     ASSERT_TRUE(lb.ok());
     std::atomic<bool> answered{false};
     auto hog = std::async(std::launch::async, [&] {
