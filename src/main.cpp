@@ -31,8 +31,10 @@
 #include "game/CommandLine.h"
 #include "game/GameStateDump.h"
 #include "platform/HUDFPS.h"
+#include "replay/PlaybackController.h"
 #include "replay/Replay.h"
 #include "replay/ReplayCommand.h"
+#include "replay/ReplayFile.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScene.h"
 
@@ -141,6 +143,15 @@ std::vector<int> FramePattern() {
     return out;
 }
 
+// Opens the board with the replay and its controls; false (logged) for a file that is not one.
+bool WatchInWindow(const std::string& path) {
+    Replay replay;
+    std::string error;
+    if (ReplayFile::Load(path, replay, error) && PlaybackController::Open(replay, error)) return true;
+    eng::Log::Error("replay " + path + ": " + error);
+    return false;
+}
+
 int RunDesktop(const CommandLine& cl) {
     PrepareGameType(cl);
     eng::AudioDevice::Open();
@@ -158,10 +169,7 @@ int RunDesktop(const CommandLine& cl) {
     options.setFpsOverlay = [](bool visible) { HUDFPS::SetVisible(visible); };
     options.loadFirstScene = [&cl] {
         RegisterScenes();
-        if (!cl.replay.empty() && ReplayCommand::StartInWindow(cl.replay)) {
-            eng::World::LoadSceneNow("GamePlay");
-            return;
-        }
+        if (!cl.replay.empty() && WatchInWindow(cl.replay)) return;
         eng::World::LoadSceneNow(FirstScene(cl));
     };
     int code = eng::RunWindow(options);

@@ -1,6 +1,7 @@
 #include "scenes/DialogObjects.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ constexpr float CELEBRATION_SHADE = 0.95f;
 constexpr eng::Vector2 NOTICE_POS = {0, -122};
 constexpr eng::Vector2 NOTICE_SIZE = {600, 72};
 constexpr int STARS = 8;
+// The game-over panel's row of round buttons, inside its 600 units.
+constexpr float GAME_OVER_ROW_Y = -355;
+constexpr float GAME_OVER_ROW_STEP = 118;
+constexpr float GAME_OVER_ROW_BUTTON = 96;
 constexpr float STAR_RING = 235;
 
 template <class T>
@@ -99,10 +104,20 @@ void BuildGameOver(eng::Transform* canvas) {
     screen->buttonResume = UIKit::TextButton("ButtonResume", p, "button_green", "PLAY AGAIN", {0, -235},
                                              {420, 110}, On(&GameOver::ReSetButton), "icon_restart");
     screen->buttonResume->transform()->SetLocalScale(eng::Vector3::Uniform(0));
-    UIKit::IconButton("ButtonHome", p, "icon_home", {-195, -355}, 96, On(&GameOver::HomeButton));
-    UIKit::IconButton("ButtonRate", p, "icon_rate", {-65, -355}, 96, On(&GameOver::RateButton));
-    UIKit::IconButton("ButtonShare", p, "icon_share", {65, -355}, 96, On(&GameOver::ShareButton));
-    UIKit::IconButton("ButtonRank", p, "icon_leaderboard", {195, -355}, 96, On(&GameOver::RankButton));
+    struct RowButton {
+        const char* name;
+        const char* icon;
+        void (GameOver::*op)();
+    };
+    const RowButton row[] = {{"ButtonHome", "icon_home", &GameOver::HomeButton},
+                             {"ButtonWatch", "icon_replay", &GameOver::WatchButton},
+                             {"ButtonRate", "icon_rate", &GameOver::RateButton},
+                             {"ButtonShare", "icon_share", &GameOver::ShareButton},
+                             {"ButtonRank", "icon_leaderboard", &GameOver::RankButton}};
+    const float first = -GAME_OVER_ROW_STEP * (std::size(row) - 1) / 2;
+    for (size_t k = 0; k < std::size(row); ++k)
+        UIKit::IconButton(row[k].name, p, row[k].icon, {first + GAME_OVER_ROW_STEP * k, GAME_OVER_ROW_Y},
+                          GAME_OVER_ROW_BUTTON, On(row[k].op));
 
     screen->frame = frame->gameObject();
     frame->gameObject()->SetActive(false);

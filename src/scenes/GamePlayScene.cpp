@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/Manager.h"
 #include "platform/CCamera.h"
+#include "replay/PlaybackController.h"
 #include "scenes/BoardObjects.h"
 #include "scenes/DialogObjects.h"
 #include "scenes/EffectObjects.h"
@@ -20,6 +21,7 @@
 #include "scenes/ItemObjects.h"
 #include "scenes/PieceCatalogue.h"
 #include "scenes/PlatformObjects.h"
+#include "scenes/PlaybackObjects.h"
 #include "scenes/UIKit.h"
 #include "storage/PlayerPrefs.h"
 
@@ -140,6 +142,7 @@ void BuildGamePlayScene() {
     const FlowObjects flow = BuildFlowObjects();
     MakeManager(camera, board, bot, effects, flow);
     BuildGamePlayDialogs();
+    if (PlaybackController::Watching()) BuildPlaybackObjects();
 }
 
 }  // namespace

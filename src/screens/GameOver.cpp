@@ -5,12 +5,15 @@
 #include "audio/SoundManager.h"
 #include "config/Data.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/platform/Services.h"
 #include "engine/tween/Anim.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "leaderboard/DataServer.h"
+#include "replay/PlaybackController.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/DialogPop.h"
 #include "screens/HighScore.h"
 #include "screens/SceneFade.h"
@@ -139,6 +142,18 @@ void GameOver::HomeButton() {
     eng::Anim::KillAll();
     if (onHome) onHome();
     SceneFade::FadeToScene(SceneFade::ControllerImage(), FADE_SECONDS, "Menu");
+}
+
+void GameOver::WatchButton() {
+    if (!isOpen_) return;
+    std::string error;
+    const Replay replay = ReplayRecorder::Current();
+    StopTicking();
+    eng::Anim::KillAll();
+    if (!PlaybackController::Open(replay, error)) {
+        eng::Log::Warning("cannot watch the game just played: " + error);
+        if (Share* share = Share::instance.Get()) share->ShowNotice("This game cannot be watched");
+    }
 }
 
 void GameOver::RateButton() {

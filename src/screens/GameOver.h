@@ -14,7 +14,7 @@ struct Sprite;
 }  // namespace eng
 
 // The game-over screen: the score and best score counting up, a title for the game type,
-// and play again, home, rate, share and leaderboard.
+// and play again, home, watch the game again, rate, share and leaderboard.
 class GameOver : public eng::Component {
 public:
     static inline eng::Weak<GameOver> instance;
@@ -62,6 +62,8 @@ public:
     void RateButton();
     void ShareButton();
     void RankButton();
+    // Watches the game just played (its replay), then goes to the menu.
+    void WatchButton();
 
     // The title of a game type.
     const eng::Sprite* TitleFor(int idTypeGame) const;
