@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/Data.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/FrameSteps.h"
 #include "game/Manager.h"
@@ -131,6 +132,8 @@ void PlaybackController::ApplyPace() {
 
 void PlaybackController::SetPaused(bool paused) {
     S().paused = paused;
+    eng::Log::Info(std::string("playback: ") + (paused ? "paused" : "playing") + " at tick " +
+                   std::to_string(Position()));
     if (!S().seeking) ApplyPace();
 }
 
@@ -141,6 +144,7 @@ bool PlaybackController::Paused() {
 void PlaybackController::SetSpeed(int speed) {
     if (std::find(std::begin(SPEEDS), std::end(SPEEDS), speed) == std::end(SPEEDS)) return;
     S().speed = speed;
+    eng::Log::Info("playback: speed " + std::to_string(speed) + "x");
     if (!S().seeking) ApplyPace();
 }
 
@@ -180,6 +184,8 @@ void PlaybackController::SeekTo(uint64_t tick) {
     if (tick < Position() || ReplayPlayer::Failed()) s.restartDue = true;
     s.seeking = true;
     s.target = tick;
+    eng::Log::Info("playback: jump to tick " + std::to_string(tick) +
+                   (s.restartDue ? " from the start" : ""));
     Data::isSound = 0;
     const uint64_t most = Length() + JUMP_SLACK_PER_SEGMENT * (s.replay.segments.size() + 1);
     eng::FrameSteps::Jump(static_cast<long>(most));
@@ -209,6 +215,7 @@ bool PlaybackController::BeforeStep() {
         s.seeking = false;
         Data::isSound = s.sound;
         ApplyPace();
+        eng::Log::Info("playback: jumped to tick " + std::to_string(Position()));
         return false;
     }
     if (ReplayPlayer::Failed() || ReplayPlayer::AllPlayed()) return true;

@@ -14,7 +14,8 @@ namespace {
 constexpr int PLAYBACK_CANVAS_ORDER = 300;
 // The strip along the bottom of the 720 × 1280 canvas, under the tray.
 constexpr float BAR_HEIGHT = 120;
-constexpr float BAR_ALPHA = 0.72f;
+// Nearly opaque: the ads banner sits under it.
+constexpr float BAR_ALPHA = 0.94f;
 constexpr float BUTTON = 84;
 constexpr float PAUSE_X = -300;
 constexpr float SPEED_X = -205;

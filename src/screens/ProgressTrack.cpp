@@ -11,10 +11,13 @@ float ProgressTrack::FractionAt(eng::Vector2 screen) const {
 }
 
 void ProgressTrack::OnPointerDown(const eng::PointerEvent& e) {
+    dragEnded_ = false;
     if (onPreview) onPreview(FractionAt(e.position));
 }
 
 void ProgressTrack::OnPointerClick(const eng::PointerEvent& e) {
+    // A drag released over the track has already asked for its jump.
+    if (dragEnded_) return;
     if (onCommit) onCommit(FractionAt(e.position));
 }
 
@@ -25,5 +28,6 @@ void ProgressTrack::OnDrag(const eng::PointerEvent& e) {
 
 void ProgressTrack::OnEndDrag(const eng::PointerEvent& e) {
     dragging_ = false;
+    dragEnded_ = true;
     if (onCommit) onCommit(FractionAt(e.position));
 }

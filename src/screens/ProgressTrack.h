@@ -22,4 +22,5 @@ public:
 
 private:
     bool dragging_ = false;
+    bool dragEnded_ = false;
 };
