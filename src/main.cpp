@@ -31,6 +31,7 @@
 #include "game/CommandLine.h"
 #include "game/GameStateDump.h"
 #include "platform/HUDFPS.h"
+#include "replay/ClipExport.h"
 #include "replay/PlaybackController.h"
 #include "replay/Replay.h"
 #include "replay/ReplayCommand.h"
@@ -90,7 +91,11 @@ nlohmann::ordered_json StateWithSounds() {
 
 int RunHeadless(const CommandLine& cl, uint64_t seed) {
     eng::Services::SetHeadless(true);
-    if (!cl.replay.empty()) return ReplayCommand::RunHeadless(cl.replay, cl.dump);
+#ifndef __EMSCRIPTEN__
+    if (!cl.replay.empty() && !cl.clip.empty())
+        return ClipExport::Run(cl.replay, cl.clip, cl.clipRange, cl.width, cl.height);
+#endif
+    if (!cl.replay.empty()) return ReplayCommand::RunHeadless(cl.replay, cl.dump, cl.screenshot);
     eng::HeadlessHost host(seed, cl.width, cl.height);
     PrepareGameType(cl);
     RegisterScenes();

@@ -28,6 +28,8 @@ struct CommandLine {
     std::string script;
     std::string replay;  // a replay to play: headless with --dump, else in the window
     std::string dump;
+    std::string clip;       // headless with --replay: an animated WebP of the replay
+    std::string clipRange;  // "A:B" seconds of the replay; the last seconds without it
     std::string screenshot;
     std::string gallery;
     std::string dataDir;

@@ -25,6 +25,7 @@ struct State {
     bool watching = false;
     Replay replay;
     std::string returnScene;
+    bool controls = true;
     bool paused = false;
     int speed = 1;
     // The jump under way: play until Position() reaches it.
@@ -64,7 +65,8 @@ void PrepareGame(int gameType) {
 
 }  // namespace
 
-bool PlaybackController::Open(const Replay& replay, std::string& error, const std::string& returnScene) {
+bool PlaybackController::Open(const Replay& replay, std::string& error, const std::string& returnScene,
+                              bool controls) {
     error = ReplayRun::RefusalBeforePlay(replay);
     if (!error.empty()) return false;
     State& s = S();
@@ -72,6 +74,7 @@ bool PlaybackController::Open(const Replay& replay, std::string& error, const st
     s.watching = true;
     s.replay = replay;
     s.returnScene = returnScene;
+    s.controls = controls;
     s.sound = Data::isSound;
     s.music = Data::isMusic;
     Utilities::PlayerPrefs::SetMemoryOnly(true);
@@ -82,11 +85,16 @@ bool PlaybackController::Open(const Replay& replay, std::string& error, const st
     // Outside a frame the board opens now; inside one, before the next step.
     if (!eng::World::IsStepping()) Restart();
     ApplyPace();
+    eng::Log::Info("playback: opened a replay of " + std::to_string(Length()) + " ticks");
     return true;
 }
 
 bool PlaybackController::Watching() {
     return S().watching;
+}
+
+bool PlaybackController::ShowsControls() {
+    return S().watching && S().controls;
 }
 
 void PlaybackController::Close() {
@@ -105,6 +113,7 @@ void PlaybackController::Close() {
     Data::idPopup = DialogId::NONE;
     // The menu reads the player's own progress back from the store.
     eng::World::LoadScene(s.returnScene);
+    eng::Log::Info("playback: closed");
 }
 
 void PlaybackController::Restart() {
@@ -211,7 +220,9 @@ bool PlaybackController::BeforeStep() {
     State& s = S();
     if (!s.watching) return true;
     if (s.restartDue) Restart();
-    if (s.seeking && (Position() >= s.target || ReplayPlayer::AllPlayed() || ReplayPlayer::Failed())) {
+    // The end is where the last decision has been played, not only its tick reached.
+    const bool arrived = s.target >= Length() ? ReplayPlayer::AllPlayed() : Position() >= s.target;
+    if (s.seeking && (arrived || ReplayPlayer::AllPlayed() || ReplayPlayer::Failed())) {
         s.seeking = false;
         Data::isSound = s.sound;
         ApplyPace();

@@ -17,9 +17,12 @@ public:
 
     // Sets up the game for the replay and asks for the board scene (loaded at the end of the
     // frame, or at once outside one). False with a reason for a replay that cannot be played.
-    // `returnScene` is where Close goes.
-    static bool Open(const Replay& replay, std::string& error, const std::string& returnScene = "Menu");
+    // `returnScene` is where Close goes; without `controls` the board shows no playback bar
+    // (a clip's pictures).
+    static bool Open(const Replay& replay, std::string& error, const std::string& returnScene = "Menu",
+                     bool controls = true);
     static bool Watching();
+    static bool ShowsControls();
     // Back to `returnScene` with the player's own store.
     static void Close();
 
@@ -36,7 +39,8 @@ public:
     static uint64_t Length();
     // Every decision of the replay has been played (the game-over screen may still be opening).
     static bool AtEnd();
-    // Jumps to the first frame at or after `tick`; done by the next frame.
+    // Jumps to the first frame at or after `tick` (at or past Length(): to where the last
+    // decision has been played); done by the next frame.
     static void SeekTo(uint64_t tick);
     static bool Seeking();
     // The replay stopped because the game played again left it (with the reason).

@@ -6,6 +6,7 @@
 
 #include "config/Data.h"
 #include "engine/core/Log.h"
+#include "engine/host/SdlHost.h"
 #include "engine/platform/FileIO.h"
 #include "game/GameStateDump.h"
 #include "replay/ReplayFile.h"
@@ -23,7 +24,8 @@ constexpr int PAST_THE_TUTORIAL = 4;
 
 }  // namespace
 
-int ReplayCommand::RunHeadless(const std::string& path, const std::string& dumpPath) {
+int ReplayCommand::RunHeadless(const std::string& path, const std::string& dumpPath,
+                               const std::string& screenshotPath) {
     Replay replay;
     std::string error;
     if (!ReplayFile::Load(path, replay, error)) {
@@ -32,7 +34,11 @@ int ReplayCommand::RunHeadless(const std::string& path, const std::string& dumpP
     }
     ReplayRun::Options options;
     options.keepStates = true;
+    bool pictured = true;
+    if (!screenshotPath.empty())
+        options.atEnd = [&] { pictured = eng::RenderHeadlessScreenshot(screenshotPath); };
     ReplayRun::Outcome outcome = ReplayRun::Play(replay, options);
+    if (!pictured) eng::Log::Error("could not write the screenshot " + screenshotPath);
     nlohmann::ordered_json result;
     result["final"] = std::move(outcome.finalState);
     result["replay"] = {{"ok", outcome.ok},
@@ -50,7 +56,8 @@ int ReplayCommand::RunHeadless(const std::string& path, const std::string& dumpP
         eng::Log::Error("could not write the dump " + dumpPath);
         return NOT_WRITTEN;
     }
-    return outcome.ok ? PLAYED : REFUSED;
+    if (!outcome.ok) return REFUSED;
+    return pictured ? PLAYED : NOT_WRITTEN;
 }
 
 void ReplayCommand::TraceDrops(const std::string& path) {

@@ -7,7 +7,9 @@
 class ReplayCommand {
 public:
     // Exit code: 0 played to the score it claims, 2 refused or unreadable, 1 no dump written.
-    static int RunHeadless(const std::string& path, const std::string& dumpPath);
+    // With `screenshotPath`, a PNG of where the play ended.
+    static int RunHeadless(const std::string& path, const std::string& dumpPath,
+                           const std::string& screenshotPath = "");
     // Sets the game up to play the replay in the board scene that opens next: its type, a
     // store in memory (the player's own saved game is left alone), no recording. False, with
     // the reason logged, when the file is not a replay.

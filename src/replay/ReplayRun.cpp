@@ -124,6 +124,7 @@ ReplayRun::Outcome ReplayRun::Play(const Replay& r, const Options& o) {
         ++segmentFrames;
         ++out.ticks;
     }
+    if (o.atEnd) o.atEnd();
     Manager* m = Manager::instance.Get();
     out.score = m ? m->score : 0;
     out.drops = static_cast<int>(ReplayPlayer::DropsPlayed());

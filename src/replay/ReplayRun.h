@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
         bool keepStates = false;
         int width = 540;
         int height = 960;
+        // Called where the play ends, with its last frame still in the world (a screenshot).
+        std::function<void()> atEnd;
     };
 
     // Checks what can be checked without playing (versions, the first stretch), plays it and

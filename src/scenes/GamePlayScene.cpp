@@ -142,7 +142,7 @@ void BuildGamePlayScene() {
     const FlowObjects flow = BuildFlowObjects();
     MakeManager(camera, board, bot, effects, flow);
     BuildGamePlayDialogs();
-    if (PlaybackController::Watching()) BuildPlaybackObjects();
+    if (PlaybackController::ShowsControls()) BuildPlaybackObjects();
 }
 
 }  // namespace
