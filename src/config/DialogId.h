@@ -13,6 +13,7 @@ inline constexpr int HIGH_SCORE = 10;
 inline constexpr int TIP = 11;
 inline constexpr int OPTIONS = 20;
 inline constexpr int DAILY_CALENDAR = 12;
+inline constexpr int REPLAYS = 13;
 
 // Numbers kept free; the back key in play ignores them rather than open the settings.
 inline constexpr bool IsUnused(int id) {

@@ -16,6 +16,7 @@
 #include "scenes/DialogObjects.h"
 #include "scenes/LeaderBoardObjects.h"
 #include "scenes/PlatformObjects.h"
+#include "scenes/ReplayListObjects.h"
 #include "scenes/UIKit.h"
 #include "screens/Menu.h"
 
@@ -46,6 +47,8 @@ constexpr float ROW_UPPER = 435;
 constexpr float ROW_LOWER = 145;
 constexpr float COLUMN = 155;
 constexpr float ROUND_BUTTON = 110;
+// Five round buttons across the bottom bar.
+constexpr float BOTTOM_STEP = 135;
 
 eng::RectTransform* Resting(eng::RectTransform* rt) {
     rt->transform()->SetLocalScale(eng::Vector3::Uniform(0));
@@ -108,13 +111,15 @@ void MakeBottom(Menu* menu, eng::Transform* canvas) {
     menu->bottom = bar->rectTransform();
     eng::Transform* b = bar->transform();
     const float y = 0;  // about the bar's centre
-    menu->buttonRank = Resting(UIKit::IconButton("ButtonRank", b, "icon_leaderboard", {-240, y}, ROUND_BUTTON,
-                                                 MenuCall(&Menu::LeaderBoardClick)));
-    menu->buttonRate = Resting(
-        UIKit::IconButton("ButtonRate", b, "icon_rate", {-80, y}, ROUND_BUTTON, MenuCall(&Menu::RateClick)));
-    menu->buttonShare = Resting(UIKit::IconButton("ButtonShare", b, "icon_share", {80, y}, ROUND_BUTTON,
-                                                  MenuCall(&Menu::ShareClick)));
-    menu->buttonSetting = Resting(UIKit::IconButton("ButtonSetting", b, "icon_settings", {240, y},
+    menu->buttonRank = Resting(UIKit::IconButton("ButtonRank", b, "icon_leaderboard", {-2 * BOTTOM_STEP, y},
+                                                 ROUND_BUTTON, MenuCall(&Menu::LeaderBoardClick)));
+    menu->buttonRate = Resting(UIKit::IconButton("ButtonRate", b, "icon_rate", {-BOTTOM_STEP, y},
+                                                 ROUND_BUTTON, MenuCall(&Menu::RateClick)));
+    menu->buttonReplays = Resting(UIKit::IconButton("ButtonReplays", b, "icon_replay", {0, y}, ROUND_BUTTON,
+                                                    MenuCall(&Menu::ReplaysClick)));
+    menu->buttonShare = Resting(UIKit::IconButton("ButtonShare", b, "icon_share", {BOTTOM_STEP, y},
+                                                  ROUND_BUTTON, MenuCall(&Menu::ShareClick)));
+    menu->buttonSetting = Resting(UIKit::IconButton("ButtonSetting", b, "icon_settings", {2 * BOTTOM_STEP, y},
                                                     ROUND_BUTTON, MenuCall(&Menu::SettingClick)));
 }
 
@@ -141,6 +146,7 @@ void BuildMenuScene() {
     BuildSettingDialog(UIKit::Canvas("DialogCanvas", DIALOG_CANVAS_ORDER), false);
     BuildLeaderBoard(LEADERBOARD_CANVAS_ORDER);
     BuildDailyCalendar(CALENDAR_CANVAS_ORDER);
+    BuildReplayList(UIKit::Canvas("ReplaysCanvas", DIALOG_CANVAS_ORDER));
     menu->blackIn = MakeFade();
 }
 

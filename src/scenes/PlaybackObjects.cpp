@@ -58,16 +58,18 @@ void MakeTrack(PlaybackBar* bar, eng::Transform* strip) {
 }
 
 void MakeButtons(PlaybackBar* bar, eng::Transform* strip) {
-    eng::RectTransform* pause = UIKit::IconButton("ButtonPause", strip, "icon_pause", {PAUSE_X, 0}, BUTTON,
+    eng::RectTransform* pause = UIKit::IconButton("PlaybackPause", strip, "icon_pause", {PAUSE_X, 0}, BUTTON,
                                                   Call<&PlaybackBar::PauseButton>);
     bar->pauseIcon = pause->transform()->Find("Icon")->gameObject()->GetComponent<eng::Image>();
     bar->pauseSprite = UIKit::Sprite("icon_pause");
     bar->playSprite = UIKit::Sprite("icon_play");
-    eng::Image* speed = UIKit::Picture("ButtonSpeed", strip, "button_round", {SPEED_X, 0}, {BUTTON, BUTTON});
+    eng::Image* speed =
+        UIKit::Picture("PlaybackSpeed", strip, "button_round", {SPEED_X, 0}, {BUTTON, BUTTON});
     UIKit::MakeButton(speed, Call<&PlaybackBar::SpeedButton>);
     bar->speedLabel = UIKit::Label("Speed", speed->transform(), "1x", 30, {0, 2}, {BUTTON, BUTTON});
-    UIKit::IconButton("ButtonSave", strip, "icon_save", {SAVE_X, 0}, BUTTON, Call<&PlaybackBar::SaveButton>);
-    UIKit::IconButton("ButtonClose", strip, "icon_close", {CLOSE_X, 0}, BUTTON,
+    UIKit::IconButton("PlaybackSave", strip, "icon_save", {SAVE_X, 0}, BUTTON,
+                      Call<&PlaybackBar::SaveButton>);
+    UIKit::IconButton("PlaybackClose", strip, "icon_close", {CLOSE_X, 0}, BUTTON,
                       Call<&PlaybackBar::CloseButton>);
 }
 

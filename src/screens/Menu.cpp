@@ -22,6 +22,7 @@
 #include "screens/AppQuit.h"
 #include "screens/DailyCalendar.h"
 #include "screens/Options.h"
+#include "screens/ReplayList.h"
 #include "screens/SceneFade.h"
 #include "screens/Setting.h"
 #include "screens/Share.h"
@@ -110,6 +111,7 @@ void Menu::EffectIn() {
     ScaleTo(buttonRate, 1, 0.3f, 1.0f, Ease::OutBack);
     ScaleTo(buttonShare, 1, 0.3f, 1.2f, Ease::OutBack);
     ScaleTo(buttonSetting, 1, 0.3f, 1.4f, Ease::OutBack);
+    ScaleTo(buttonReplays, 1, 0.3f, 1.6f, Ease::OutBack);
 }
 
 void Menu::GotoGame(int typeBlock) {
@@ -146,7 +148,7 @@ std::string Menu::DailyInfoLine() {
 
 void Menu::EffectOut() {
     eng::Anim::KillAll();
-    for (eng::RectTransform* b : {buttonRank, buttonRate, buttonShare, buttonSetting})
+    for (eng::RectTransform* b : {buttonRank, buttonRate, buttonShare, buttonSetting, buttonReplays})
         ScaleTo(b, 0, 0.6f, 0, Ease::InBack);
     if (Data::AllTypesOpen()) {
         ScaleTo(buttonRotate, 0, 0.4f, 0, Ease::InBack);
@@ -186,6 +188,9 @@ void Menu::HandleEscape() {
         case DialogId::DAILY_CALENDAR:
             if (DailyCalendar* calendar = DailyCalendar::instance.Get()) calendar->Show(false);
             break;
+        case DialogId::REPLAYS:
+            if (ReplayList* list = ReplayList::instance.Get()) list->SetActive(false);
+            break;
         case 5:
         case 6:
             // Numbers no dialog uses: the key does nothing rather than quit.
@@ -215,6 +220,10 @@ void Menu::RateClick() {
 
 void Menu::LeaderBoardClick() {
     if (DataServer* server = DataServer::instance.Get()) server->Request(DataServer::ACTION_THREE_TAB, true);
+}
+
+void Menu::ReplaysClick() {
+    if (ReplayList* list = ReplayList::instance.Get()) list->SetActive(true);
 }
 
 void Menu::ShareClick() {

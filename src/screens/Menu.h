@@ -36,6 +36,7 @@ public:
     eng::RectTransform* buttonDaily = nullptr;
     eng::RectTransform* buttonCalendar = nullptr;
     eng::Text* dailyInfo = nullptr;
+    eng::RectTransform* buttonReplays = nullptr;
     eng::Image* blackIn = nullptr;
     bool isEndEffect = false;
 
@@ -57,6 +58,7 @@ public:
     void RateClick();
     void LeaderBoardClick();
     void ShareClick();
+    void ReplaysClick();
 
 private:
     void HandleEscape();
