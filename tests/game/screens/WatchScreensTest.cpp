@@ -43,7 +43,7 @@ protected:
         for (Block* b : Manager::instance->LiveBlocks())
             for (int i = 0; i < Data::MATRIX_N; ++i)
                 for (int j = 0; j < Data::MATRIX_N; ++j)
-                    if (!Cells::instance->IsActiveCell(i, j) && b->DropAt(i, j)) return true;
+                    if (!Cells::instance->IsActiveCell(i, j) && Manager::instance->DropPiece(b->idPosInBot, i, j)) return true;
         return false;
     }
     // The first game's best score is celebrated over the game-over screen: closed first.
