@@ -48,9 +48,13 @@ private:
     void Run(int ticks) {
         uint32_t wait = 17;
         bool offerTaken = false;
+        bool tipClosed = false;
         for (int t = 0; t < ticks && ReplayRecorder::Recording(); ++t) {
             if (Data::idPopup == DialogId::TIP) {
-                if (TipController* tip = TipController::instance.Get()) tip->SetActive(false);
+                // Once: the tip stays listed as open while it pops away.
+                if (TipController* tip = TipController::instance.Get(); tip && !tipClosed)
+                    tip->SetActive(false);
+                tipClosed = true;
             } else if (Data::idPopup == DialogId::CONTINUE_OFFER &&
                        eng::HouseAds::Shown() == eng::ShownAd::None) {
                 if (SaveMe* offer = SaveMe::instance.Get())
