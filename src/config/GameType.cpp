@@ -7,13 +7,13 @@ namespace {
 
 constexpr std::array<GameType, 4> TYPES = {{
     {GameType::PLAIN_8, 8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808", "BEST0808", "PravoliteTarnel",
-     false, false},
+     "CLASSIC 8\u00d78", false, false},
     {GameType::TIMED, 8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808R", "BEST0808R", "PravoliteRTarnel",
-     false, true},
+     "AGAINST TIME", false, true},
     {GameType::PLAIN_10, 10, 0.67f, -3.01f, -2.23f, 0.5f, 0.796f, "MapData", "BEST", "Block_quorvat_jewelcu",
-     false, false},
+     "BIG 10\u00d710", false, false},
     {GameType::BOMBS, 8, 0.84f, -2.94f, -2.15f, 0.4f, 1.0f, "MapData0808B", "BEST0808B", "PravoliteBTarnel",
-     true, false},
+     "BOMBS", true, false},
 }};
 
 }  // namespace
@@ -32,4 +32,9 @@ const GameType* GameType::FindByName(const char* nameGame) {
     for (const GameType& t : TYPES)
         if (std::strcmp(t.nameGame, nameGame) == 0) return &t;
     return nullptr;
+}
+
+const char* GameType::TitleOf(int id) {
+    const GameType* t = Find(id);
+    return t ? t->title : "?";
 }

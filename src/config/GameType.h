@@ -14,6 +14,8 @@ struct GameType {
     int matrixN;
     float distance, left, bottom, scaleBot, scaleBlock;
     const char *keyGameData, *keyBestScore, *nameGame;
+    // The board's name as the menu, the leaderboard and the replay list show it.
+    const char* title;
     // Countdown bombs on the board.
     bool hasBombs;
     // The countdown clock and the add-time jewels that feed it.
@@ -25,4 +27,6 @@ struct GameType {
     static const GameType* Find(int id);
     // The type with that leaderboard name; null when none has it.
     static const GameType* FindByName(const char* nameGame);
+    // The title of the type with that id; "?" when none has it.
+    static const char* TitleOf(int id);
 };

@@ -74,16 +74,7 @@ int LeaderBoard::ListedType() {
 }
 
 std::string LeaderBoard::BoardName(int type) {
-    switch (type) {
-        case GameType::PLAIN_8:
-            return "CLASSIC 8×8";
-        case GameType::TIMED:
-            return "AGAINST TIME";
-        case GameType::PLAIN_10:
-            return "BIG 10×10";
-        default:
-            return "BOMBS";
-    }
+    return GameType::TitleOf(type);
 }
 
 void LeaderBoard::Show() {

@@ -45,18 +45,7 @@ std::vector<ReplayLibrary::Entry> ReplayLibrary::List(const std::string& folder,
 }
 
 std::string ReplayLibrary::TypeName(int gameType) {
-    switch (gameType) {
-        case GameType::PLAIN_8:
-            return "CLASSIC 8×8";
-        case GameType::TIMED:
-            return "AGAINST TIME";
-        case GameType::PLAIN_10:
-            return "BIG 10×10";
-        case GameType::BOMBS:
-            return "BOMBS";
-        default:
-            return "?";
-    }
+    return GameType::TitleOf(gameType);
 }
 
 std::string ReplayLibrary::UtcDate(int64_t seconds) {

@@ -65,8 +65,7 @@ void MakeBackground() {
 }
 
 // A game-type tile: the choice itself gives the press its sound, so no press feedback.
-eng::RectTransform* ModeTile(eng::Transform* canvas, const std::string& name, int type,
-                             const std::string& caption, eng::Vector2 pos) {
+eng::RectTransform* ModeTile(eng::Transform* canvas, const std::string& name, int type, eng::Vector2 pos) {
     eng::Image* face =
         UIKit::Picture(name, canvas, "type_" + std::to_string(type), pos, {TILE, TILE}, MODES_ANCHOR);
     UIKit::MakeButton(
@@ -75,8 +74,8 @@ eng::RectTransform* ModeTile(eng::Transform* canvas, const std::string& name, in
             if (Menu* menu = Menu::instance.Get()) menu->GotoGame(type);
         },
         false);
-    UIKit::Label("Caption", face->transform(), caption, 30, {0, -TILE / 2 - 16}, {TILE + 40, 36},
-                 UIKit::GOLD);
+    UIKit::Label("Caption", face->transform(), GameType::TitleOf(type), 30, {0, -TILE / 2 - 16},
+                 {TILE + 40, 36}, UIKit::GOLD);
     return Resting(face->rectTransform());
 }
 
@@ -97,11 +96,11 @@ void MakeTop(Menu* menu, eng::Transform* canvas) {
 }
 
 void MakeModes(Menu* menu, eng::Transform* canvas) {
-    menu->button88 = ModeTile(canvas, "Button88", GameType::PLAIN_8, "CLASSIC 8×8", {-COLUMN, ROW_UPPER});
-    menu->button1010 = ModeTile(canvas, "Button1010", GameType::PLAIN_10, "BIG 10×10", {COLUMN, ROW_UPPER});
+    menu->button88 = ModeTile(canvas, "Button88", GameType::PLAIN_8, {-COLUMN, ROW_UPPER});
+    menu->button1010 = ModeTile(canvas, "Button1010", GameType::PLAIN_10, {COLUMN, ROW_UPPER});
     // These two open out sideways from the middle.
-    menu->buttonBomb = ModeTile(canvas, "ButtonBomb", GameType::BOMBS, "BOMBS", {0, ROW_LOWER});
-    menu->buttonRotate = ModeTile(canvas, "ButtonRotate", GameType::TIMED, "AGAINST TIME", {0, ROW_LOWER});
+    menu->buttonBomb = ModeTile(canvas, "ButtonBomb", GameType::BOMBS, {0, ROW_LOWER});
+    menu->buttonRotate = ModeTile(canvas, "ButtonRotate", GameType::TIMED, {0, ROW_LOWER});
 }
 
 void MakeBottom(Menu* menu, eng::Transform* canvas) {
