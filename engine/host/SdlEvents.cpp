@@ -69,4 +69,26 @@ Vector2 ToScreen(SDL_Window* window, const Renderer& r, int x, int y) {
     return {static_cast<float>(x) * sx, static_cast<float>(r.height()) - static_cast<float>(y) * sy};
 }
 
+bool TakeMouseEvent(const SDL_Event& e, SDL_Window* window, const Renderer& r, MouseState m) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                m.touches.Press(ToScreen(window, r, e.button.x, e.button.y));
+            return true;
+        case SDL_MOUSEMOTION:
+            m.pointer = ToScreen(window, r, e.motion.x, e.motion.y);
+            m.touches.Move(m.pointer);
+            return true;
+        case SDL_MOUSEWHEEL:
+            m.wheel += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                m.touches.Release(ToScreen(window, r, e.button.x, e.button.y));
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace eng

@@ -176,6 +176,7 @@ void HandleKey(DesktopLoop& l, const SDL_KeyboardEvent& e) {
 
 // One event of the frame; returns whether the last image must be redrawn.
 bool HandleEvent(DesktopLoop& l, const SDL_Event& e, bool& closing) {
+    if (TakeMouseEvent(e, l.window, *l.renderer, {l.mouse, l.pointer, l.wheel})) return false;
     switch (e.type) {
         case SDL_QUIT:
             closing = true;
@@ -190,21 +191,6 @@ bool HandleEvent(DesktopLoop& l, const SDL_Event& e, bool& closing) {
             return false;
         case SDL_APP_DIDENTERFOREGROUND:
             SetPaused(l, false);
-            return false;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                l.mouse.Press(ToScreen(l.window, *l.renderer, e.button.x, e.button.y));
-            return false;
-        case SDL_MOUSEMOTION:
-            l.pointer = ToScreen(l.window, *l.renderer, e.motion.x, e.motion.y);
-            l.mouse.Move(l.pointer);
-            return false;
-        case SDL_MOUSEWHEEL:
-            l.wheel += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-            return false;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                l.mouse.Release(ToScreen(l.window, *l.renderer, e.button.x, e.button.y));
             return false;
         case SDL_KEYDOWN:
             HandleKey(l, e.key);

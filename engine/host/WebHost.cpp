@@ -74,6 +74,7 @@ void Resized(WebLoop& l) {
 
 // Returns whether the last image must be redrawn.
 bool HandleEvent(WebLoop& l, const SDL_Event& e) {
+    if (TakeMouseEvent(e, l.window, *l.renderer, {l.mouse, l.pointer, l.wheel})) return false;
     switch (e.type) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
@@ -85,21 +86,6 @@ bool HandleEvent(WebLoop& l, const SDL_Event& e) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             return true;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                l.mouse.Press(ToScreen(l.window, *l.renderer, e.button.x, e.button.y));
-            return false;
-        case SDL_MOUSEMOTION:
-            l.pointer = ToScreen(l.window, *l.renderer, e.motion.x, e.motion.y);
-            l.mouse.Move(l.pointer);
-            return false;
-        case SDL_MOUSEWHEEL:
-            l.wheel += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-            return false;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                l.mouse.Release(ToScreen(l.window, *l.renderer, e.button.x, e.button.y));
-            return false;
         case SDL_KEYDOWN: {
             KeyCode k = MapKey(e.key.keysym.sym);
             if (k == KeyCode::None || (e.key.repeat && !KeyRepeats(k))) return false;
