@@ -30,6 +30,11 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${CMAKE_BINARY
 # <coroutine>, which emscripten's C++ library lacks.
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 
+# Size first (the page's byte budget): -Oz and link-time optimisation across the game's own
+# code, for the compiler and for binaryen's passes at the link.
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -flto -DNDEBUG")
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -flto -DNDEBUG")
+
 # Native wasm exceptions: the code catches parse errors, and emscripten's default would abort.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

@@ -117,7 +117,8 @@ TEST_P(DailyBoardTest, AGameBegunBeforeMidnightCountsForItsDayAndYesterdaysBoard
     ASSERT_TRUE(lb.ok());
     SetClock(Day("2027-01-06") * DAY + NOON);
     for (int k = 0; k < 12; ++k) {
-        const std::string ime = "p" + std::to_string(10 + k);
+        std::string ime = "p";  // appended: GCC 12 warns falsely on "literal" + std::string at -O3
+        ime += std::to_string(10 + k);
         ASSERT_EQ(HandIn(ime, 100 + k, DailyGame(ime, 100 + k, "2027-01-06")).status, 200);
     }
     // Ten seconds after midnight: the game begun at 23:59:50 is handed in for its own day.

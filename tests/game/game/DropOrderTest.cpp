@@ -58,7 +58,13 @@ std::string StoredRecord() {
         if (c["addTime"].get<int>() != 0) counts += " time " + std::to_string(c["addTime"].get<int>());
     }
     std::string cells;
-    for (auto [status, n] : byStatus) cells += " " + std::to_string(n) + "x" + std::to_string(status);
+    // Appended piece by piece: GCC 12 warns falsely on " " + std::string at -O3.
+    for (auto [status, n] : byStatus) {
+        cells += ' ';
+        cells += std::to_string(n);
+        cells += 'x';
+        cells += std::to_string(status);
+    }
     return "stored score " + std::to_string(d["score"].get<int>()) + " cells" +
            (cells.empty() ? " 0" : cells) + counts + " pieces " + std::to_string(d["blocks"].size()) +
            " step " + std::to_string(d["countStep"].get<int>());

@@ -7,6 +7,13 @@
 
 namespace {
 
+// One byte changed, through the library: GCC 12 guesses an indexed store into a string
+// parameter writes past its end at -O3.
+std::string WithByte(std::string b, size_t at, char c) {
+    b.replace(at, 1, 1, c);
+    return b;
+}
+
 Replay SampleReplay() {
     Replay r;
     r.gameType = 8;
@@ -89,11 +96,7 @@ TEST(ReplayFileTest, DamagedOrHostileFilesAreRefusedWithAReason) {
     const Damage cases[] = {
         {"empty", [](std::string) { return std::string(); }, "not a replay"},
         {"other magic", [](std::string b) { return Resealed("XXXX" + b.substr(4)); }, "not a replay"},
-        {"a flipped byte",
-         [](std::string b) {
-             b[30] ^= 0x40;
-             return b;
-         },
+        {"a flipped byte", [](std::string b) { return WithByte(b, 30, static_cast<char>(b.at(30) ^ 0x40)); },
          "checksum"},
         {"cut short", [](std::string b) { return Resealed(b.substr(0, 40) + "1234"); }, "ends inside"},
         {"trailing bytes", [](std::string b) { return Resealed(b.substr(0, b.size() - 4) + "xx" + "1234"); },
@@ -124,11 +127,7 @@ TEST(ReplayFileTest, DamagedOrHostileFilesAreRefusedWithAReason) {
              return Resealed(b);
          },
          "score"},
-        {"daily not a date",
-         [](std::string b) {
-             b[DAILY_AT + 1 + 4] = 'x';
-             return Resealed(b);
-         },
+        {"daily not a date", [](std::string b) { return Resealed(WithByte(b, DAILY_AT + 1 + 4, 'x')); },
          "YYYY-MM-DD"},
     };
     for (const Damage& d : cases) {
