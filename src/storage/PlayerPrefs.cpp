@@ -307,7 +307,7 @@ void PlayerPrefs::Deserialize() {
         std::string key = DeEscapeNonSeperators(parts[0], seperators);
         // A byte-order mark is never part of a key: loading drops one at the start of the file,
         // so a key written first with one would not come back the same.
-        if (key.rfind("\xEF\xBB\xBF", 0) == 0) key.erase(0, 3);
+        while (key.rfind("\xEF\xBB\xBF", 0) == 0) key.erase(0, 3);
         std::optional<Value> value = GetTypeValue(parts[2], DeEscapeNonSeperators(parts[1], seperators));
         if (!value) {
             eng::Log::Warning("PlayerPrefs::Deserialize() dropped the entry of key " + Excerpt(key));
