@@ -18,19 +18,7 @@ start_xvfb
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-W=${size%x*}
-H=${size#*x}
-at() {
-  awk -v x="$1" -v y="$2" -v W="$W" -v H="$H" 'BEGIN {
-    s = (W / 720 < H / 1280) ? W / 720 : H / 1280
-    printf "%d %d", (W - 720 * s) / 2 + x * s, H - (H - 1280 * s) / 2 - y * s }'
-}
-click() {
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$window" $(at "$1" "$2") click 1
-  sleep "${3:-0.4}"
-}
-shot() { [ -n "$shots" ] && import -window "$window" "$shots-$1.png"; }
+canvas_geometry
 
 # 2027-01-06 12:00 UTC. The player is past the tutorial and played the five days before.
 now=1799236800

@@ -132,3 +132,53 @@ cleanup_session() {
   stop_xvfb
   rm -rf "$work"
 }
+
+# Pointer helpers for a window of size $size ("WxH"). The window's pixel for a point of the
+# 720 x 1280 canvas (origin bottom-left): the canvas fits the window's height in a centred
+# column, or its width when the window is narrower.
+canvas_geometry() {
+  W=${size%x*}
+  H=${size#*x}
+  scale=$(awk -v W="$W" -v H="$H" 'BEGIN { s = (W / 720 < H / 1280) ? W / 720 : H / 1280; print s }')
+}
+at() {
+  awk -v x="$1" -v y="$2" -v W="$W" -v H="$H" -v s="$scale" 'BEGIN {
+    printf "%d %d", (W - 720 * s) / 2 + x * s, H - (H - 1280 * s) / 2 - y * s }'
+}
+# Clicks the canvas point ($1, $2), then waits $3 seconds (0.4 unless given).
+click() {
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$window" $(at "$1" "$2") click 1
+  sleep "${3:-0.4}"
+}
+# Saves the window as "$shots-$1.png" when the caller asked for screenshots.
+shot() { [ -n "${shots:-}" ] && import -window "$window" "$shots-$1.png"; }
+
+# A real leaderboard server on 127.0.0.1 with its SQLite file in $work; the arguments are
+# added to its command line. Sets server_pid and url; stop_server ends it.
+server_pid=
+start_leaderboard() {
+  "$server" --host 127.0.0.1 --port 0 --port-file "$work/port" --store sqlite --db "$work/lb.sqlite" \
+    "$@" >"$work/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+  [ -s "$work/port" ] || { echo "FAIL: the leaderboard server did not start"; cat "$work/server.log"; exit 1; }
+  url="http://127.0.0.1:$(cat "$work/port")/"
+}
+stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; }
+
+# Presses the menu's podium until the leaderboard screen's first request reaches the server:
+# the podium takes presses once the menu's entrance is over, which a busy machine draws out.
+open_leaderboard() {
+  local opened=
+  for _ in $(seq 60); do
+    click 120 82 0.1
+    for _ in $(seq 10); do
+      grep -q 'GET /get_send_score_three_tab' "$work/server.log" && { opened=1; break; }
+      sleep 0.1
+    done
+    [ -n "$opened" ] && return 0
+  done
+  fail "the podium never opened the leaderboard"
+  exit 1
+}

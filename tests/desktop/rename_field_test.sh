@@ -14,36 +14,15 @@ shots=${5:-}
 work=$(mktemp -d)
 source "$(dirname "$0")/desktop_session.sh"
 need_tools Xvfb xdotool xdpyinfo xclip curl
-server_pid=
-stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; }
 trap 'stop_server; cleanup_session' EXIT
 start_xvfb
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-"$server" --host 127.0.0.1 --port 0 --port-file "$work/port" --store sqlite --db "$work/lb.sqlite" \
-  >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-[ -s "$work/port" ] || { echo "FAIL: the leaderboard server did not start"; cat "$work/server.log"; exit 1; }
-url="http://127.0.0.1:$(cat "$work/port")/"
+start_leaderboard
 
-# The window's pixel for a point of the 720 x 1280 canvas (origin bottom-left): the canvas
-# fits the window's height in a centred column, or its width when the window is narrower.
-W=${size%x*}
-H=${size#*x}
-at() {
-  awk -v x="$1" -v y="$2" -v W="$W" -v H="$H" 'BEGIN {
-    s = (W / 720 < H / 1280) ? W / 720 : H / 1280
-    printf "%d %d", (W - 720 * s) / 2 + x * s, H - (H - 1280 * s) / 2 - y * s }'
-}
-click() {
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$window" $(at "$1" "$2") click 1
-  sleep "${3:-0.4}"
-}
-shot() { [ -n "$shots" ] && import -window "$window" "$shots-$1.png"; }
+canvas_geometry
 prefs_name() { grep -o '"Name": "[^"]*"' "$work/d1/engine-prefs.json" 2>/dev/null; }
 # Waits up to 15 s for the preferences to hold the name $1.
 wait_for_name() {
@@ -55,7 +34,6 @@ wait_for_name() {
 }
 
 # Where the controls are, in canvas units (see MenuScene.cpp and LeaderBoardObjects.cpp).
-RANK_BUTTON="120 82"
 NAME_BOX="250 90"
 BOARD_BOMBS="380 1140"
 
@@ -66,18 +44,7 @@ echo "$device" >"$work/d1/device-id"
 curl -s -o /dev/null "${url}send_score?ime=$device&name_game=Block_quorvat_jewelcu&mode_game=Normal&score=500&player_name=Before&avt=0&take=10&page=0&type=0&around=4"
 
 start "$work/d1" --size "$size" --set "leaderboard_url=$url" || exit 1
-# The podium takes presses once the menu's entrance is over, which a busy machine draws out:
-# press it until the screen's first request reaches the server, then let the list arrive.
-opened=
-for _ in $(seq 60); do
-  click $RANK_BUTTON 0.1
-  for _ in $(seq 10); do
-    grep -q 'GET /get_send_score_three_tab' "$work/server.log" && { opened=1; break; }
-    sleep 0.1
-  done
-  [ -n "$opened" ] && break
-done
-[ -n "$opened" ] || { fail "the podium never opened the leaderboard"; exit 1; }
+open_leaderboard
 sleep 1.5
 shot board-tall-opened
 

@@ -15,35 +15,15 @@ shot_file=${6:-}
 work=$(mktemp -d)
 source "$(dirname "$0")/desktop_session.sh"
 need_tools Xvfb xdotool xdpyinfo curl import python3
-server_pid=
-stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; }
 trap 'stop_server; cleanup_session' EXIT
 start_xvfb
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-"$server" --host 127.0.0.1 --port 0 --port-file "$work/port" --store sqlite --db "$work/lb.sqlite" \
-  --verifier "$checker" --verify-address-space-mb 0 >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-[ -s "$work/port" ] || { echo "FAIL: the leaderboard server did not start"; cat "$work/server.log"; exit 1; }
-url="http://127.0.0.1:$(cat "$work/port")/"
+start_leaderboard --verifier "$checker" --verify-address-space-mb 0
 
-W=${size%x*}
-H=${size#*x}
-# The canvas (720 x 1280) fits the window's height in a centred column, or its width.
-scale=$(awk -v W="$W" -v H="$H" 'BEGIN { s = (W / 720 < H / 1280) ? W / 720 : H / 1280; print s }')
-at() {
-  awk -v x="$1" -v y="$2" -v W="$W" -v H="$H" -v s="$scale" 'BEGIN {
-    printf "%d %d", (W - 720 * s) / 2 + x * s, H - (H - 1280 * s) / 2 - y * s }'
-}
-click() {
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$window" $(at "$1" "$2") click 1
-  sleep "${3:-0.4}"
-}
-RANK_BUTTON="120 82"
+canvas_geometry
 # Row pitch of the list and the marks' column, in canvas units (LeaderBoardObjects.cpp:
 # ROW_HEIGHT + ROW_GAP; the list's middle plus VERIFIED_X, give or take half the mark).
 ROW_PITCH=92
@@ -61,16 +41,7 @@ marked=$(curl -s "${url}get_more_rank?$(query viewer 0 V)" | grep -o '"verified"
 
 mkdir -p "$work/d1"
 start "$work/d1" --size "$size" --set "leaderboard_url=$url" || exit 1
-opened=
-for _ in $(seq 60); do
-  click $RANK_BUTTON 0.1
-  for _ in $(seq 10); do
-    grep -q 'GET /get_send_score_three_tab' "$work/server.log" && { opened=1; break; }
-    sleep 0.1
-  done
-  [ -n "$opened" ] && break
-done
-[ -n "$opened" ] || { fail "the podium never opened the leaderboard"; exit 1; }
+open_leaderboard
 sleep 2
 import -window "$window" "$work/shot.png"
 [ -n "$shot_file" ] && cp "$work/shot.png" "$shot_file"
