@@ -37,6 +37,12 @@ std::array<std::string, 3> DailyBoard::TabKeysAt(int64_t nowSeconds) {
     return {KeyOfDay(today), KeyOfDay(today - 1), KeyOfDay(today - 2)};
 }
 
+std::array<std::string, 3> DailyBoard::TabKeysUpTo(const std::string& date, int64_t nowSeconds) {
+    const std::optional<int64_t> day = DayOf(date);
+    if (!day) return TabKeysAt(nowSeconds);
+    return {KeyOfDay(*day), KeyOfDay(*day - 1), KeyOfDay(*day - 2)};
+}
+
 int64_t DailyBoard::DayAt(int64_t nowSeconds) {
     return DailySeed::DayOfUnixSeconds(nowSeconds);
 }
@@ -62,6 +68,11 @@ std::string DailyBoard::LateProblem(const std::string& date, int64_t nowSeconds)
     if (*day > today) return "the daily challenge of " + date + " has not begun";
     if (*day < today - DAYS_LATE_ACCEPTED) return "the daily challenge of " + date + " is over";
     return "";
+}
+
+std::string DailyBoard::PracticeProblem(const std::string& date) {
+    return "the daily challenge of " + date +
+           " already has this player's score: only the first game handed in counts, this one was practice";
 }
 
 }  // namespace lbserver

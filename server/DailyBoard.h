@@ -27,12 +27,17 @@ public:
     static Period PeriodOfDay(int64_t day, int keepDays);
     // Today, yesterday and the day before at `nowSeconds`: the three tabs a read answers.
     static std::array<std::string, 3> TabKeysAt(int64_t nowSeconds);
+    // The same for `date` (YYYY-MM-DD) and the two days before it; empty: today's.
+    static std::array<std::string, 3> TabKeysUpTo(const std::string& date, int64_t nowSeconds);
 
     // Why the checked game is not that day's challenge ("" when it is): its date, its seed and
     // its board type must be those of the date.
     static std::string ProblemWith(const CheckerVerdict& verdict);
     // Why the day is too old (or still to come) for a hand-in at `nowSeconds`; "" when it is not.
     static std::string LateProblem(const std::string& date, int64_t nowSeconds);
+    // Why a hand-in for a day that already has the player's verified score is not taken: the
+    // first game handed in counts, the later ones were practice.
+    static std::string PracticeProblem(const std::string& date);
     static std::optional<int64_t> DayOf(const std::string& date);
     // The UTC day (since 1970-01-01) holding `nowSeconds`.
     static int64_t DayAt(int64_t nowSeconds);

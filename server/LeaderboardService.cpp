@@ -87,7 +87,7 @@ ServiceReply LeaderboardService::Answer(const LeaderboardRequest& request) {
 }
 
 ServiceReply LeaderboardService::AnswerDaily(const LeaderboardRequest& request, int64_t now) {
-    const std::array<std::string, 3> keys = DailyBoard::TabKeysAt(now);
+    const std::array<std::string, 3> keys = DailyBoard::TabKeysUpTo(request.daily, now);
     if (request.kind == RequestKind::MoreRank) {
         int64_t offset = int64_t{request.page} * request.take;
         std::vector<TabResult> tabs = store_.ReadTabs(request.nameGame, request.ime, {keys.at(request.type)},
@@ -100,6 +100,12 @@ ServiceReply LeaderboardService::AnswerDaily(const LeaderboardRequest& request, 
             return {422, ErrorReply(422, late), request.ime};
         Submission s = MakeSubmission(request, now);
         s.periods = {DailyBoard::PeriodOfDay(*DailyBoard::DayOf(request.daily), dailyKeepDays_)};
+        // Held from the look to the write, so that two hand-ins at once cannot both be the first.
+        std::lock_guard<std::mutex> first(dailyFirstLock_);
+        const std::vector<TabResult> had =
+            store_.ReadTabs(request.nameGame, request.ime, {s.periods[0].key}, 0, 1, Ranking::VerifiedOnly);
+        if (!had.empty() && had[0].position > 0)
+            return {422, ErrorReply(422, DailyBoard::PracticeProblem(request.daily)), request.ime};
         Recorded([&] { return store_.Submit(s); });
         return {200, VerifiedReply(), request.ime};
     }

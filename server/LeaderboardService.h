@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,7 @@ private:
     Ranking ranking_;
     int dailyKeepDays_;
     std::atomic<int64_t> lastDropDay_{-1};
+    std::mutex dailyFirstLock_;
 };
 
 }  // namespace lbserver

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "daily/DailySeed.h"
+
 namespace lbserver {
 
 namespace {
+
+constexpr size_t DATE_BYTES = 10;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -51,6 +55,10 @@ bool IsPlainId(std::string_view s) {
         if (!ok) return false;
     }
     return true;
+}
+
+bool IsDate(std::string_view s) {
+    return DailySeed::ParseDay(s).has_value();
 }
 
 bool IsPrintableAscii(std::string_view s) {
@@ -226,6 +234,9 @@ QueryParseResult ParseLeaderboardQuery(RequestKind kind, std::string_view rawQue
     check.SmallInteger("page", kind == RequestKind::MoreRank, 0, QueryLimits::MAX_PAGE, request.page);
     check.SmallInteger("type", kind == RequestKind::MoreRank, 0, 2, request.type);
     check.SmallInteger("around", false, 0, QueryLimits::MAX_AROUND, request.around);
+    // The daily board read up to this day (YYYY-MM-DD) instead of today; a hand-in's day is the
+    // checker's, never this.
+    if (kind != RequestKind::SendReplay) check.Text("day", false, DATE_BYTES, IsDate, request.daily);
     CheckName(check, request);
     if (check.ok()) result.request = std::move(request);
     return result;

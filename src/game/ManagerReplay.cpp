@@ -3,6 +3,7 @@
 #include "board/Cells.h"
 #include "config/CellStatus.h"
 #include "config/Data.h"
+#include "daily/DailyGame.h"
 #include "engine/core/World.h"
 #include "game/Manager.h"
 #include "pieces/Block.h"
@@ -47,7 +48,8 @@ void Manager::BeginStretch(Replay::Start start, bool boardHadCells) {
     st.tipShown = (start == Replay::Start::OPENING || start == Replay::Start::RESUMED) && OpeningShowsTip();
     st.allowHard = isAllowHaveBlock3;
     st.haveHard = isHaveBlock3;
-    st.rateAllowed = Data::ALLOW_RATE;
+    // The daily game never draws the prompt's chance; its replay must not either.
+    st.rateAllowed = Data::ALLOW_RATE && !DailyGame::Active();
     st.rocketRatio = ratioShowRocket;
     ReplayRecorder::Begin(start, st, start == Replay::Start::RESUMED ? score : 0);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/Data.h"
+#include "daily/DailyGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/Cipher.h"
 #include "engine/platform/FileIO.h"
 #include "replay/ReplayFile.h"
+#include "shared/daily/DailySeed.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -61,6 +63,11 @@ bool Write(const std::string& path, const Replay& r) {
     return true;
 }
 
+// The day of the daily game being played ("" for a free game).
+std::string DailyDate() {
+    return DailyGame::Active() ? DailySeed::FormatDay(DailyGame::Day()) : "";
+}
+
 // The stored replay of the game being resumed, when it is one this game can continue.
 bool LoadResumable(int gameType, Replay& out) {
     const std::string text = Utilities::PlayerPrefs::GetString(ReplayRecorder::StoredKey(), "");
@@ -74,8 +81,8 @@ bool LoadResumable(int gameType, Replay& out) {
                           "); the resumed game starts one of its own");
         return false;
     }
-    if (out.gameType != gameType || out.segments.size() >= ReplayFile::MAX_SEGMENTS ||
-        out.Has(Replay::FINISHED)) {
+    if (out.gameType != gameType || out.daily != DailyDate() ||
+        out.segments.size() >= ReplayFile::MAX_SEGMENTS || out.Has(Replay::FINISHED)) {
         eng::Log::Warning(
             "the stored replay cannot go on with this game; the resumed game starts one of its own");
         return false;
@@ -119,6 +126,7 @@ void ReplayRecorder::Begin(Replay::Start start, const StartState& st, int score)
         s.replay.player = eng::Application::DeviceUniqueIdentifier();
         s.replay.name = Data::namePlayer;
         s.replay.startTime = NowUtcSeconds();
+        s.replay.daily = DailyDate();
     }
     Replay::Segment seg;
     seg.start = start;

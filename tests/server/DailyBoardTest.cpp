@@ -136,6 +136,67 @@ TEST_P(DailyBoardTest, AGameBegunBeforeMidnightCountsForItsDayAndYesterdaysBoard
     EXPECT_EQ(yesterday["score"], 105);
 }
 
+TEST_P(DailyBoardTest, OnlyThePlayersFirstGameHandedInForADayCountsAndTheLaterOnesAreRefusedAsPractice) {
+    ASSERT_TRUE(lb.ok());
+    SetClock(Day("2027-01-06") * DAY + NOON);
+    ASSERT_EQ(HandIn("ann", 300, DailyGame("ann", 300, "2027-01-06")).status, 200);
+    struct Case {
+        const char* what;
+        long long score;
+        const char* date;
+        int status;
+    };
+    const Case cases[] = {
+        {"a higher score the same day", 900, "2027-01-06", 422},
+        {"a lower score the same day", 100, "2027-01-06", 422},
+        {"the same score again", 300, "2027-01-06", 422},
+        // Yesterday's challenge is still taken, and it has no game of hers yet.
+        {"the day before's first game", 700, "2027-01-05", 200},
+        {"the day before's second game", 800, "2027-01-05", 422},
+    };
+    for (const Case& c : cases) {
+        HttpReply reply = HandIn("ann", c.score, DailyGame("ann", c.score, c.date));
+        EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.body;
+        if (c.status == 422) {
+            EXPECT_NE(reply.body.find("practice"), std::string::npos) << c.what << ": " << reply.body;
+        }
+    }
+    // Another player's first game is not held against her.
+    ASSERT_EQ(HandIn("bob", 900, DailyGame("bob", 900, "2027-01-06")).status, 200);
+    json tabs = Tabs("ann");
+    EXPECT_EQ(tabs["rankday"]["score"], 300) << tabs.dump();
+    EXPECT_EQ(tabs["rankday"]["position"], 2);
+    EXPECT_EQ(tabs["rankweek"]["score"], 700);
+}
+
+TEST_P(DailyBoardTest, ADayAskedForIsReadWithTheTwoDaysBeforeIt) {
+    ASSERT_TRUE(lb.ok());
+    const int64_t first = Day("2026-12-30");
+    for (int k = 0; k < 3; ++k) {
+        SetClock((first + k) * DAY + NOON);
+        // The viewer played the first and the last of the three days, second each time.
+        const std::string date = DailySeed::FormatDay(first + k);
+        ASSERT_EQ(HandIn("lead", 1000, DailyGame("lead", 1000, date.c_str())).status, 200);
+        if (k != 1) {
+            ASSERT_EQ(HandIn("me", 500 + k, DailyGame("me", 500 + k, date.c_str())).status, 200);
+        }
+    }
+    SetClock((first + 9) * DAY + NOON);
+    json asked = lb.Json("/get_send_score_three_tab",
+                         GameParams("me", 0, "me", {{"name_game", "Daily"}, {"day", "2027-01-01"}}))["ranks"];
+    EXPECT_EQ(asked["rankday"]["position"], 2) << asked.dump();
+    EXPECT_EQ(asked["rankday"]["score"], 502);
+    EXPECT_EQ(asked["rankweek"]["position"], 0) << "no game of hers on 2026-12-31";
+    EXPECT_EQ(asked["rankall"]["position"], 2);
+    EXPECT_EQ(asked["rankall"]["score"], 500);
+    EXPECT_TRUE(Tabs("me")["rankday"]["players"].empty()) << "without a day, today's board";
+    for (const char* bad : {"2027-02-30", "2027-1-01", "yesterday"}) {
+        HttpReply reply = lb.Get("/get_send_score_three_tab",
+                                 GameParams("me", 0, "me", {{"name_game", "Daily"}, {"day", bad}}));
+        EXPECT_EQ(reply.status, 400) << bad << ": " << reply.body;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, DailyBoardTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 

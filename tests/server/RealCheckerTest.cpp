@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "LeaderboardHarness.h"
+#include "Periods.h"
+#include "daily/DailySeed.h"
 
 #if defined(MIRROWEN_VERIFY_BIN) && defined(REPLAY_MAKER_BIN)
 
@@ -71,7 +73,7 @@ std::string Message(const HttpReply& reply) {
 
 class RealCheckerTest : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { ASSERT_EQ(Replays().size(), 6u) << "replay_maker did not write its replays"; }
+    void SetUp() override { ASSERT_EQ(Replays().size(), 8u) << "replay_maker did not write its replays"; }
 };
 
 }  // namespace
@@ -110,9 +112,10 @@ TEST_P(RealCheckerTest, AReplayChangedAfterTheGameOrSentForAnotherClaimIsRefused
         {"its game type was changed", "type-changed", Claim("type-changed"), refusedByChecker},
         {"a higher score is claimed than it plays to", "game",
          Claim("game", {{"score", std::to_string(game.score + 100)}}),
-         "the replay plays to " + std::to_string(game.score) + ", not to the " + std::to_string(game.score + 100) +
-             " claimed"},
-        {"it is another board's game", "other-board", Claim("other-board", {{"name_game", BOARD_OF_TYPE.at(10)}}),
+         "the replay plays to " + std::to_string(game.score) + ", not to the " +
+             std::to_string(game.score + 100) + " claimed"},
+        {"it is another board's game", "other-board",
+         Claim("other-board", {{"name_game", BOARD_OF_TYPE.at(10)}}),
          "the replay is a game of another board"},
         {"another player claims it", "game", Claim("game", {{"ime", "someone-else"}}),
          "the replay is another player's"},
@@ -128,27 +131,83 @@ TEST_P(RealCheckerTest, AReplayChangedAfterTheGameOrSentForAnotherClaimIsRefused
             EXPECT_EQ(message, c.reason) << c.what;
         }
     }
-    json rows = lb.Json("/get_send_score_three_tab", GameParams("viewer", 0, ""))["ranks"]["rankall"]["players"];
+    json rows =
+        lb.Json("/get_send_score_three_tab", GameParams("viewer", 0, ""))["ranks"]["rankall"]["players"];
     EXPECT_TRUE(rows.empty()) << rows.dump();
+}
+
+TEST_P(RealCheckerTest, ADailyGameEntersOnlyItsOwnDaysBoardAndOnlyOnce) {
+    LeaderboardHarness lb(GetParam(), RealChecker());
+    ASSERT_TRUE(lb.ok());
+    // replay_maker's daily game is 2027-01-06's (a Wednesday).
+    const int64_t day = 20824;
+    ASSERT_EQ(DailySeed::FormatDay(day), "2027-01-06");
+    auto at = [&](int64_t d) {
+        lb.SetClock(lbserver::UtcTimestamp(d * DailySeed::SECONDS_PER_DAY + 12 * 3600));
+    };
+    const Params toDaily = {{"name_game", "Daily"}};
+    struct Case {
+        const char* what;
+        int64_t today;
+        std::string replay;
+        std::string reason;  // the whole message, or its start when it ends in ": "
+    };
+    const std::vector<Case> cases = {
+        {"handed in two days after its day", day + 2, "daily", "the daily challenge of 2027-01-06 is over"},
+        {"handed in the day before its day", day - 1, "daily",
+         "the daily challenge of 2027-01-06 has not begun"},
+        {"said to be the next week's challenge", day + 7, "daily-relabelled", "the replay was refused: "},
+        {"a free game", day, "game", "the replay is not a daily challenge"},
+    };
+    for (const Case& c : cases) {
+        at(c.today);
+        HttpReply reply =
+            lb.Post("/send_replay", Claim(c.replay, toDaily), Replays().at(c.replay).bytes, "127.0.0.1", 60s);
+        EXPECT_EQ(reply.status, 422) << c.what << ": " << reply.body;
+        const std::string message = Message(reply);
+        if (c.reason.ends_with(": ")) {
+            EXPECT_NE(message.find("not dealt from the seed of 2027-01-13"), std::string::npos)
+                << c.what << ": " << message;
+        } else {
+            EXPECT_EQ(message, c.reason) << c.what;
+        }
+    }
+    at(day + 1);
+    json none = lb.Json("/get_send_score_three_tab", GameParams("viewer", 0, "", toDaily))["ranks"];
+    EXPECT_TRUE(none["rankweek"]["players"].empty()) << none.dump();
+
+    at(day);
+    HttpReply first =
+        lb.Post("/send_replay", Claim("daily", toDaily), Replays().at("daily").bytes, "127.0.0.1", 60s);
+    ASSERT_EQ(first.status, 200) << first.body;
+    HttpReply again =
+        lb.Post("/send_replay", Claim("daily", toDaily), Replays().at("daily").bytes, "127.0.0.1", 60s);
+    EXPECT_EQ(again.status, 422) << again.body;
+    EXPECT_NE(Message(again).find("practice"), std::string::npos) << again.body;
+    json rows = lb.Json("/get_send_score_three_tab",
+                        GameParams("viewer", 0, "", toDaily))["ranks"]["rankday"]["players"];
+    ASSERT_EQ(rows.size(), 1u) << rows.dump();
+    EXPECT_EQ(rows[0]["score"], Replays().at("daily").score);
+    EXPECT_EQ(rows[0]["verified"], true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RealCheckerTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 
 TEST(RealCheckerCapsTest, AReplayThatKeepsTheCheckerBusyForHoursIsStoppedWhileOthersAreServed) {
-    ASSERT_EQ(Replays().size(), 6u);
+    ASSERT_EQ(Replays().size(), 8u);
     LeaderboardHarness lb("sqlite", RealChecker({"--verify-cpu-seconds", "5", "--verify-timeout", "120"}));
     ASSERT_TRUE(lb.ok());
     std::atomic<bool> answered{false};
     auto hog = std::async(std::launch::async, [&] {
-        HttpReply reply =
-            lb.Post("/send_replay", Claim("idle-for-hours"), Replays().at("idle-for-hours").bytes, "127.0.0.2", 120s);
+        HttpReply reply = lb.Post("/send_replay", Claim("idle-for-hours"),
+                                  Replays().at("idle-for-hours").bytes, "127.0.0.2", 120s);
         answered = true;
         return reply;
     });
     // While it runs, the others' requests are answered, a replay of theirs included.
-    for (int i = 0; i < 500 && lb.Get("/metrics", {}).body.find("mirrowen_verifications_running 1") ==
-                                   std::string::npos;
+    for (int i = 0;
+         i < 500 && lb.Get("/metrics", {}).body.find("mirrowen_verifications_running 1") == std::string::npos;
          ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(lb.Get("/get_send_score_three_tab", GameParams("other", 0, ""), "127.0.0.3").status, 200);
@@ -161,7 +220,7 @@ TEST(RealCheckerCapsTest, AReplayThatKeepsTheCheckerBusyForHoursIsStoppedWhileOt
 }
 
 TEST(RealCheckerCapsTest, TheCheckerIsStoppedAtItsMemoryCap) {
-    ASSERT_EQ(Replays().size(), 6u);
+    ASSERT_EQ(Replays().size(), 8u);
     // Below what the checker needs to start: every check meets the cap.
     LeaderboardHarness lb("sqlite", RealChecker({"--verify-memory-mb", "8"}));
     ASSERT_TRUE(lb.ok());

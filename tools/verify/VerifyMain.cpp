@@ -11,6 +11,7 @@
 #include "engine/platform/FileIO.h"
 #include "engine/platform/InstallLayout.h"
 #include "engine/platform/Resources.h"
+#include "replay/DailyReplayCheck.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 
@@ -75,14 +76,16 @@ int main(int argc, char** argv) {
             return Refuse("the replay " + eng::ReadStatusText(status, ReplayFile::MAX_BYTES));
         if (!ReplayFile::Read(bytes, replay, error)) return Refuse(error);
     }
+    if (std::string problem = DailyReplayCheck::Problem(replay); !problem.empty()) return Refuse(problem);
     const ReplayRun::Outcome outcome = ReplayRun::Play(replay, {});
     if (!outcome.ok) return Refuse(outcome.reason);
-    return Answer({{"ok", true},
-                   {"type", replay.gameType},
-                   {"player", replay.player},
-                   {"name", replay.name},
-                   {"score", outcome.score},
-                   {"daily", replay.daily},
-                   {"rules", replay.rulesVersion}},
-                  CHECKED);
+    nlohmann::ordered_json line = {{"ok", true},
+                                   {"type", replay.gameType},
+                                   {"player", replay.player},
+                                   {"name", replay.name},
+                                   {"score", outcome.score},
+                                   {"daily", replay.daily},
+                                   {"rules", replay.rulesVersion}};
+    if (!replay.daily.empty()) line["seed"] = DailyReplayCheck::SeedText(replay);
+    return Answer(line, CHECKED);
 }

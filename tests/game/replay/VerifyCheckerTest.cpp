@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "daily/DailyGame.h"
 #include "engine/platform/FileIO.h"
 #include "game/replay/BotGame.h"
 #include "replay/ReplayFile.h"
+#include "shared/daily/DailySeed.h"
 #include "support/TempDataDir.h"
 
 #ifdef MIRROWEN_VERIFY_BINARY
@@ -42,6 +45,22 @@ Verdict Verify(const std::string& dir, const std::string& bytes) {
 // One real game for the whole suite: the greedy player's on the bomb board, 90 seconds.
 const BotGame::Result& Game() {
     static const BotGame::Result game = BotGame::Play(8, 7, 90);
+    return game;
+}
+
+// A Wednesday's challenge (the 10 x 10 board), played by the greedy player as the Daily tile
+// opens it, and a Monday's (the 8 x 8 board of Game()).
+const char* const DAILY_DATE = "2027-01-06";
+const char* const MONDAY = "2027-01-04";
+
+const BotGame::Result& DailyBotGame() {
+    static const BotGame::Result game = [] {
+        const int64_t day = DailySeed::ParseDay(DAILY_DATE).value_or(0);
+        DailyGame::Open(day);
+        BotGame::Result played = BotGame::Play(DailyGame::GameType(day), 7, 60);
+        DailyGame::ResetForTests();
+        return played;
+    }();
     return game;
 }
 
@@ -111,6 +130,50 @@ TEST(VerifyCheckerTest, AReplayChangedAfterTheGameIsRefusedWithTheReason) {
         EXPECT_EQ(v.exitCode, 2) << f.what << ": " << v.raw;
         EXPECT_EQ(v.line.value("ok", true), false) << f.what;
         EXPECT_NE(v.line.value("reason", "").find(f.reason), std::string::npos) << f.what << ": " << v.raw;
+    }
+}
+
+TEST(VerifyCheckerTest, ADailyGameChecksOutWithItsDayAndTheDaysSeed) {
+    TempDataDir dir("verify");
+    const Replay& r = DailyBotGame().replay;
+    ASSERT_EQ(r.daily, DAILY_DATE) << "the recorder names the day of the daily game";
+    ASSERT_GE(r.DropCount(), 10);
+    const Verdict v = Verify(dir.root, ReplayFile::Write(r));
+    ASSERT_EQ(v.exitCode, 0) << v.raw;
+    EXPECT_EQ(v.line["daily"], DAILY_DATE);
+    EXPECT_EQ(v.line["type"], 10);
+    EXPECT_EQ(v.line["score"], DailyBotGame().score);
+    char seed[24];
+    std::snprintf(seed, sizeof seed, "%016" PRIx64, DailySeed::SeedOfDay(*DailySeed::ParseDay(DAILY_DATE)));
+    EXPECT_EQ(v.line["seed"], seed);
+    EXPECT_FALSE(Verify(dir.root, ReplayFile::Write(Game().replay)).line.contains("seed"))
+        << "a free game has no seed of a day";
+}
+
+TEST(VerifyCheckerTest, AGameThatIsNotTheChallengeOfTheDayItNamesIsRefusedBeforeItIsPlayed) {
+    TempDataDir dir("verify");
+    struct Case {
+        const char* what;
+        Replay replay;
+        const char* reason;
+    };
+    auto labelled = [](Replay r, const char* date) {
+        r.daily = date;
+        return r;
+    };
+    const Case cases[] = {
+        // A free game of the Monday board, dealt from a seed of the player's choosing.
+        {"a free game labelled with a day of its board", labelled(Game().replay, MONDAY),
+         "not dealt from the seed of 2027-01-04"},
+        {"the day's game labelled with another day of its board",
+         labelled(DailyBotGame().replay, "2027-01-13"), "not dealt from the seed of 2027-01-13"},
+        {"the day's game labelled with a day of another board", labelled(DailyBotGame().replay, MONDAY),
+         "not on the board of 2027-01-04"},
+    };
+    for (const Case& c : cases) {
+        const Verdict v = Verify(dir.root, ReplayFile::Write(c.replay));
+        EXPECT_EQ(v.exitCode, 2) << c.what << ": " << v.raw;
+        EXPECT_NE(v.line.value("reason", "").find(c.reason), std::string::npos) << c.what << ": " << v.raw;
     }
 }
 

@@ -8,10 +8,12 @@
 #include <iostream>
 #include <string>
 
+#include "daily/DailyGame.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
 #include "game/replay/BotGame.h"
 #include "replay/ReplayFile.h"
+#include "shared/daily/DailySeed.h"
 #include "support/TempDataDir.h"
 
 namespace {
@@ -26,6 +28,17 @@ constexpr int SCORE_RAISE = 100;
 Replay Played(int gameType, const std::string& player) {
     Replay r = BotGame::Play(gameType, SEED, GAME_SECONDS).replay;
     r.player = player;
+    return r;
+}
+
+// The daily challenge of DAILY_DATE, opened as the Daily tile opens it.
+constexpr const char* DAILY_DATE = "2027-01-06";
+
+Replay PlayedDaily(const std::string& player) {
+    const int64_t day = DailySeed::ParseDay(DAILY_DATE).value_or(0);
+    DailyGame::Open(day);
+    Replay r = Played(DailyGame::GameType(day), player);
+    DailyGame::ResetForTests();
     return r;
 }
 
@@ -56,13 +69,19 @@ int main(int argc, char** argv) {
     Replay idle = game;
     for (Replay::Event& e : idle.segments.front().events) e.tick += IDLE_TICKS;
     const Replay small = Played(8, player);
+    const Replay daily = PlayedDaily(player);
+    // The same game said to be the next week's challenge on its board (a Wednesday too).
+    Replay relabelled = daily;
+    relabelled.daily = "2027-01-13";
     std::ofstream list(out + "/replays.txt");
     for (const auto& [name, r] : {std::pair<const char*, const Replay&>{"game", game},
                                   {"score-edited", edited},
                                   {"input-changed", moved},
                                   {"type-changed", retyped},
                                   {"idle-for-hours", idle},
-                                  {"other-board", small}}) {
+                                  {"other-board", small},
+                                  {"daily", daily},
+                                  {"daily-relabelled", relabelled}}) {
         if (!eng::AtomicWriteFile(out + "/" + name + ".mwr", ReplayFile::Write(r))) return 1;
         list << name << " " << r.gameType << " " << r.score << "\n";
     }
