@@ -9,8 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "game/replay/BotGame.h"
+#include "headless/ReplayRun.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayRun.h"
 
 namespace {
 

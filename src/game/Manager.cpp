@@ -37,6 +37,7 @@ float Manager::FirstStepDelay() {
 
 void Manager::Awake() {
     eng::ClaimInstance(instance, this);
+    ReplayPlayer::SetDecisionTaker(&Manager::TakeDueDecisions);
     eng::Screen::targetFrameRate = 60;
 }
 

@@ -200,6 +200,8 @@ public:
     void PlayReplayTick();
     // False (the replay failed with the reason) when the game cannot take the decision.
     bool ApplyReplayEvent(const Replay::Event& e);
+    // The replay's decisions due now, taken by the living controller; none without one.
+    static void TakeDueDecisions(bool betweenFrames);
     // The piece in tray slot `slot` put down with its anchor square on (i, j).
     bool ReplayDrop(int slot, int i, int j);
     // The end of each drop (tutorial boards excepted), as the game and its replay see it.

@@ -59,8 +59,7 @@ void Manager::PlayReplayTick() {
         StartFirstStretch();
         return;
     }
-    for (const Replay::Event& e : ReplayPlayer::Due(false))
-        if (!ApplyReplayEvent(e)) return;
+    TakeDueDecisions(false);
 }
 
 void Manager::StartFirstStretch() {
@@ -78,6 +77,13 @@ void Manager::StartFirstStretch() {
     if ((first.startFlags & Replay::BOARD_HAD_CELLS) != 0)
         if (Cells* cells = Cells::instance.Get()) cells->SetActiveCell(true, 0, CellStatus::JEWEL, 0, 0);
     ResetButton();
+}
+
+void Manager::TakeDueDecisions(bool betweenFrames) {
+    Manager* m = instance.Get();
+    if (!m) return;
+    for (const Replay::Event& e : ReplayPlayer::Due(betweenFrames))
+        if (!m->ApplyReplayEvent(e)) return;
 }
 
 bool Manager::ReplayDrop(int slot, int i, int j) {

@@ -8,18 +8,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/FrameSteps.h"
-#include "game/Manager.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayLimits.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
-#include "replay/ReplayRun.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
 
 constexpr int PAST_THE_TUTORIAL = 4;
 // A jump plays at most the whole replay, each stretch's opening and its settling included.
-constexpr uint64_t JUMP_SLACK_PER_SEGMENT = ReplayRun::OPENING_TICKS + ReplayRun::SETTLE_TICKS;
+constexpr uint64_t JUMP_SLACK_PER_SEGMENT = ReplayLimits::OPENING_TICKS + ReplayLimits::SETTLE_TICKS;
 
 struct State {
     bool watching = false;
@@ -47,10 +46,6 @@ State& S() {
     return s;
 }
 
-uint32_t LastTick(const Replay::Segment& s) {
-    return s.events.empty() ? 0 : s.events.back().tick;
-}
-
 // As a replay's first board opens: its type, past the tutorial, without the tips (each
 // stretch that showed one says so itself), in a fresh store in memory.
 void PrepareGame(int gameType) {
@@ -67,7 +62,7 @@ void PrepareGame(int gameType) {
 
 bool PlaybackController::Open(const Replay& replay, std::string& error, const std::string& returnScene,
                               bool controls) {
-    error = ReplayRun::RefusalBeforePlay(replay);
+    error = ReplayLimits::RefusalBeforePlay(replay);
     if (!error.empty()) return false;
     State& s = S();
     s = State{};
@@ -172,8 +167,8 @@ uint64_t PlaybackController::Position() {
     if (!s.watching || segment < 0) return 0;
     uint64_t ticks = 0;
     for (int k = 0; k < segment && k < static_cast<int>(s.replay.segments.size()); ++k)
-        ticks += LastTick(s.replay.segments[k]);
-    const uint32_t last = LastTick(s.replay.segments[segment]);
+        ticks += ReplayLimits::LastTick(s.replay.segments[k]);
+    const uint32_t last = ReplayLimits::LastTick(s.replay.segments[segment]);
     return ticks + std::min<uint32_t>(ReplayPlayer::Tick(), last);
 }
 
@@ -240,16 +235,14 @@ bool PlaybackController::BeforeStep() {
         s.reloadedAfter = segment;
         LoadBoard();
     }
-    const uint64_t limit = ReplayRun::OPENING_TICKS + ReplayRun::SETTLE_TICKS +
-                           (segment >= 0 ? LastTick(s.replay.segments[segment]) : 0);
+    const uint64_t limit = ReplayLimits::OPENING_TICKS + ReplayLimits::SETTLE_TICKS +
+                           (segment >= 0 ? ReplayLimits::LastTick(s.replay.segments[segment]) : 0);
     if (++s.segmentFrames > limit) {
         ReplayPlayer::Fail("the game never got to where the replay's stretch " + std::to_string(segment + 1) +
                            " ends");
         return true;
     }
-    if (Manager* m = Manager::instance.Get())
-        for (const Replay::Event& e : ReplayPlayer::Due(true))
-            if (!m->ApplyReplayEvent(e)) break;
+    ReplayPlayer::ApplyDue(true);
     return true;
 }
 

@@ -25,6 +25,12 @@ State& S() {
     return s;
 }
 
+// Outlives every replay: the controller names itself once, whichever replay comes.
+std::function<void(bool)>& Taker() {
+    static std::function<void(bool)> take;
+    return take;
+}
+
 const Replay::Segment* Playing() {
     State& s = S();
     if (s.segment < 0 || s.segment >= static_cast<int>(s.replay.segments.size())) return nullptr;
@@ -159,6 +165,14 @@ std::vector<Replay::Event> ReplayPlayer::Due(bool betweenFrames) {
         ++s.next;
     }
     return out;
+}
+
+void ReplayPlayer::SetDecisionTaker(std::function<void(bool)> take) {
+    Taker() = std::move(take);
+}
+
+void ReplayPlayer::ApplyDue(bool betweenFrames) {
+    if (Taker()) Taker()(betweenFrames);
 }
 
 bool ReplayPlayer::OfferMade() {

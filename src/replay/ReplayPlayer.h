@@ -31,6 +31,11 @@ public:
     // The decisions due now, in order. `betweenFrames`: those recorded between two frames
     // (the window's pause notices), which the runner applies before the frame they precede.
     static std::vector<Replay::Event> Due(bool betweenFrames);
+    // The board scene's controller takes the decisions in place of the player's input; it names
+    // itself as it wakes. `take` applies those due now, and none (they stay due) while no board
+    // is there to take them.
+    static void SetDecisionTaker(std::function<void(bool betweenFrames)> take);
+    static void ApplyDue(bool betweenFrames);
     // The board has no move left: whether the recorded game made the continue offer.
     static bool OfferMade();
     // The game-over screen opened.

@@ -11,9 +11,9 @@
 #include "engine/platform/FileIO.h"
 #include "engine/platform/InstallLayout.h"
 #include "engine/platform/Resources.h"
+#include "headless/ReplayRun.h"
 #include "replay/DailyReplayCheck.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayRun.h"
 
 namespace {
 

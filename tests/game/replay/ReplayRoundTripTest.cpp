@@ -6,9 +6,9 @@
 #include "game/GameStateDump.h"
 #include "game/replay/RulesState.h"
 #include "game/scenes/GamePlayFixture.h"
+#include "headless/ReplayRun.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
-#include "replay/ReplayRun.h"
 #include "screens/Setting.h"
 
 namespace {

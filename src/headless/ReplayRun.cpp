@@ -1,7 +1,6 @@
-#include "replay/ReplayRun.h"
+#include "headless/ReplayRun.h"
 
 #include "config/Data.h"
-#include "config/GameType.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/platform/Services.h"
@@ -47,38 +46,11 @@ void PrepareData(int gameType) {
     Data::isTipTime = Data::isTipBoomb = true;
 }
 
-uint32_t LastTick(const Replay::Segment& s) {
-    return s.events.empty() ? 0 : s.events.back().tick;
-}
-
 }  // namespace
-
-std::string ReplayRun::RefusalBeforePlay(const Replay& r) {
-    if (r.rulesVersion != Replay::RULES_VERSION)
-        return "the replay is for rules version " + std::to_string(r.rulesVersion) + ", these are version " +
-               std::to_string(Replay::RULES_VERSION);
-    if (!GameType::Find(r.gameType)) return "game type " + std::to_string(r.gameType) + " is unknown";
-    if (r.Has(Replay::DEVELOPER)) return "developer keys acted on the game";
-    if (r.segments.empty()) return "the replay holds no play";
-    if (r.segments.front().start == Replay::Start::RESUMED)
-        return "the replay starts from a saved game it does not hold";
-    for (size_t k = 0; k < r.segments.size(); ++k)
-        for (size_t e = 0; e < r.segments[k].events.size(); ++e) {
-            const bool last = k + 1 == r.segments.size() && e + 1 == r.segments[k].events.size();
-            if (r.segments[k].events[e].kind == Replay::Kind::END && !last)
-                return "the replay goes on after its game-over";
-        }
-    const bool endsWithEnd =
-        !r.segments.back().events.empty() && r.segments.back().events.back().kind == Replay::Kind::END;
-    if (r.Has(Replay::FINISHED) != endsWithEnd) return "the replay's finished flag does not match its end";
-    if (r.TotalTicks() > MAX_TICKS)
-        return "the replay is longer than " + std::to_string(MAX_TICKS) + " ticks";
-    return "";
-}
 
 ReplayRun::Outcome ReplayRun::Play(const Replay& r, const Options& o) {
     Outcome out;
-    out.reason = RefusalBeforePlay(r);
+    out.reason = ReplayLimits::RefusalBeforePlay(r);
     if (!out.reason.empty()) return out;
 
     RunScope scope;
@@ -103,21 +75,19 @@ ReplayRun::Outcome ReplayRun::Play(const Replay& r, const Options& o) {
             reloadedAfter = segment;
             host.LoadScene("GamePlay");
         }
-        const uint32_t limit =
-            OPENING_TICKS + SETTLE_TICKS + (segment >= 0 ? LastTick(r.segments[segment]) : 0);
+        const uint32_t limit = ReplayLimits::OPENING_TICKS + ReplayLimits::SETTLE_TICKS +
+                               (segment >= 0 ? ReplayLimits::LastTick(r.segments[segment]) : 0);
         if (segmentFrames > limit) {
             ReplayPlayer::Fail(segment >= 0 ? "the game never got to where the replay's stretch " +
                                                   std::to_string(segment + 1) + " ends"
                                             : "the replay's first game never began");
             break;
         }
-        if (out.ticks >= MAX_TICKS + OPENING_TICKS * r.segments.size()) {
+        if (out.ticks >= ReplayLimits::MAX_TICKS + ReplayLimits::OPENING_TICKS * r.segments.size()) {
             ReplayPlayer::Fail("the replay ran past its cap of ticks");
             break;
         }
-        if (Manager* m = Manager::instance.Get())
-            for (const Replay::Event& e : ReplayPlayer::Due(true))
-                if (!m->ApplyReplayEvent(e)) break;
+        ReplayPlayer::ApplyDue(true);
         host.Frame(Replay::TICK_SECONDS);
         // Sounds are recorded headless; nothing here listens to them.
         eng::AudioDevice::ClearPlayed();

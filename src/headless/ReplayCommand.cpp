@@ -1,4 +1,4 @@
-#include "replay/ReplayCommand.h"
+#include "headless/ReplayCommand.h"
 
 #include <algorithm>
 #include <fstream>
@@ -9,10 +9,10 @@
 #include "engine/host/SdlHost.h"
 #include "engine/platform/FileIO.h"
 #include "game/GameStateDump.h"
+#include "headless/ReplayRun.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
-#include "replay/ReplayRun.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -83,7 +83,7 @@ bool ReplayCommand::StartInWindow(const std::string& path) {
         eng::Log::Error(error);
         return false;
     }
-    if (const std::string why = ReplayRun::RefusalBeforePlay(replay); !why.empty()) {
+    if (const std::string why = ReplayLimits::RefusalBeforePlay(replay); !why.empty()) {
         eng::Log::Error("replay " + path + ": " + why);
         return false;
     }

@@ -1,4 +1,4 @@
-#include "replay/ClipExport.h"
+#include "headless/ClipExport.h"
 
 #include <cmath>
 
