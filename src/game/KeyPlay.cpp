@@ -7,7 +7,6 @@
 #include "config/DialogId.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Controls.h"
-#include "game/Manager.h"
 #include "pieces/Block.h"
 
 namespace {
@@ -20,72 +19,78 @@ int SlotCount() {
 
 }  // namespace
 
-bool KeyPlay::Step(Manager& manager) {
+bool KeyPlay::Step(bool boardTaken) {
     using eng::Action;
     using eng::Controls;
     // A dialog, a pause or a finger takes the board: the piece goes home.
-    if (Data::isPauseGame || Data::idPopup != DialogId::NONE || manager.isBlockTouched) {
-        PutBack(manager);
+    if (Data::isPauseGame || Data::idPopup != DialogId::NONE || boardTaken) {
+        PutBack();
         return false;
     }
     for (int s = 0; s < SlotCount() && s < static_cast<int>(std::size(SLOT_ACTIONS)); ++s)
-        if (Controls::Down(SLOT_ACTIONS[s])) Pick(manager, s);
+        if (Controls::Down(SLOT_ACTIONS[s])) Pick(s);
     if (Controls::Down(Action::Next))
-        if (auto s = NextSlot(manager, 1)) Pick(manager, *s);
+        if (auto s = NextSlot(1)) Pick(*s);
     if (Controls::Down(Action::Previous))
-        if (auto s = NextSlot(manager, -1)) Pick(manager, *s);
-    Block* piece = Carried(manager);
+        if (auto s = NextSlot(-1)) Pick(*s);
+    Block* piece = Carried();
     const bool confirm = Controls::Down(Action::Confirm) || Controls::Down(Action::Place);
     if (!piece) {
         // A game controller's A both picks and drops: with nothing carried it picks.
         if (confirm)
-            if (auto s = NextSlot(manager, 1)) Pick(manager, *s);
+            if (auto s = NextSlot(1)) Pick(*s);
         return false;
     }
     const int rows = (Controls::Down(Action::Up) ? 1 : 0) - (Controls::Down(Action::Down) ? 1 : 0);
     const int columns = (Controls::Down(Action::Right) ? 1 : 0) - (Controls::Down(Action::Left) ? 1 : 0);
     if (rows != 0 || columns != 0) Move(*piece, rows, columns);
     if (Controls::Down(Action::Back)) {
-        PutBack(manager);
+        PutBack();
         return true;
     }
-    if (confirm) Drop(manager, *piece);
+    if (confirm) Drop(*piece);
     return false;
 }
 
-Block* KeyPlay::Carried(Manager& manager) const {
-    if (!slot_) return nullptr;
-    for (Block* piece : manager.LiveBlocks())
-        if (piece->idPosInBot == *slot_ && !piece->gameObject()->IsDestroyed()) return piece;
+Block* KeyPlay::Carried() const {
+    return slot_ ? InSlot(*slot_) : nullptr;
+}
+
+std::vector<Block*> KeyPlay::Pieces() const {
+    return table_.pieces ? table_.pieces() : std::vector<Block*>{};
+}
+
+Block* KeyPlay::InSlot(int slot) const {
+    for (Block* piece : Pieces())
+        if (piece->idPosInBot == slot && !piece->gameObject()->IsDestroyed()) return piece;
     return nullptr;
 }
 
-void KeyPlay::PutBack(Manager& manager) {
-    if (Block* piece = Carried(manager)) piece->CancelDrag();
+void KeyPlay::PutBack() {
+    if (Block* piece = Carried()) piece->CancelDrag();
     slot_.reset();
 }
 
-void KeyPlay::Pick(Manager& manager, int slot) {
+void KeyPlay::Pick(int slot) {
     if (slot_ == slot) return;
     Block* chosen = nullptr;
-    for (Block* piece : manager.LiveBlocks())
+    for (Block* piece : Pieces())
         if (piece->idPosInBot == slot && !piece->gameObject()->IsDestroyed()) chosen = piece;
     if (!chosen) return;
-    PutBack(manager);
+    PutBack();
     slot_ = slot;
     cell_ = FirstFit(*chosen);
     chosen->CarryTo(cell_.x, cell_.y, true);
-    if (Data::countHelp <= 3) manager.SetGuilHand(false);
+    if (table_.pickedUp) table_.pickedUp();
 }
 
-std::optional<int> KeyPlay::NextSlot(Manager& manager, int step) const {
+std::optional<int> KeyPlay::NextSlot(int step) const {
     const int n = SlotCount();
     if (n == 0) return std::nullopt;
     const int from = slot_ ? *slot_ : (step > 0 ? n - 1 : 0);
     for (int k = 1; k <= n; ++k) {
         const int s = ((from + step * k) % n + n) % n;
-        for (Block* piece : manager.LiveBlocks())
-            if (piece->idPosInBot == s && !piece->gameObject()->IsDestroyed()) return s;
+        if (InSlot(s)) return s;
     }
     return std::nullopt;
 }
@@ -97,9 +102,9 @@ void KeyPlay::Move(Block& piece, int rows, int columns) {
     piece.CarryTo(cell_.x, cell_.y, false);
 }
 
-void KeyPlay::Drop(Manager& manager, Block& piece) {
+void KeyPlay::Drop(Block& piece) {
     const int slot = piece.idPosInBot;
-    if (manager.DropPiece(slot, cell_.x, cell_.y)) {
+    if (table_.drop && table_.drop(slot, cell_.x, cell_.y)) {
         slot_.reset();
         return;
     }

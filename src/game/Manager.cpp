@@ -38,6 +38,7 @@ float Manager::FirstStepDelay() {
 void Manager::Awake() {
     eng::ClaimInstance(instance, this);
     ReplayPlayer::SetDecisionTaker(&Manager::TakeDueDecisions);
+    ConnectKeyPlay();
     eng::Screen::targetFrameRate = 60;
 }
 
@@ -47,12 +48,12 @@ void Manager::Start() {
     if (!cameraMain) cameraMain = eng::Camera::main();
     if (Data::HasBombs() && boomLayer) boomLayer->SetActive(true);
     PutOffHelpOnOtherTypes();
-    blocks.clear();
+    tray.blocks.clear();
     score = 0;
     isSaveMe = false;
     isHighScore = false;
-    isAllowHaveBlock3 = true;
-    isHaveBlock3 = false;
+    tray.isAllowHaveBlock3 = true;
+    tray.isHaveBlock3 = false;
     if (AdsController* ads = AdsController::instance.Get()) ads->ShowBanner();
     PlaySkeletonGraphic(true);
     EffectIn();
@@ -70,7 +71,7 @@ float Manager::EffectIn() {
         if (!m) return;
         SoundManager::PlaySound("Down", 0.7f);
         eng::Anim::MoveY(m->board, BOARD_REST_Y, SLIDE_TIME).SetEase(eng::Ease::OutBack);
-        eng::Anim::MoveY(m->bot, BOT_REST_Y, SLIDE_TIME).SetEase(eng::Ease::OutBack);
+        eng::Anim::MoveY(m->tray.bot, BOT_REST_Y, SLIDE_TIME).SetEase(eng::Ease::OutBack);
         if (m->blackOut) m->blackOut->gameObject()->SetActive(false);
     };
     if (blackOut) {
@@ -135,7 +136,7 @@ void Manager::Update() {
     // The arrows are the board's in play and the focus's over a dialog or an ad.
     eng::FocusNavigator::enabled = Data::idPopup != DialogId::NONE || IsAdShown();
     if (IsAdShown()) return;
-    if (!keyPlay.Step(*this)) HandleEscape();
+    if (!keyPlay.Step(isBlockTouched)) HandleEscape();
     if (eng::Input::touchCount() == 0) {
         isBlockTouched = false;
         return;
@@ -156,7 +157,7 @@ void Manager::OnApplicationPause(bool paused) {
 
 void Manager::OnBackground() {
     if (!Data::isGameOver) SaveGameData();
-    keyPlay.PutBack(*this);
+    keyPlay.PutBack();
     if (Block* block = blockTouched.Get()) block->ResetPosition();
     blockTouched.Reset();
     ReportBestScore();
@@ -176,6 +177,24 @@ void Manager::OnForeground() {
     // An interstitial took the game-over screen's place: open it now.
     if (Data::idPopup != DialogId::CONTINUE_OFFER && Data::isGameOver && !Data::isCalledGameOver)
         OpenGameOverScreen();
+}
+
+void Manager::ConnectKeyPlay() {
+    const eng::Weak<Manager> self = WeakSelf<Manager>();
+    KeyPlay::Table keys;
+    keys.pieces = [self] {
+        Manager* m = self.Get();
+        return m ? m->LiveBlocks() : std::vector<Block*>{};
+    };
+    keys.drop = [self](int slot, int i, int j) {
+        Manager* m = self.Get();
+        return m && m->DropPiece(slot, i, j);
+    };
+    keys.pickedUp = [self] {
+        Manager* m = self.Get();
+        if (m && Data::countHelp <= 3) m->SetGuilHand(false);
+    };
+    keyPlay.Connect(std::move(keys));
 }
 
 bool Manager::IsAdShown() {
@@ -270,8 +289,8 @@ void Manager::ResetGame(bool isNow) {
     SpawBlock(3);
     isEndingDecided = false;
     score = 0;
-    isAllowHaveBlock3 = true;
-    isHaveBlock3 = false;
+    tray.isAllowHaveBlock3 = true;
+    tray.isHaveBlock3 = false;
     countStep = 0;
     bestScore = StoredBest();
     if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->ResetScore();

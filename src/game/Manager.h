@@ -11,6 +11,7 @@
 #include "engine/tween/AnimHandle.h"
 #include "game/GameData.h"
 #include "game/KeyPlay.h"
+#include "game/Tray.h"
 #include "replay/Replay.h"
 
 namespace eng {
@@ -37,8 +38,7 @@ public:
     static inline eng::Weak<Manager> instance;
 
     eng::Camera* cameraMain = nullptr;
-    // The tray, in creation order. A placed piece stays listed until the drop has removed it.
-    std::vector<eng::Weak<Block>> blocks;
+    Tray tray;
     int score = 0;
     int bestScore = 0;
     eng::SpriteRenderer* spriteEnd = nullptr;
@@ -48,27 +48,20 @@ public:
     // Full-screen black overlay: opaque when the scene opens, faded out by EffectIn; the Home
     // buttons fade it back in before they leave the board.
     eng::Image* blackOut = nullptr;
-    // Template names of the piece catalogue, indexed by piece id.
-    std::vector<std::string> objectPrefabs;
     bool isBlockTouched = false;
     eng::Weak<Block> blockTouched;
     eng::Transform* board = nullptr;
-    eng::Transform* bot = nullptr;
     eng::GameObject* boomLayer = nullptr;
     eng::Transform* guid_hand = nullptr;
     // Decorations above and below the board, played once when lines clear.
     eng::SkeletonAnimation* mSkeletonGraphicTop = nullptr;
     eng::SkeletonAnimation* mSkeletonGraphicBot = nullptr;
-    bool isAllowHaveBlock3 = true;
-    bool isHaveBlock3 = false;
     int ratioShowRocket = 5;
     // The piece carried by the keys or a game controller.
     KeyPlay keyPlay;
 
-    // Tray slot x is this far right of its slot when a piece is made, so it slides in.
-    static constexpr float SPAWN_OFFSET_X = 7.0f;
-    static constexpr float BLOCKS_IN_TIME = 0.5f;
-    static constexpr int JEWEL_COUNT = 6;
+    static constexpr float BLOCKS_IN_TIME = Tray::SLIDE_IN_TIME;
+    static constexpr int JEWEL_COUNT = Tray::JEWEL_COUNT;
     // Where board and tray rest during play, and where the end of a game sends them.
     static constexpr float BOARD_REST_Y = 1.1f;
     static constexpr float BOT_REST_Y = -4.04f;
@@ -113,21 +106,19 @@ public:
     // piece does not fit there. Every way of playing drops through here.
     bool DropPiece(int slot, int i, int j);
 
-    // The tray.
-    void SpawBlock(int countMax);
-    Block* CreateBlock(int id, int idPosInBot, int idTypeJewel);
-    void BlocksIn();
-    void RemoveBlock(const Block* block);
-    void ResetBlock();
-    // `block` is only a key into the tray; it may already be destroyed.
+    // The tray (Tray), its draw at the current score.
+    void SpawBlock(int countMax) { tray.Deal(countMax, score); }
+    Block* CreateBlock(int id, int idPosInBot, int idTypeJewel) const {
+        return tray.Make(id, idPosInBot, idTypeJewel);
+    }
+    void BlocksIn() const { tray.SlideIn(); }
+    void ResetBlock() { tray.Clear(); }
+    bool CheckAbilitiBlock(Block* block) const { return Tray::Fits(*block); }
+    std::vector<Block*> LiveBlocks() const { return tray.Live(); }
+    // The refill after a drop: `block` is only a key into the tray; it may already be destroyed.
     void CheckAndCreateBlocks(const Block* block, int countSpaw);
-    bool CheckAbilitiBlock(Block* block);
+    // The game-over test: the tray's pieces asked whether they still fit somewhere.
     void CheckAbilitiContinue();
-    void SetUnique(Block* block);
-    // Highest piece id the random draw may give, plus one, at the current score.
-    int DrawRange() const;
-    // Tray pieces still alive, in list order.
-    std::vector<Block*> LiveBlocks() const;
 
     // The opening: fades the scene in and slides board and tray into view. Returns 1.
     float EffectIn();
@@ -262,6 +253,8 @@ private:
     void PulseCaption(bool hideAfter);
     void OnBackground();
     void OnForeground();
+    // The keys play with the tray and drop through DropPiece.
+    void ConnectKeyPlay();
     // No input reaches the board while an ad covers the window.
     static bool IsAdShown();
     static int StoredBest();
@@ -296,7 +289,6 @@ private:
     void FinishDrop(const Block& piece);
     // The tutorial board is done: the next one comes 1 s later (ManagerHelp.cpp).
     void NextHelpBoard(const Block* dropped);
-    int DrawPieceId();
     // The Escape key closes or answers the dialog numbered idPopup.
     void EscapeDialog(int idPopup);
     // Closes the settings dialog with its pop; without the dialog the pause ends at once.

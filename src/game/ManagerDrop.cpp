@@ -73,3 +73,16 @@ void Manager::FinishDrop(const Block& piece) {
     CheckAndCreateBlocks(&piece, 3);
     SaveAfterDrop();
 }
+
+void Manager::CheckAndCreateBlocks(const Block* block, int countSpaw) {
+    tray.Forget(block);
+    if (Data::countHelp <= 3) {
+        ReadFile();
+        SetGuilHand(true);
+        BlocksIn();
+    } else if (tray.blocks.empty()) {
+        SpawBlock(countSpaw);
+        BlocksIn();
+    }
+    if (!Data::isHaveRocketFly) CheckAbilitiContinue();
+}

@@ -1,5 +1,6 @@
 // The end of a game: the caption, the ending that the first cause owns, the board leaving,
-// the game-over screen or an interstitial, and the continue offer with its rewarded video.
+// the game-over screen or an interstitial, and the continue offer with its rewarded video; the
+// test after each drop whether any piece still fits.
 #include "audio/SoundManager.h"
 #include "board/Cells.h"
 #include "board/MyResources.h"
@@ -112,8 +113,8 @@ void Manager::MoveOut(bool allowInterstitial) {
     auto done = [self, allowInterstitial] {
         if (Manager* m = self.Get()) m->FinishGameOver(allowInterstitial);
     };
-    if (bot)
-        eng::Anim::MoveY(bot, BOT_OUT_Y, SLIDE_TIME).SetEase(eng::Ease::InBack).OnComplete(done);
+    if (tray.bot)
+        eng::Anim::MoveY(tray.bot, BOT_OUT_Y, SLIDE_TIME).SetEase(eng::Ease::InBack).OnComplete(done);
     else
         eng::Anim::DelayedCall(SLIDE_TIME, done, false).SetOwner(Life());
 }
@@ -139,6 +140,31 @@ void Manager::OpenGameOverScreen() {
     Data::idPopup = DialogId::GAME_OVER;
     if (GameOver* screen = GameOver::instance.Get()) screen->SetActive(true, isHighScore);
     EffectScore();
+}
+
+void Manager::CheckAbilitiContinue() {
+    if (isEndingDecided) return;
+    const Tray::Fitting fit = tray.CountFitting();
+    if (fit.count >= 2) return;
+    if (fit.count == 1) {
+        Tray::MarkOnlyCell(*fit.last);
+        return;
+    }
+    if (score >= 1) {
+        DecideEnding();
+        if (CanOfferSaveMe()) {
+            ShowSaveMe();
+        } else {
+            SetTxtEnd(true, true);
+            GameOverFunction();
+        }
+        return;
+    }
+    SpawBlock(3);
+    for (Block* block : LiveBlocks()) Tray::Fits(*block);
+    // Pieces wait off screen until they slide in; on the paths that slide them in later
+    // anyway this only starts them sooner.
+    BlocksIn();
 }
 
 bool Manager::CanOfferSaveMe() const {

@@ -109,7 +109,7 @@ bool Manager::LoadHelpBoard(int board) {
     const std::string path = HELP_PATH + std::to_string(board);
     GameData d;
     std::string hint;
-    const std::string error = ReadBoard(path, static_cast<int>(objectPrefabs.size()), d, hint);
+    const std::string error = ReadBoard(path, static_cast<int>(tray.objectPrefabs.size()), d, hint);
     if (!error.empty()) {
         eng::Log::Warning("tutorial board " + path + " cannot be played (" + error + "); it is skipped");
         return false;
@@ -120,7 +120,7 @@ bool Manager::LoadHelpBoard(int board) {
     RestoreCells(d.cells);
     for (const GameData::BlockData& b : d.blocks)
         if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel))
-            blocks.push_back(block->WeakSelf<Block>());
+            tray.blocks.push_back(block->WeakSelf<Block>());
     return true;
 }
 
@@ -132,7 +132,7 @@ void Manager::EndHelpWithoutBoard() {
     // free game goes on from the board the last tutorial drop left.
     if (!isGameLoaded) {
         LoadGameData();
-    } else if (blocks.empty()) {
+    } else if (tray.blocks.empty()) {
         SpawBlock(3);
     }
 }

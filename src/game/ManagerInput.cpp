@@ -119,7 +119,7 @@ void Manager::HandleTouch() {
 }
 
 void Manager::PickUp(Block* block, eng::Vector2 world) {
-    keyPlay.PutBack(*this);
+    keyPlay.PutBack();
     isBlockTouched = true;
     blockTouched = block->WeakSelf<Block>();
     block->Down(world);

@@ -33,8 +33,8 @@ void Manager::BeginStretch(Replay::Start start, bool boardHadCells) {
         const Replay::Segment* seg = ReplayPlayer::Begin(start);
         if (!seg) return;
         ratioShowRocket = static_cast<int>(seg->rocketRatio);
-        isAllowHaveBlock3 = (seg->startFlags & Replay::ALLOW_HARD) != 0;
-        isHaveBlock3 = (seg->startFlags & Replay::HAVE_HARD) != 0;
+        tray.isAllowHaveBlock3 = (seg->startFlags & Replay::ALLOW_HARD) != 0;
+        tray.isHaveBlock3 = (seg->startFlags & Replay::HAVE_HARD) != 0;
         Data::ALLOW_RATE = (seg->startFlags & Replay::RATE_ALLOWED) != 0;
         const bool tip = (seg->startFlags & Replay::TIP_SHOWN) != 0;
         Data::isTipTime = !tip;
@@ -46,8 +46,8 @@ void Manager::BeginStretch(Replay::Start start, bool boardHadCells) {
     ReplayRecorder::StartState st;
     st.boardHadCells = boardHadCells;
     st.tipShown = (start == Replay::Start::OPENING || start == Replay::Start::RESUMED) && OpeningShowsTip();
-    st.allowHard = isAllowHaveBlock3;
-    st.haveHard = isHaveBlock3;
+    st.allowHard = tray.isAllowHaveBlock3;
+    st.haveHard = tray.isHaveBlock3;
     // The daily game never draws the prompt's chance; its replay must not either.
     st.rateAllowed = Data::ALLOW_RATE && !DailyGame::Active();
     st.rocketRatio = ratioShowRocket;

@@ -27,7 +27,7 @@ void Manager::LoadGameData() {
     bestScore = StoredBest();
     if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->SetBest(bestScore);
     const std::optional<GameData> saved = SavedGame::Read(
-        Data::KEY_GAME_DATA, Data::MATRIX_N, static_cast<int>(objectPrefabs.size()), JEWEL_COUNT);
+        Data::KEY_GAME_DATA, Data::MATRIX_N, static_cast<int>(tray.objectPrefabs.size()), JEWEL_COUNT);
     if (saved) {
         DailyGame::RestoreRandomFromSave();
         BeginStretch(Replay::Start::RESUMED);
@@ -47,7 +47,7 @@ void Manager::RestoreGame(const GameData& d) {
     isSaveMe = d.isSaveMe;
     for (const GameData::BlockData& b : d.blocks)
         if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel))
-            blocks.push_back(block->WeakSelf<Block>());
+            tray.blocks.push_back(block->WeakSelf<Block>());
     if (Data::HasClock()) StartCountdown(SavedSeconds(d.countTimeLeft));
     if (Data::HasBombs()) countStep = std::max(d.countStep, 0);
 }

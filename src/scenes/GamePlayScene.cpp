@@ -116,9 +116,9 @@ void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot
     manager->cameraMain = camera;
     manager->mSkeletonGraphicTop = effects.decorationTop;
     manager->mSkeletonGraphicBot = effects.decorationBot;
-    manager->objectPrefabs = PieceCatalogue::PrefabNames();
+    manager->tray.objectPrefabs = PieceCatalogue::PrefabNames();
     manager->board = board;
-    manager->bot = bot;
+    manager->tray.bot = bot;
     manager->blackOut = flow.blackOut;
     manager->spriteEnd = flow.spriteEnd;
     manager->boomLayer = flow.boomLayer;

@@ -21,7 +21,7 @@ float BoardY(const FlowFixture& f) {
     return f.manager().board->position().y;
 }
 float BotY(const FlowFixture& f) {
-    return f.manager().bot->position().y;
+    return f.manager().tray.bot->position().y;
 }
 
 // ---- opening ----
@@ -99,7 +99,7 @@ TEST(Opening, TheSavedGameIsOnlyReadAtTheFirstRealStep) {
     SavedGame::Write(Data::KEY_GAME_DATA, d);
     f.host.RunFor(Manager::FirstStepDelay() - 0.05f);
     EXPECT_EQ(f.manager().score, 0);
-    EXPECT_TRUE(f.manager().blocks.empty());
+    EXPECT_TRUE(f.manager().tray.blocks.empty());
     f.host.RunFor(0.1f);
     EXPECT_EQ(f.manager().score, 33);
     EXPECT_EQ(f.tray().size(), 3u);
@@ -115,8 +115,8 @@ void DirtyGame(FlowFixture& f) {
     f.manager().SetScore(500);
     f.manager().isSaveMe = true;
     f.manager().countStep = 4;
-    f.manager().isAllowHaveBlock3 = false;
-    f.manager().isHaveBlock3 = true;
+    f.manager().tray.isAllowHaveBlock3 = false;
+    f.manager().tray.isHaveBlock3 = true;
     for (int j = 0; j < 5; ++j) f.Fill(3, j);
     f.manager().SaveGameData();
     PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, 777);
@@ -143,8 +143,8 @@ TEST_P(ResetTable, EachEntryPointResetsItsOwnFields) {
     EXPECT_FALSE(m.isSaveMe);
     EXPECT_EQ(m.isHighScore, c.isHighScore);
     EXPECT_EQ(m.countStep, 0);
-    EXPECT_EQ(m.isAllowHaveBlock3, c.isAllowHaveBlock3);
-    EXPECT_EQ(m.isHaveBlock3, c.isHaveBlock3);
+    EXPECT_EQ(m.tray.isAllowHaveBlock3, c.isAllowHaveBlock3);
+    EXPECT_EQ(m.tray.isHaveBlock3, c.isHaveBlock3);
     EXPECT_EQ(f.tray().size(), c.trayAtOnce);
     EXPECT_EQ(f.FilledCount(), 0);
     EXPECT_FALSE(Data::isGameOver);
@@ -188,7 +188,7 @@ TEST(Restart, PlayAgainKeepsThePieceThreeRuleOfTheLastGame) {
     f.OpenTray();
     // Each time the last batch held piece 3: the first batch of the new game holds none.
     for (int game = 0; game < 12; ++game) {
-        f.manager().isHaveBlock3 = true;
+        f.manager().tray.isHaveBlock3 = true;
         f.manager().ResetBlock();
         f.manager().RePlayButton();
         f.host.RunFor(Manager::RESTART_DELAY + 0.05f);

@@ -78,7 +78,7 @@ TEST(GameOverTimeline, CaptionPulseExitAndScreenFollowTheTable) {
     EXPECT_FALSE(f.CaptionShown());
     EXPECT_FLOAT_EQ(f.manager().spriteEnd->transform()->localScale().x, 1.0f);
     EXPECT_NEAR(BoardY(f), Manager::BOARD_OUT_Y, 1e-4f);
-    EXPECT_NEAR(f.manager().bot->position().y, Manager::BOT_OUT_Y, 1e-4f);
+    EXPECT_NEAR(f.manager().tray.bot->position().y, Manager::BOT_OUT_Y, 1e-4f);
     EXPECT_EQ(Data::idPopup, 2);
     EXPECT_TRUE(Data::isCalledGameOver);
     EXPECT_EQ(f.CountPlayed("over"), 1);

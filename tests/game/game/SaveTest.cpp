@@ -38,7 +38,7 @@ void PlayAGame(FlowFixture& f) {
     for (const StoredCell& c : CELLS) f.cells().SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
     f.manager().ResetBlock();
     for (const StoredPiece& p : PIECES)
-        f.manager().blocks.push_back(f.manager().CreateBlock(p.id, p.slot, p.jewel)->WeakSelf<Block>());
+        f.manager().tray.blocks.push_back(f.manager().CreateBlock(p.id, p.slot, p.jewel)->WeakSelf<Block>());
     f.manager().SetScore(250);
     f.manager().isSaveMe = true;
     f.manager().countStep = 3;

@@ -261,16 +261,16 @@ TEST_P(TutorialDropTest, ADropFinishesTheBoardScoresNothingAndStoresOnlyTheLastO
     // also brings that board's pieces).
     auto listed = [&f, placed] {
         int n = 0;
-        for (const auto& b : f.manager().blocks) n += b.RawUnchecked() == placed;
+        for (const auto& b : f.manager().tray.blocks) n += b.RawUnchecked() == placed;
         return n;
     };
-    EXPECT_EQ(f.manager().blocks.size(), 3u);
+    EXPECT_EQ(f.manager().tray.blocks.size(), 3u);
     f.host.RunFor(0.9f);
-    EXPECT_EQ(f.manager().blocks.size(), 3u);
+    EXPECT_EQ(f.manager().tray.blocks.size(), 3u);
     EXPECT_EQ(listed(), 1);
     f.host.RunFor(0.2f);
     EXPECT_EQ(listed(), 0);
-    EXPECT_EQ(f.manager().blocks.size(), c.countAfter == 4 ? 2u : 2u + c.boardPieces);
+    EXPECT_EQ(f.manager().tray.blocks.size(), c.countAfter == 4 ? 2u : 2u + c.boardPieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, TutorialDropTest,

@@ -65,7 +65,7 @@ public:
         manager().ResetBlock();
         for (int slot = 0; slot < static_cast<int>(ids.size()); ++slot) {
             Block* b = manager().CreateBlock(ids[slot], slot, jewel);
-            manager().blocks.push_back(b->WeakSelf<Block>());
+            manager().tray.blocks.push_back(b->WeakSelf<Block>());
         }
         manager().BlocksIn();
         host.RunFor(Manager::BLOCKS_IN_TIME + 0.1f);

@@ -24,7 +24,7 @@ TEST_P(OpeningTest, ThreePiecesAppearOnceTheBoardIsBuiltAndSlideIntoTheirSlots) 
     EXPECT_FLOAT_EQ(Manager::FirstStepDelay(), c.firstStep);
     f.host.RunFor(c.firstStep - 0.05f);
     EXPECT_TRUE(f.cells().IsBuilt());
-    EXPECT_TRUE(f.manager().blocks.empty());
+    EXPECT_TRUE(f.manager().tray.blocks.empty());
     f.host.RunFor(0.1f);
     ASSERT_EQ(f.tray().size(), 3u);
     for (int slot = 0; slot < 3; ++slot) {
@@ -59,15 +59,15 @@ TEST(GamePlayScene, TheBoardMapsTouchesWithAnIdentityTransformAndTheTrayLiesOnIt
     EXPECT_NEAR(std::abs(p.x) + std::abs(p.y) + std::abs(p.z), 0.0f, 1e-6f);
     EXPECT_EQ(board->lossyScale(), eng::Vector3(1, 1, 1));
     EXPECT_EQ(board->eulerAngles(), eng::Vector3(0, 0, 0));
-    ASSERT_NE(f.manager().bot, nullptr);
-    EXPECT_EQ(f.manager().bot->position().x, 0.0f);
-    EXPECT_EQ(f.manager().bot->lossyScale(), eng::Vector3(1, 1, 1));
+    ASSERT_NE(f.manager().tray.bot, nullptr);
+    EXPECT_EQ(f.manager().tray.bot->position().x, 0.0f);
+    EXPECT_EQ(f.manager().tray.bot->lossyScale(), eng::Vector3(1, 1, 1));
     ASSERT_NE(f.manager().board, nullptr);
     EXPECT_TRUE(board->IsChildOf(f.manager().board));
     EXPECT_EQ(f.manager().cameraMain, eng::Camera::main());
     EXPECT_NE(f.manager().mSkeletonGraphicTop, nullptr);
     EXPECT_NE(f.manager().mSkeletonGraphicBot, nullptr);
-    EXPECT_EQ(f.manager().objectPrefabs.size(), static_cast<size_t>(PieceCatalogue::Count()));
+    EXPECT_EQ(f.manager().tray.objectPrefabs.size(), static_cast<size_t>(PieceCatalogue::Count()));
     EXPECT_EQ(Data::countHelp, 4);
 }
 

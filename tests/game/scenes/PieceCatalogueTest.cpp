@@ -89,7 +89,7 @@ TEST_P(TemplateTest, EveryTemplateIsAGrabbablePieceThatStaysInsideItsSlot) {
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->SquareCount(), static_cast<int>(Squares(PieceCatalogue::Shape(id)).size()));
         EXPECT_EQ(b->matrixLocal[0], BPoint(0, 0, 1));
-        EXPECT_FLOAT_EQ(b->posY, f.manager().bot->position().y);
+        EXPECT_FLOAT_EQ(b->posY, f.manager().tray.bot->position().y);
         auto* collider = b->gameObject()->GetComponent<eng::BoxCollider2D>();
         ASSERT_NE(collider, nullptr);
         for (eng::Transform* square : b->trans) {

@@ -45,7 +45,7 @@ TEST_F(DoublePressTest, PlayAgainPressedTwiceDealsOneTray) {
     Tap(button);
     Run(3.0f);
     EXPECT_EQ(PiecesOnScreen(), 3);
-    EXPECT_EQ(Manager::instance->blocks.size(), 3u);
+    EXPECT_EQ(Manager::instance->tray.blocks.size(), 3u);
     EXPECT_FALSE(Data::isGameOver);
 }
 
