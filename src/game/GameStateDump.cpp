@@ -62,8 +62,8 @@ nlohmann::ordered_json DumpGameState() {
     state["tray"] = DumpTray(manager);
     state["tutorial"] = DumpTutorial(manager);
     state["effects"] = DumpEffects();
-    state["countStep"] = manager ? manager->countStep : 0;
-    state["ratioShowRocket"] = manager ? manager->ratioShowRocket : 0;
+    state["countStep"] = manager ? manager->items.countStep : 0;
+    state["ratioShowRocket"] = manager ? manager->items.ratioShowRocket : 0;
     state["items"] = DumpItems();
     state["daily"] = DumpDaily();
     return state;

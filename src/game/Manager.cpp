@@ -239,7 +239,7 @@ void Manager::RePlayButton() {
     Data::idPopup = DialogId::NONE;
     Data::isPauseGame = false;
     Data::isGameOver = false;
-    countStep = 0;
+    items.countStep = 0;
     ResetStart();
     // The daily game never asks: the prompt's draw would give players of the same day different
     // pieces.
@@ -264,7 +264,7 @@ void Manager::ResetStart() {
         m->CheckAbilitiContinue();
         m->BlocksIn();
     }).SetOwner(Life());
-    if (Data::HasClock()) StartCountdown(TIME_GAME);
+    if (Data::HasClock()) Countdown::Start(TIME_GAME);
 }
 
 void Manager::ResetButton() {
@@ -291,7 +291,7 @@ void Manager::ResetGame(bool isNow) {
     score = 0;
     tray.isAllowHaveBlock3 = true;
     tray.isHaveBlock3 = false;
-    countStep = 0;
+    items.countStep = 0;
     bestScore = StoredBest();
     if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->ResetScore();
     if (isNow) {
@@ -318,7 +318,7 @@ void Manager::ContinueReset() {
         if (Cells* cells = Cells::instance.Get()) cells->EffectIn();
         m->BlocksIn();
     }).SetOwner(Life());
-    if (Data::HasClock()) StartCountdown(TIME_GAME);
+    if (Data::HasClock()) Countdown::Start(TIME_GAME);
 }
 
 void Manager::ResumeButton() {

@@ -9,7 +9,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
 #include "engine/tween/AnimHandle.h"
+#include "game/Countdown.h"
 #include "game/GameData.h"
+#include "game/ItemRules.h"
 #include "game/KeyPlay.h"
 #include "game/Tray.h"
 #include "replay/Replay.h"
@@ -44,7 +46,6 @@ public:
     eng::SpriteRenderer* spriteEnd = nullptr;
     bool isSaveMe = false;
     bool isHighScore = false;
-    int countStep = 0;
     // Full-screen black overlay: opaque when the scene opens, faded out by EffectIn; the Home
     // buttons fade it back in before they leave the board.
     eng::Image* blackOut = nullptr;
@@ -56,7 +57,7 @@ public:
     // Decorations above and below the board, played once when lines clear.
     eng::SkeletonAnimation* mSkeletonGraphicTop = nullptr;
     eng::SkeletonAnimation* mSkeletonGraphicBot = nullptr;
-    int ratioShowRocket = 5;
+    ItemRules items;
     // The piece carried by the keys or a game controller.
     KeyPlay keyPlay;
 
@@ -84,8 +85,7 @@ public:
     static constexpr float CAPTION_PULSE_TIME = 0.2f;
     // Side of the square a granted continue clears.
     static constexpr int SAVE_ME_AREA = 5;
-    // Seconds on the clock of a new game of type 9.
-    static constexpr float TIME_GAME = 120.0f;
+    static constexpr float TIME_GAME = Countdown::FULL_SECONDS;
     static inline const std::string DECORATION_ANIMATION = "animation";
     // A new game waits for the board to be built before the first pieces slide in.
     static float FirstStepDelay();
@@ -168,21 +168,13 @@ public:
     // False when an ending was already decided.
     bool DecideEnding();
 
-    // The special items (ManagerItems.cpp).
-    void CreateBomb();     // the bomb rule of a drop without a completed line
-    void CreateRocket();   // the rocket rule of a drop without a completed line
-    void CreateAddTime();  // the add-time rule of a drop without a completed line
-    void CheckBomb();      // the bomb countdown after a drop; waits while rockets fly
-    // The item of a restored cell whose status is already on the board (saved games and
-    // tutorial boards). A count out of range drops the item and leaves a plain jewel.
-    void RestoreItem(const GameData::CellData& c);
-    // The record as the game will stand once the rockets in flight have landed, with the bomb
-    // countdown their landing runs, and the jewels and bonus numbers on their way have reached
-    // the clock. False when that countdown explodes a bomb: the game will have ended.
-    static bool SettleItemsForSave(GameData& d);
-    // The tutorial boards play without the clock; the timed game that follows them gets its
-    // full 120 seconds.
-    void StartClockAfterHelp();
+    // The special items (ItemRules).
+    void CreateBomb() { items.CreateBomb(); }
+    void CreateRocket() { items.CreateRocket(); }
+    void CreateAddTime() { items.CreateAddTime(); }
+    // The bomb countdown after a drop (ManagerDrop.cpp); waits while rockets fly, and a bomb
+    // that goes off ends the game.
+    void CheckBomb();
 
     // Replays (ManagerReplay.cpp). A stretch of play begins right before its first random
     // draw: the recorder notes where it began, or the replay being played sets it up.
@@ -272,11 +264,6 @@ private:
     void OnFlightsLanded();
     // The ending of a bomb or the clock: the caption now, play paused, the rest after `delay`.
     void EndAfter(float delay);
-    // The clock of type 9 (ManagerItems.cpp).
-    void StartCountdown(float seconds);
-    static float SavedSeconds(float seconds);
-    void PauseCountdown();
-    float CountdownLeft() const;
     void PressSettingButton(eng::Transform* button);
     void PickUp(Block* block, eng::Vector2 world);
     void ReleaseTouch();

@@ -13,6 +13,13 @@
 #include "pieces/Block.h"
 #include "replay/ReplayRecorder.h"
 
+namespace {
+
+// A bomb that goes off shows the board this long before the ending goes on.
+constexpr float BOMB_END_DELAY = 1.0f;
+
+}  // namespace
+
 bool Manager::DropPiece(int slot, int i, int j) {
     Block* piece = TrayPieceAt(slot);
     if (!piece || IsAdShown() || Data::isPauseGame) return false;
@@ -63,6 +70,15 @@ void Manager::RunDrop(Block& piece, const std::vector<BPoint>& footprint) {
     Narration::Say(Narration::AfterDrop(lines, score));
     FinishDrop(piece);
     piece.Leave();
+}
+
+void Manager::CheckBomb() {
+    // While rockets fly the step waits for their landing; an ending game counts nothing.
+    if (!Data::HasBombs() || Data::isHaveRocketFly || Data::isGameOver || isEndingDecided) return;
+    if (!ItemRules::BombGoesOff()) return;
+    DecideEnding();
+    SoundManager::PlaySound("boomBreak", 1.0f);
+    EndAfter(BOMB_END_DELAY);
 }
 
 void Manager::FinishDrop(const Block& piece) {

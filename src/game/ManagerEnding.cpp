@@ -75,7 +75,7 @@ eng::Routine Manager::GameOverFunctionSaveMe() {
 
 void Manager::BeginGameOver() {
     DailyGame::Finished(score);
-    if (Data::HasClock()) PauseCountdown();
+    if (Data::HasClock()) Countdown::Pause();
     SoundManager::PlaySound("over", 0.6f);
     Data::isPauseGame = true;
     Data::isGameOver = true;

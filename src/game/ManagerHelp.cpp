@@ -88,7 +88,8 @@ void Manager::NextHelpBoard(const Block* dropped) {
     }).SetOwner(Life());
     if (Data::countHelp != HELP_BOARDS) return;
     SetGuilHand(false);
-    StartClockAfterHelp();
+    // The tutorial boards play without the clock; the timed game after them gets it all.
+    if (Data::HasClock()) Countdown::Start(TIME_GAME);
     Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, Data::countHelp);
     Utilities::PlayerPrefs::Flush();
 }

@@ -32,7 +32,7 @@ void Manager::BeginStretch(Replay::Start start, bool boardHadCells) {
     if (ReplayPlayer::Active()) {
         const Replay::Segment* seg = ReplayPlayer::Begin(start);
         if (!seg) return;
-        ratioShowRocket = static_cast<int>(seg->rocketRatio);
+        items.ratioShowRocket = static_cast<int>(seg->rocketRatio);
         tray.isAllowHaveBlock3 = (seg->startFlags & Replay::ALLOW_HARD) != 0;
         tray.isHaveBlock3 = (seg->startFlags & Replay::HAVE_HARD) != 0;
         Data::ALLOW_RATE = (seg->startFlags & Replay::RATE_ALLOWED) != 0;
@@ -50,7 +50,7 @@ void Manager::BeginStretch(Replay::Start start, bool boardHadCells) {
     st.haveHard = tray.isHaveBlock3;
     // The daily game never draws the prompt's chance; its replay must not either.
     st.rateAllowed = Data::ALLOW_RATE && !DailyGame::Active();
-    st.rocketRatio = ratioShowRocket;
+    st.rocketRatio = items.ratioShowRocket;
     ReplayRecorder::Begin(start, st, start == Replay::Start::RESUMED ? score : 0);
 }
 

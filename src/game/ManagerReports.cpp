@@ -84,7 +84,7 @@ void Manager::OnLinesCompleted(const LineClear& lines) {
 
 void Manager::OnClockTick() {
     if (Cells* cells = Cells::instance.Get()) cells->CheckAddTime();
-    Narration::Say(Narration::SecondsLeft(CountdownLeft(), lastSecondSaid));
+    Narration::Say(Narration::SecondsLeft(Countdown::Left(), lastSecondSaid));
 }
 
 void Manager::OnTimeUp() {

@@ -18,7 +18,7 @@ GameData Manager::SnapshotGame() const {
     GameData d;
     d.score = score;
     if (Cells* cells = Cells::instance.Get()) d.cells = cells->GetCellsData();
-    d.countStep = countStep;
+    d.countStep = items.countStep;
     for (const Block* block : LiveBlocks()) d.blocks.push_back(block->GetBlockData());
     return d;
 }
@@ -36,7 +36,7 @@ void Manager::LoadGameData() {
         DailyGame::SeedNewGame();
         BeginStretch(Replay::Start::OPENING);
         SpawBlock(3);
-        if (Data::HasClock()) StartCountdown(TIME_GAME);
+        if (Data::HasClock()) Countdown::Start(TIME_GAME);
     }
     CheckAbilitiContinue();
 }
@@ -48,23 +48,23 @@ void Manager::RestoreGame(const GameData& d) {
     for (const GameData::BlockData& b : d.blocks)
         if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel))
             tray.blocks.push_back(block->WeakSelf<Block>());
-    if (Data::HasClock()) StartCountdown(SavedSeconds(d.countTimeLeft));
-    if (Data::HasBombs()) countStep = std::max(d.countStep, 0);
+    if (Data::HasClock()) Countdown::Start(Countdown::Restored(d.countTimeLeft));
+    if (Data::HasBombs()) items.countStep = std::max(d.countStep, 0);
 }
 
 void Manager::RestoreCells(const std::vector<GameData::CellData>& list) {
     Cells* cells = Cells::instance.Get();
     for (const GameData::CellData& c : list) {
         if (cells) cells->SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
-        RestoreItem(c);
+        ItemRules::Restore(c);
     }
 }
 
 std::optional<GameData> Manager::RecordOfGame() const {
     GameData d = SnapshotGame();
     d.isSaveMe = isSaveMe;
-    d.countTimeLeft = Data::HasClock() ? CountdownLeft() : 0.0f;
-    if (!SettleItemsForSave(d)) return std::nullopt;
+    d.countTimeLeft = Data::HasClock() ? Countdown::Left() : 0.0f;
+    if (!ItemRules::Settle(d)) return std::nullopt;
     return d;
 }
 

@@ -133,7 +133,7 @@ const DropCase CASES[] = {
      BOMB_BOARD,
      [](FlowFixture& f) {
          HalfARow(f);
-         f.manager().countStep = 5;
+         f.manager().items.countStep = 5;
          return f.SetTray({SINGLE, BAR4, BAR3})[0];
      },
      3,
@@ -158,7 +158,7 @@ const DropCase CASES[] = {
      PLAIN_BOARD,
      [](FlowFixture& f) {
          HalfARow(f);
-         f.manager().ratioShowRocket = 1000;
+         f.manager().items.ratioShowRocket = 1000;
          return f.SetTray({SINGLE, BAR4, BAR3})[0];
      },
      3,

@@ -114,7 +114,7 @@ void DirtyGame(FlowFixture& f) {
     PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, 300);
     f.manager().SetScore(500);
     f.manager().isSaveMe = true;
-    f.manager().countStep = 4;
+    f.manager().items.countStep = 4;
     f.manager().tray.isAllowHaveBlock3 = false;
     f.manager().tray.isHaveBlock3 = true;
     for (int j = 0; j < 5; ++j) f.Fill(3, j);
@@ -142,7 +142,7 @@ TEST_P(ResetTable, EachEntryPointResetsItsOwnFields) {
     EXPECT_EQ(m.bestScore, 777);
     EXPECT_FALSE(m.isSaveMe);
     EXPECT_EQ(m.isHighScore, c.isHighScore);
-    EXPECT_EQ(m.countStep, 0);
+    EXPECT_EQ(m.items.countStep, 0);
     EXPECT_EQ(m.tray.isAllowHaveBlock3, c.isAllowHaveBlock3);
     EXPECT_EQ(m.tray.isHaveBlock3, c.isHaveBlock3);
     EXPECT_EQ(f.tray().size(), c.trayAtOnce);

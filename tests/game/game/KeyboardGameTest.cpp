@@ -68,11 +68,11 @@ TEST_P(WholeGame, IsPlayedToItsEndAndAgainWithoutATouch) {
             Step(f, way.back, 0.5f);
             continue;
         }
-        const int before = f.manager().countStep;
+        const int before = f.manager().items.countStep;
         const int scoreBefore = f.manager().score;
         Step(f, way.choose, 0.05f);
         Step(f, way.drop);
-        if (f.manager().score > scoreBefore || f.manager().countStep != before) ++drops;
+        if (f.manager().score > scoreBefore || f.manager().items.countStep != before) ++drops;
     }
     ASSERT_TRUE(Data::isGameOver) << way.name << " on type " << type;
     EXPECT_GT(drops, 5) << way.name << " on type " << type;

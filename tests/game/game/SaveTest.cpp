@@ -41,7 +41,7 @@ void PlayAGame(FlowFixture& f) {
         f.manager().tray.blocks.push_back(f.manager().CreateBlock(p.id, p.slot, p.jewel)->WeakSelf<Block>());
     f.manager().SetScore(250);
     f.manager().isSaveMe = true;
-    f.manager().countStep = 3;
+    f.manager().items.countStep = 3;
 }
 
 class RoundTrip : public ::testing::TestWithParam<int> {};
@@ -86,7 +86,7 @@ TEST_P(RoundTrip, TheGameInProgressIsWrittenMemberByMemberAndComesBackWhole) {
     EXPECT_EQ(f.manager().bestScore, 250);
     EXPECT_TRUE(f.manager().isHighScore);
     EXPECT_TRUE(f.manager().isSaveMe);
-    EXPECT_EQ(f.manager().countStep, 0);  // kept only by the bomb board
+    EXPECT_EQ(f.manager().items.countStep, 0);  // kept only by the bomb board
     EXPECT_EQ(f.FilledCount(), static_cast<int>(CELLS.size()));
     for (const StoredCell& c : CELLS) {
         const Cell* cell = f.cells().GetCell(c.i, c.j);
@@ -111,7 +111,7 @@ TEST(SavedGame, TheBombBoardKeepsItsStepCount) {
     PlayAGame(f);
     f.Relaunch();
     f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
-    EXPECT_EQ(f.manager().countStep, 3);
+    EXPECT_EQ(f.manager().items.countStep, 3);
 }
 
 struct KeyCase {

@@ -273,7 +273,7 @@ TEST(Tutorial, ANewPlayerGetsItOnThePlain8x8BoardAndANormalGameOnTheOthers) {
 TEST(Tutorial, ARocketMayAppearOnTheLastBoardAndTheTutorialStillCompletes) {
     TutorialFixture f;
     f.PlayToBoard(3);
-    f.manager().ratioShowRocket = 100;  // the next drop without a line places a rocket
+    f.manager().items.ratioShowRocket = 100;  // the next drop without a line places a rocket
     const int score = f.manager().score;
     f.DragTo(f.PieceWithId(2), 5, 2);
     ASSERT_FALSE(f.Played("erase"));

@@ -21,14 +21,14 @@ TEST(Bombs, TheSixthDropWithoutALinePlacesABombThatShowsNineWhenTheDropIsOver) {
     ItemsFixture f(BOMB_BOARD);
     f.FillRow(0, {7});  // lots of filled cells for the search, no line
     for (int k = 0; k < 5; ++k) f.DropSingle(LONELY[k].first, LONELY[k].second);
-    EXPECT_EQ(f.manager().countStep, 5);
+    EXPECT_EQ(f.manager().items.countStep, 5);
     EXPECT_TRUE(f.bombs().Bombs().empty());
     EXPECT_EQ(f.Count("boomActive"), 0);
 
     f.DropSingle(LONELY[5].first, LONELY[5].second);
     ASSERT_EQ(f.bombs().Bombs().size(), 1u);
     const Bomb* bomb = f.bombs().Bombs()[0];
-    EXPECT_EQ(f.manager().countStep, 0);
+    EXPECT_EQ(f.manager().items.countStep, 0);
     EXPECT_EQ(f.Count("boomActive"), 1);
     EXPECT_EQ(bomb->Count(), 9);
     EXPECT_EQ(Shown(bomb), "9");
@@ -42,7 +42,7 @@ TEST(Bombs, OtherBoardsNeverGetABombAndKeepTheirStepCounterAtZero) {
         ItemsFixture f(type);
         f.FillRow(0, {Data::MATRIX_N - 1});
         for (const Cellpos& c : LONELY) f.DropSingle(c.first, c.second);
-        EXPECT_EQ(f.manager().countStep, 0) << type;
+        EXPECT_EQ(f.manager().items.countStep, 0) << type;
         EXPECT_TRUE(f.bombs().Bombs().empty()) << type;
     }
 }
@@ -50,10 +50,10 @@ TEST(Bombs, OtherBoardsNeverGetABombAndKeepTheirStepCounterAtZero) {
 TEST(Bombs, ADropThatCompletesALineCountsBombsDownButDoesNotAdvanceTheSteps) {
     ItemsFixture f(BOMB_BOARD);
     Bomb* bomb = f.PlaceBomb(5, 5, 7);
-    f.manager().countStep = 5;
+    f.manager().items.countStep = 5;
     f.FillRow(0, {0});
     f.DropSingle(0, 0);
-    EXPECT_EQ(f.manager().countStep, 5);
+    EXPECT_EQ(f.manager().items.countStep, 5);
     EXPECT_EQ(f.bombs().Bombs().size(), 1u);
     EXPECT_EQ(bomb->Count(), 6);
     EXPECT_EQ(Shown(bomb), "6");
@@ -143,16 +143,16 @@ TEST(Bombs, AFlightOverABombEatsItAtOnce) {
 
 TEST(Bombs, ABoardWithoutAPlainJewelGetsNoBombAndTheNextDropTriesAgain) {
     ItemsFixture f(BOMB_BOARD);
-    f.manager().countStep = 5;
+    f.manager().items.countStep = 5;
     f.PlaceRocket(6, 6);  // the only filled cell carries an item already
     f.DropSingle(4, 4);   // the piece itself is the one plain jewel...
     // ...unless the 64 picks missed it; either way the rule is kept.
     if (f.bombs().Bombs().empty()) {
-        EXPECT_EQ(f.manager().countStep, 6);
+        EXPECT_EQ(f.manager().items.countStep, 6);
         EXPECT_EQ(f.Count("boomActive"), 0);
     } else {
         EXPECT_EQ(f.bombs().Bombs()[0]->IBomb(), 4);
-        EXPECT_EQ(f.manager().countStep, 0);
+        EXPECT_EQ(f.manager().items.countStep, 0);
     }
     f.board().EatCells(4, 4);
     f.board().EatCells(6, 6);
@@ -164,16 +164,16 @@ TEST(Bombs, ABoardWithoutAPlainJewelGetsNoBombAndTheNextDropTriesAgain) {
 
 TEST(Bombs, AStepThatFindsNoCellKeepsCountingSoTheNextStepPlacesTheBomb) {
     ItemsFixture f(BOMB_BOARD);
-    f.manager().countStep = 5;
+    f.manager().items.countStep = 5;
     f.manager().CreateBomb();  // the board is empty: nowhere to put it
-    EXPECT_EQ(f.manager().countStep, 6);
+    EXPECT_EQ(f.manager().items.countStep, 6);
     EXPECT_TRUE(f.bombs().Bombs().empty());
     EXPECT_EQ(f.Count("boomActive"), 0);
 
     f.FillAll();
     f.manager().CreateBomb();
     EXPECT_EQ(f.bombs().Bombs().size(), 1u);
-    EXPECT_EQ(f.manager().countStep, 0);
+    EXPECT_EQ(f.manager().items.countStep, 0);
     EXPECT_EQ(f.Count("boomActive"), 1);
 }
 

@@ -107,11 +107,11 @@ TEST_P(ItemChance, TheDrawDecidesAtItsBoundary) {
         EXPECT_EQ(!f.jewels().Jewels().empty(), c.placed);
         return;
     }
-    f.manager().ratioShowRocket = c.counter - 3;
+    f.manager().items.ratioShowRocket = c.counter - 3;
     NextChanceIs(c.r);
     f.manager().CreateRocket();
     EXPECT_EQ(!f.rockets().Rockets().empty(), c.placed);
-    EXPECT_EQ(f.manager().ratioShowRocket, c.placed ? 5 : c.counter);
+    EXPECT_EQ(f.manager().items.ratioShowRocket, c.placed ? 5 : c.counter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemChance,

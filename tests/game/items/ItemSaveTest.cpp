@@ -52,7 +52,7 @@ TEST(ItemSave, AResumedBombGameKeepsItsBombsTheirCountsAndItsSteps) {
     f.cells().SetActiveCell(true, 1, 3, 5, 6);
     f.cells().CreateBomb(5, 6, 3);
     f.cells().CreateRocket(1, 1);
-    f.manager().countStep = 4;
+    f.manager().items.countStep = 4;
     Reopen(f);
 
     ASSERT_EQ(PoolsBomb::instance->Bombs().size(), 2u);
@@ -63,7 +63,7 @@ TEST(ItemSave, AResumedBombGameKeepsItsBombsTheirCountsAndItsSteps) {
     EXPECT_EQ(f.cells().cells[2][2]->status, 3);
     // A restored bomb leaves its cell opaque.
     EXPECT_FLOAT_EQ(f.cells().cells[2][2]->sprFront->color().a, 1.0f);
-    EXPECT_EQ(f.manager().countStep, 4);
+    EXPECT_EQ(f.manager().items.countStep, 4);
     ASSERT_EQ(PoolsRocket::instance->Rockets().size(), 1u);
     EXPECT_TRUE(PoolsRocket::instance->Rockets()[0]->CheckVisible(1, 1));
 }

@@ -19,9 +19,9 @@ class RocketChance : public ::testing::TestWithParam<ChanceCase> {};
 
 TEST_P(RocketChance, ADropWithoutALineMovesTheCounter) {
     ItemsFixture f;
-    f.manager().ratioShowRocket = GetParam().counterBefore;
+    f.manager().items.ratioShowRocket = GetParam().counterBefore;
     f.DropSingle(4, 4);
-    EXPECT_EQ(f.manager().ratioShowRocket, GetParam().counterAfter);
+    EXPECT_EQ(f.manager().items.ratioShowRocket, GetParam().counterAfter);
     EXPECT_EQ(!f.rockets().Rockets().empty(), GetParam().placed);
     for (Rocket* r : f.rockets().Rockets()) {
         EXPECT_EQ(f.cell(r->IRocket(), r->JRocket()).status, 4);
@@ -36,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Items, RocketChance,
 
 TEST(Rockets, TheFirstDropAfterTheSceneOpensDrawsAgainstACounterOf8) {
     ItemsFixture f;
-    f.manager().ratioShowRocket = 5;  // as the controller starts
+    f.manager().items.ratioShowRocket = 5;  // as the controller starts
     f.DropSingle(4, 4);
-    const int after = f.manager().ratioShowRocket;
+    const int after = f.manager().items.ratioShowRocket;
     EXPECT_TRUE(after == 8 || after == 5) << after;
     EXPECT_EQ(after == 5, !f.rockets().Rockets().empty());
 }

@@ -53,7 +53,7 @@ public:
         if (!withRockets) NoRockets();
         eng::AudioDevice::ClearPlayed();
     }
-    void NoRockets() { manager().ratioShowRocket = NO_ROCKETS; }
+    void NoRockets() { manager().items.ratioShowRocket = NO_ROCKETS; }
     static constexpr int NO_ROCKETS = -1000000;
 
     Manager& manager() const { return *Manager::instance; }

@@ -1,7 +1,6 @@
-// The game controller's side of the special items: when bombs, rockets and add-time jewels
-// appear, the bomb countdown of each drop, restoring items, and the clock of type 9.
+#include "game/ItemRules.h"
+
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,7 @@
 #include "config/Data.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/tween/Anim.h"
-#include "game/Manager.h"
+#include "game/Countdown.h"
 #include "items/Bomb.h"
 #include "items/FlightOutcome.h"
 #include "items/ItemLists.h"
@@ -26,13 +24,11 @@
 namespace {
 
 constexpr int BOMB_STEPS = 6;
-constexpr int ROCKET_RATIO_START = 5;
 constexpr int ROCKET_RATIO_STEP = 3;
 constexpr int ADD_TIME_CHANCE = 19;
 // Draws of 1 to 999 taken by remainder 100, and 1 to 4 items per placement.
 constexpr int CHANCE_DRAW_END = 1000;
 constexpr int MAX_ITEMS_END = 5;
-constexpr float BOMB_END_DELAY = 1.0f;
 constexpr int MAX_BOMB_COUNT = 10;
 constexpr int MAX_ADD_TIME = 10;
 
@@ -52,7 +48,7 @@ void DropItem(Cell* cell, const GameData::CellData& c, const std::string& why) {
 
 }  // namespace
 
-void Manager::CreateBomb() {
+void ItemRules::CreateBomb() {
     if (!Data::HasBombs()) return;
     countStep += 1;
     Cells* cells = Cells::instance.Get();
@@ -62,7 +58,7 @@ void Manager::CreateBomb() {
     }
 }
 
-void Manager::CreateRocket() {
+void ItemRules::CreateRocket() {
     ratioShowRocket += ROCKET_RATIO_STEP;
     if (ChanceDraw() >= ratioShowRocket) return;
     const int n = ItemCountDraw();
@@ -70,24 +66,19 @@ void Manager::CreateRocket() {
         ratioShowRocket = ROCKET_RATIO_START;
 }
 
-void Manager::CreateAddTime() {
+void ItemRules::CreateAddTime() {
     if (!Data::HasClock()) return;
     if (ChanceDraw() > ADD_TIME_CHANCE) return;
     const int n = ItemCountDraw();
     if (Cells* cells = Cells::instance.Get()) cells->SetActiveAddTime(n);
 }
 
-void Manager::CheckBomb() {
-    // While rockets fly the step waits for their landing; an ending game counts nothing.
-    if (!Data::HasBombs() || Data::isHaveRocketFly || Data::isGameOver || isEndingDecided) return;
+bool ItemRules::BombGoesOff() {
     Cells* cells = Cells::instance.Get();
-    if (!cells || !cells->CheckExplose()) return;
-    DecideEnding();
-    SoundManager::PlaySound("boomBreak", 1.0f);
-    EndAfter(BOMB_END_DELAY);
+    return cells && cells->CheckExplose();
 }
 
-void Manager::RestoreItem(const GameData::CellData& c) {
+void ItemRules::Restore(const GameData::CellData& c) {
     Cells* cells = Cells::instance.Get();
     Cell* cell = cells ? cells->GetCell(c.i, c.j) : nullptr;
     if (!cell || cell->status != c.status) return;
@@ -162,7 +153,7 @@ bool CountBombsDown(std::vector<GameData::CellData>& cells) {
 
 }  // namespace
 
-bool Manager::SettleItemsForSave(GameData& d) {
+bool ItemRules::Settle(GameData& d) {
     Cells* cells = Cells::instance.Get();
     if (!cells) return true;
     std::vector<FlightPath> flights = PendingFlights(*cells);
@@ -174,35 +165,9 @@ bool Manager::SettleItemsForSave(GameData& d) {
         std::erase_if(d.cells, [&](const GameData::CellData& c) { return status[c.i][c.j] == 0; });
     }
     if (Data::HasClock())
-        d.countTimeLeft = std::min(d.countTimeLeft + static_cast<float>(SecondsOnTheWay()), TIME_GAME);
-    // CheckBomb waits for the landing while this flag is up.
+        d.countTimeLeft =
+            std::min(d.countTimeLeft + static_cast<float>(SecondsOnTheWay()), Countdown::FULL_SECONDS);
+    // The bomb countdown waits for the landing while this flag is up.
     if (Data::HasBombs() && Data::isHaveRocketFly) return CountBombsDown(d.cells);
     return true;
-}
-
-// ---- the clock ----
-
-float Manager::SavedSeconds(float seconds) {
-    if (std::isfinite(seconds) && seconds >= 0 && seconds <= TIME_GAME) return seconds;
-    const float kept = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, TIME_GAME) : TIME_GAME;
-    eng::Log::Warning("saved clock of " + std::to_string(seconds) + " s is out of range; it resumes at " +
-                      std::to_string(kept) + " s");
-    return kept;
-}
-
-void Manager::StartClockAfterHelp() {
-    if (Data::HasClock()) StartCountdown(TIME_GAME);
-}
-
-void Manager::StartCountdown(float seconds) {
-    if (TimeCount* clock = TimeCount::instance.Get()) clock->SetActive(true, seconds);
-}
-
-void Manager::PauseCountdown() {
-    if (TimeCount* clock = TimeCount::instance.Get()) clock->PauseTime(true);
-}
-
-float Manager::CountdownLeft() const {
-    TimeCount* clock = TimeCount::instance.Get();
-    return clock ? clock->countTimeLeft : 0.0f;
 }
