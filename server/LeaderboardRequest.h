@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,13 +42,15 @@ struct PlayerRow {
     bool verified = false;  // this score's replay was played again
 };
 
+class RowPage;
+
 // One period as seen by one player: their own score and place (0 and 0 when they have none yet)
-// and a page of rows.
+// and a page of rows (none: an empty page), which may be shared with other readers.
 struct TabResult {
     int64_t score = 0;
     int64_t position = 0;
     int avt = 0;
-    std::vector<PlayerRow> players;
+    std::shared_ptr<const RowPage> page;
 };
 
 }  // namespace lbserver

@@ -28,14 +28,14 @@ void RankCache::DropOld(Clock::time_point now) {
     if (pages_.size() >= MAX_PAGES) pages_.clear();
 }
 
-void RankCache::Put(const std::string& board, const std::string& period, int64_t offset, int take, Rows rows,
+void RankCache::Put(const std::string& board, const std::string& period, int64_t offset, int take, Page rows,
                     const Ticket& ticket) {
     if (!Enabled()) return;
     std::lock_guard lock(mutex_);
     if (ticket.generation != generation_) return;
     if (pages_.size() >= MAX_PAGES) DropOld(Clock::now());
     pages_.insert_or_assign(Prefix(board, period) + std::to_string(offset),
-                            Entry{std::make_shared<const Rows>(std::move(rows)), take, ticket.start});
+                            Entry{std::move(rows), take, ticket.start});
 }
 
 void RankCache::Raised(const std::string& board, const std::string& period, int64_t score) {
@@ -45,7 +45,7 @@ void RankCache::Raised(const std::string& board, const std::string& period, int6
     // period not kept now may be one of them.
     bool kept = false;
     for (auto it = pages_.lower_bound(prefix); it != pages_.end() && it->first.starts_with(prefix);) {
-        const Rows& rows = *it->second.rows;
+        const std::vector<PlayerRow>& rows = it->second.rows->Rows();
         kept = true;
         // A score below a full page's last row moves nobody in it.
         if (static_cast<int>(rows.size()) >= it->second.take && score < rows.back().score) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LeaderboardRequest.h"
+#include "RowPage.h"
 
 namespace lbserver {
 
@@ -20,8 +20,7 @@ namespace lbserver {
 class RankCache {
 public:
     using Clock = std::chrono::steady_clock;
-    using Rows = std::vector<PlayerRow>;
-    using Page = std::shared_ptr<const Rows>;
+    using Page = std::shared_ptr<const RowPage>;
 
     // Taken before the store is read; a page read under a ticket older than a forget is not kept.
     struct Ticket {
@@ -38,7 +37,7 @@ public:
     // The page of `take` rows from `offset` of (board, period), when one young enough is kept.
     Page Get(const std::string& board, const std::string& period, int64_t offset, int take,
              Clock::time_point now) const;
-    void Put(const std::string& board, const std::string& period, int64_t offset, int take, Rows rows,
+    void Put(const std::string& board, const std::string& period, int64_t offset, int take, Page rows,
              const Ticket& ticket);
     // A player of (board, period) now has `score`: forgets the pages it may enter or move in.
     void Raised(const std::string& board, const std::string& period, int64_t score);

@@ -211,8 +211,8 @@ int64_t Lifetime(const Period& period, int64_t now) {
 }
 
 // Rows as the read script answers them: ime, score, name, avatar, verified mark for each.
-RankCache::Rows ReadRows(const redisReply* rows, int64_t offset, bool allVerified) {
-    RankCache::Rows result;
+RankCache::Page ReadRows(const redisReply* rows, int64_t offset, bool allVerified) {
+    std::vector<PlayerRow> result;
     for (size_t i = 0; i + 4 < Count(rows); i += 5) {
         PlayerRow row;
         row.ime = Text(Element(rows, i));
@@ -224,12 +224,12 @@ RankCache::Rows ReadRows(const redisReply* rows, int64_t offset, bool allVerifie
         row.rank = offset + static_cast<int64_t>(result.size()) + 1;
         result.push_back(std::move(row));
     }
-    return result;
+    return std::make_shared<const RowPage>(std::move(result));
 }
 
 // A kept page cannot show the reader's own row as it is now: it is the reader's to see at once.
-bool ShowsReader(const RankCache::Rows& rows, const std::string& ime, int64_t position, int64_t offset,
-                 int take) {
+bool ShowsReader(const RowPage& page, const std::string& ime, int64_t position, int64_t offset, int take) {
+    const std::vector<PlayerRow>& rows = page.Rows();
     if (position > offset && position <= offset + take) return true;
     return std::any_of(rows.begin(), rows.end(), [&](const PlayerRow& row) { return row.ime == ime; });
 }
@@ -378,12 +378,12 @@ std::vector<TabResult> RedisStore::ReadThrough(const std::string& board, const s
         result.position = Number(Element(tab, 1));
         result.avt = avt;
         if (withRows[i]) {
-            result.players = ReadRows(Element(tab, 2), offset, onlyVerified);
-            cache_.Put(board, cacheKeys[i], offset, take, result.players, ticket);
+            result.page = ReadRows(Element(tab, 2), offset, onlyVerified);
+            cache_.Put(board, cacheKeys[i], offset, take, result.page, ticket);
         } else if (ShowsReader(*kept[i], ime, result.position, offset, take)) {
             again[i] = true;
         } else {
-            result.players = *kept[i];
+            result.page = std::move(kept[i]);
         }
     }
     if (std::find(again.begin(), again.end(), true) == again.end()) return results;
@@ -391,8 +391,7 @@ std::vector<TabResult> RedisStore::ReadThrough(const std::string& board, const s
     reply = Read(board, ime, periodKeys, offset, take, ranking, again);
     for (size_t i = 0; i < periodKeys.size(); ++i) {
         if (again[i])
-            results[i].players =
-                ReadRows(Element(Element(Element(reply.get(), 1), i), 2), offset, onlyVerified);
+            results[i].page = ReadRows(Element(Element(Element(reply.get(), 1), i), 2), offset, onlyVerified);
     }
     return results;
 }

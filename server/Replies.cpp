@@ -1,78 +1,92 @@
 #include "Replies.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonText.h"
+#include "RowPage.h"
 
 namespace lbserver {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Room for a three-tab reply's own numbers and keys around its pages.
+constexpr size_t FRAME_BYTES = 256;
 
-Json Header(int status, const std::string& message) {
-    Json json;
-    json["status"] = status;
-    json["message"] = message;
-    return json;
+// Opens the reply's object: {"status":200,"message":"ok" (no closing brace).
+void Header(std::string& out, int status, std::string_view message) {
+    out += "{\"status\":";
+    AppendJsonInt(out, status);
+    out += ",\"message\":";
+    AppendJsonString(out, message);
 }
 
-Json Players(const std::vector<PlayerRow>& rows) {
-    Json players = Json::array();
-    for (const PlayerRow& row : rows) {
-        Json player;
-        player["player_name"] = row.playerName;
-        player["score"] = row.score;
-        player["avt"] = row.avt;
-        player["rank"] = row.rank;
-        player["position"] = row.rank;
-        player["verified"] = row.verified;
-        players.push_back(std::move(player));
+void Players(std::string& out, const TabResult& tab) {
+    out += "\"players\":";
+    if (tab.page) {
+        out += tab.page->Json();
+    } else {
+        out += "[]";
     }
-    return players;
 }
 
-Json Tab(const TabResult& tab) {
-    Json json;
-    json["score"] = tab.score;
-    json["position"] = tab.position;
-    json["avt"] = tab.avt;
-    json["players"] = Players(tab.players);
-    return json;
+void Tab(std::string& out, const TabResult& tab) {
+    out += "{\"score\":";
+    AppendJsonInt(out, tab.score);
+    out += ",\"position\":";
+    AppendJsonInt(out, tab.position);
+    out += ",\"avt\":";
+    AppendJsonInt(out, tab.avt);
+    out += ',';
+    Players(out, tab);
+    out += '}';
 }
 
-// Names are checked to be UTF-8 on the way in; replacing keeps a reply whole if one ever is not.
-std::string Dump(const Json& json) {
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+size_t PageBytes(const TabResult& tab) {
+    return tab.page ? tab.page->Json().size() : 2;
 }
 
 }  // namespace
 
 std::string ThreeTabReply(const std::vector<TabResult>& tabs) {
     static const char* const NAMES[] = {"rankday", "rankweek", "rankall"};
-    Json json = Header(200, "ok");
-    Json ranks = Json::object();
-    for (size_t i = 0; i < tabs.size() && i < 3; ++i) ranks[NAMES[i]] = Tab(tabs[i]);
-    json["ranks"] = std::move(ranks);
-    return Dump(json);
+    std::string out;
+    size_t bytes = FRAME_BYTES;
+    for (const TabResult& tab : tabs) bytes += PageBytes(tab);
+    out.reserve(bytes);
+    Header(out, 200, "ok");
+    out += ",\"ranks\":{";
+    for (size_t i = 0; i < tabs.size() && i < 3; ++i) {
+        if (i > 0) out += ',';
+        out += '"';
+        out += NAMES[i];
+        out += "\":";
+        Tab(out, tabs[i]);
+    }
+    out += "}}";
+    return out;
 }
 
 std::string MoreRankReply(const TabResult& tab) {
-    Json json = Header(200, "ok");
-    json["players"] = Players(tab.players);
-    return Dump(json);
+    std::string out;
+    out.reserve(FRAME_BYTES + PageBytes(tab));
+    Header(out, 200, "ok");
+    out += ',';
+    Players(out, tab);
+    out += '}';
+    return out;
 }
 
 std::string OkReply() {
-    return Dump(Header(200, "ok"));
+    return "{\"status\":200,\"message\":\"ok\"}";
 }
 
 std::string VerifiedReply() {
-    Json json = Header(200, "ok");
-    json["verified"] = true;
-    return Dump(json);
+    return "{\"status\":200,\"message\":\"ok\",\"verified\":true}";
 }
 
 std::string ErrorReply(int status, const std::string& message) {
-    return Dump(Header(status, message));
+    std::string out;
+    Header(out, status, message);
+    out += '}';
+    return out;
 }
 
 }  // namespace lbserver

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "RowPage.h"
+
 namespace lbserver {
 
 namespace {
@@ -54,7 +56,12 @@ ORDER BY score DESC, seq LIMIT ?5)sql";
 const char* const NEXT_BOARD = "SELECT board FROM scores WHERE board > ?1 ORDER BY board LIMIT 1";
 const char* const NEXT_PERIOD =
     "SELECT period FROM scores WHERE board = ?1 AND period > ?2 ORDER BY period LIMIT 1";
-const char* const DELETE_RANKING = "DELETE FROM scores WHERE board = ?1 AND period = ?2";
+// At most ?3 rows of one ranking, each found by the primary key.
+const char* const DELETE_BATCH = R"sql(
+DELETE FROM scores WHERE board = ?1 AND period = ?2 AND ime IN
+(SELECT ime FROM scores WHERE board = ?1 AND period = ?2 LIMIT ?3) RETURNING 1)sql";
+// The length of "2026-12-25" at the start of a UTC timestamp.
+constexpr size_t DATE_CHARS = 10;
 
 Value OptionalText(const std::string& text) {
     return text.empty() ? Value(nullptr) : Value(text);
@@ -161,29 +168,48 @@ void SqliteStore::Checkpoint(std::stop_token stop) {
         // Short sleeps, not a timed wait: a sleep's length holds whatever the clock says (tests
         // run under a shifted clock), and a write over the bound is seen within one of them.
         for (auto slept = std::chrono::milliseconds(0);
-             slept < CHECKPOINT_INTERVAL && !checkpointDue_ && !stop.stop_requested();
+             slept < CHECKPOINT_INTERVAL && !checkpointDue_ && dropAskedAt_ < 0 && !stop.stop_requested();
              slept += CHECKPOINT_POLL) {
             std::this_thread::sleep_for(CHECKPOINT_POLL);
         }
         if (stop.stop_requested()) return;
-        checkpointDue_ = false;
-        bool wrote = writesSinceCheckpoint_.exchange(0) > 0;
-        uintmax_t logBytes = LogBytes();
-        if (logBytes == 0) continue;
+        bool dropping = false;
         try {
             Lease db(pool_);
-            if (wrote && logBytes <= LOG_LIMIT_BYTES) {
-                // Passive: never waits for readers or the writer, and they never wait for it.
-                db->Execute("PRAGMA wal_checkpoint(PASSIVE)");
-            } else {
-                // Idle, or the log is over its bound: copy it all and empty the file. Writers wait
-                // on the write lock meanwhile (not inside SQLite); readers are waited for.
-                std::lock_guard writeLock(writeMutex_);
-                db->Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+            // A batch at a time, each followed by a checkpoint, so the deletes never grow the log
+            // past its bound either.
+            while (DropPending(*db) && !stop.stop_requested()) {
+                DropBatch(*db);
+                dropping = true;
+                // Lets the writers waiting on the lock in before the next batch takes it again.
+                std::this_thread::sleep_for(DROP_PAUSE);
+                if (LogBytes() > LOG_LIMIT_BYTES) CheckpointOnce(false);
             }
         } catch (const StoreError& e) {
-            std::fprintf(stderr, "sqlite checkpoint: %s\n", e.what());
+            std::fprintf(stderr, "sqlite drop: %s\n", e.what());
+            drop_.reset();
         }
+        checkpointDue_ = false;
+        CheckpointOnce(writesSinceCheckpoint_.exchange(0) > 0 && !dropping);
+    }
+}
+
+void SqliteStore::CheckpointOnce(bool wrote) {
+    uintmax_t logBytes = LogBytes();
+    if (logBytes == 0) return;
+    try {
+        Lease db(pool_);
+        if (wrote && logBytes <= LOG_LIMIT_BYTES) {
+            // Passive: never waits for readers or the writer, and they never wait for it.
+            db->Execute("PRAGMA wal_checkpoint(PASSIVE)");
+        } else {
+            // Idle, or the log is over its bound: copy it all and empty the file. Writers wait
+            // on the write lock meanwhile (not inside SQLite); readers are waited for.
+            std::lock_guard writeLock(writeMutex_);
+            db->Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "sqlite checkpoint: %s\n", e.what());
     }
 }
 
@@ -327,6 +353,7 @@ TabResult SqliteStore::ReadTab(SqliteConnection& db, const std::string& board, c
     db.Query(SELECT_PAGE, {ranked, period, first->score, first->seq, int64_t{take}},
              [&](const Row& row) { page.emplace_back(AsText(row[0]), AsInt(row[1])); });
     int64_t rank = offset;
+    std::vector<PlayerRow> rows;
     for (auto& [player, score] : page) {
         PlayerRow row;
         row.ime = std::move(player);
@@ -336,9 +363,10 @@ TabResult SqliteStore::ReadTab(SqliteConnection& db, const std::string& board, c
         row.playerName = named ? named->name : DEFAULT_NAME;
         row.avt = named ? named->avt : 0;
         row.verified = onlyVerified;
-        tab.players.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    if (!onlyVerified && !tab.players.empty()) MarkVerified(db, verifiedBoard, period, tab.players);
+    if (!onlyVerified && !rows.empty()) MarkVerified(db, verifiedBoard, period, rows);
+    tab.page = std::make_shared<const RowPage>(std::move(rows));
     return tab;
 }
 
@@ -374,34 +402,63 @@ bool SqliteStore::Healthy() {
 }
 
 void SqliteStore::DropExpired(int64_t nowSeconds) {
+    dropAskedAt_ = nowSeconds;
+}
+
+bool SqliteStore::DropPending(SqliteConnection& db) {
+    int64_t asked = dropAskedAt_.exchange(-1);
+    // A later day's drop takes over from one under way: it drops all that one would have.
+    if (asked >= 0) BeginDrop(db, asked);
+    if (!drop_ || !drop_->rankings.empty()) return drop_.has_value();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                    drop_->start);
+    std::fprintf(stderr, "sqlite: finished rankings dropped as of %s: %zu rows in %lld ms\n",
+                 UtcTimestamp(drop_->now).substr(0, DATE_CHARS).c_str(), drop_->rows,
+                 static_cast<long long>(ms.count()));
+    drop_.reset();
+    return false;
+}
+
+void SqliteStore::BeginDrop(SqliteConnection& db, int64_t nowSeconds) {
     // The oldest day and week still kept: those that ended no longer ago than they are kept.
     std::string oldestDay = PeriodsAt(nowSeconds - DAY_KEPT_AFTER_END)[0].key;
     std::string oldestWeek = PeriodsAt(nowSeconds - WEEK_KEPT_AFTER_END)[1].key;
     // A daily ranking is kept while its day ended no longer ago than dailyKeepDays.
     std::string oldestDaily = DailyBoard::KeyOfDay(DailyBoard::DayAt(nowSeconds) - dailyKeepDays_);
-    Lease db(pool_);
-    std::vector<std::pair<std::string, std::string>> expired;
+    Drop drop{nowSeconds, {}, 0, std::chrono::steady_clock::now()};
     auto next = [&](const char* sql, const std::vector<Value>& after) {
         std::optional<std::string> found;
-        db->Query(sql, after, [&](const Row& row) { found = AsText(row[0]); });
+        db.Query(sql, after, [&](const Row& row) { found = AsText(row[0]); });
         return found;
     };
     for (std::optional<std::string> board = next(NEXT_BOARD, {""}); board;
          board = next(NEXT_BOARD, {*board})) {
         for (std::optional<std::string> period = next(NEXT_PERIOD, {*board, ""}); period;
              period = next(NEXT_PERIOD, {*board, *period})) {
-            if (IsExpired(*period, oldestDay, oldestWeek, oldestDaily)) expired.emplace_back(*board, *period);
+            if (IsExpired(*period, oldestDay, oldestWeek, oldestDaily))
+                drop.rankings.emplace_back(*board, *period);
         }
     }
-    std::lock_guard lock(writeMutex_);
-    Transaction tx(*db, "BEGIN IMMEDIATE");
-    for (const auto& [board, period] : expired) db->Query(DELETE_RANKING, {board, period});
-    tx.Commit();
-    Wrote();
+    // No request reads a finished ranking; forgetting its index first keeps the half-emptied one unseen.
     std::unique_lock indexLock(indexMutex_);
     std::erase_if(indexes_, [&](const auto& entry) {
         return IsExpired(entry.first.substr(entry.first.find('\n') + 1), oldestDay, oldestWeek, oldestDaily);
     });
+    drop_ = std::move(drop);
+}
+
+void SqliteStore::DropBatch(SqliteConnection& db) {
+    const auto& [board, period] = drop_->rankings.back();
+    int64_t deleted = 0;
+    {
+        std::lock_guard lock(writeMutex_);
+        Transaction tx(db, "BEGIN IMMEDIATE");
+        db.Query(DELETE_BATCH, {board, period, int64_t{DROP_BATCH_ROWS}}, [&](const Row&) { ++deleted; });
+        tx.Commit();
+        Wrote();
+    }
+    drop_->rows += static_cast<size_t>(deleted);
+    if (deleted < DROP_BATCH_ROWS) drop_->rankings.pop_back();
 }
 
 }  // namespace lbserver

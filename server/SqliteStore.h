@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -38,6 +39,8 @@ public:
                                     Ranking ranking) override;
     bool Healthy() override;
     void ProbeWrite() override;
+    // Hands the drop to the maintenance thread, which deletes the finished rankings in short
+    // batches between the requests' writes; it logs a line naming the day once done.
     void DropExpired(int64_t nowSeconds) override;
 
     // The default name of a player who never sent one.
@@ -54,8 +57,26 @@ private:
     static constexpr std::chrono::seconds CHECKPOINT_INTERVAL{1};
     static constexpr std::chrono::milliseconds CHECKPOINT_POLL{50};
     static constexpr uintmax_t LOG_LIMIT_BYTES = 4u << 20;
+    // Rows of a finished ranking deleted in one transaction: the write lock is held that long.
+    static constexpr int DROP_BATCH_ROWS = 2000;
+    static constexpr std::chrono::milliseconds DROP_PAUSE{1};
+
+    // A drop under way on the maintenance thread.
+    struct Drop {
+        int64_t now = 0;
+        std::vector<std::pair<std::string, std::string>> rankings;  // (board, period) still to empty
+        size_t rows = 0;
+        std::chrono::steady_clock::time_point start;
+    };
 
     void Checkpoint(std::stop_token stop);
+    void CheckpointOnce(bool wrote);
+    // Starts the drop last asked for, if any; true while a drop has rows left.
+    bool DropPending(SqliteConnection& db);
+    // The finished rankings at `nowSeconds`, found by seeks; their indexes are forgotten.
+    void BeginDrop(SqliteConnection& db, int64_t nowSeconds);
+    // Deletes one batch of the drop under way.
+    void DropBatch(SqliteConnection& db);
     uintmax_t LogBytes() const;
     // Called after each committed write, under the write lock.
     void Wrote();
@@ -91,7 +112,10 @@ private:
     std::map<std::string, std::unique_ptr<RankIndex>> indexes_;  // by board + "\n" + period
     std::atomic<int> writesSinceCheckpoint_{0};
     std::atomic<bool> checkpointDue_{false};
-    // Runs the checkpoints, so no request waits for one (last member: stopped before the rest goes).
+    std::atomic<int64_t> dropAskedAt_{-1};  // -1: none asked since the last began
+    std::optional<Drop> drop_;              // the maintenance thread's own
+    // Runs the checkpoints and drops, so no request waits for one (last member: stopped before the rest
+    // goes).
     std::jthread checkpointer_;
 };
 

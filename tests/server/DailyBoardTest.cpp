@@ -206,10 +206,12 @@ class DailyBoardKeptTest : public DailyBoardTest {
 protected:
     DailyBoardKeptTest() : DailyBoardTest({"--daily-keep-days", "2"}) {}
 
-    // The days whose daily ranking the SQLite file still holds after a request at `at`.
+    // The days whose daily ranking the SQLite file still holds after a request at `at`, once
+    // the log says that day's drop is done.
     std::set<std::string> HeldAt(int64_t at) {
         SetClock(at);
         Tabs();
+        EXPECT_TRUE(lb.WaitForLog("dropped as of " + lbserver::UtcTimestamp(at).substr(0, 10))) << lb.Log();
         std::set<std::string> held;
         lbserver::SqliteConnection db(lb.DbFile());
         db.Query("SELECT DISTINCT period FROM scores WHERE board = 'Daily'", {},

@@ -172,3 +172,12 @@ HttpReply LeaderboardHarness::Post(const std::string& path, const Params& params
 nlohmann::json LeaderboardHarness::Json(const std::string& path, const Params& params) const {
     return nlohmann::json::parse(Get(path, params).body, nullptr, false);
 }
+
+bool LeaderboardHarness::WaitForLog(const std::string& text, std::chrono::seconds limit) const {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (Log().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        Pause();
+    }
+    return true;
+}

@@ -59,6 +59,8 @@ public:
 
     void SetClock(const std::string& utc) const { WriteWholeFile(dir_.File("clock"), utc); }
     std::string Log() const { return ReadWholeFile(dir_.File("stderr")); }
+    // True once the log holds `text`; false when it does not within `limit`.
+    bool WaitForLog(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) const;
     std::string Stdout() const { return ReadWholeFile(dir_.File("stdout")); }
     void StopRedis() {
         if (redis_) redis_->Stop();

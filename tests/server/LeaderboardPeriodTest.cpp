@@ -81,14 +81,17 @@ protected:
     }
 
     // The periods whose ranks the store still holds when the server's clock reads `at`, of
-    // those a score sent at `sentAt` entered. SQLite is asked after a request at `at` (it drops
-    // finished periods as the days go by); for Redis the lifetimes of its keys, read just after
-    // the send, say whether they would still be there.
+    // those a score sent at `sentAt` entered. SQLite is asked after a request at `at` (the day's
+    // first has it drop finished periods, off the request path) once its log says that day's
+    // drop is done; for Redis the lifetimes of its keys, read just after the send, say whether
+    // they would still be there.
     std::set<std::string> HeldAt(int64_t sentAt, int64_t at) {
         std::set<std::string> held;
         if (GetParam().store == "sqlite") {
             SetClock(at);
             Tabs("watcher");
+            EXPECT_TRUE(lb.WaitForLog("dropped as of " + lbserver::UtcTimestamp(at).substr(0, 10)))
+                << lb.Log();
             lbserver::SqliteConnection db(lb.DbFile());
             db.Query(
                 "SELECT DISTINCT period FROM scores WHERE board = ?1", {std::string(BOARD)},

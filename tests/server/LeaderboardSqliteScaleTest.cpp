@@ -5,11 +5,13 @@
 #include <string>
 
 #include "LeaderboardHarness.h"
+#include "SqliteConnection.h"
 
 namespace {
 
 constexpr const char* SEND = "/send_score";
 constexpr const char* MORE = "/get_more_rank";
+constexpr const char* THREE_TAB = "/get_send_score_three_tab";
 
 TEST(LeaderboardSqliteScaleTest, ARestartReadsEveryRankingBeforeItListens) {
     LeaderboardHarness lb("sqlite");
@@ -27,6 +29,52 @@ TEST(LeaderboardSqliteScaleTest, ARestartReadsEveryRankingBeforeItListens) {
     ASSERT_EQ(page["players"].size(), 3u) << page.dump();
     EXPECT_EQ(page["players"][0]["player_name"], "cy");
     EXPECT_EQ(page["players"][2]["player_name"], "bob");
+}
+
+// Rows of the day a drop empties: far more than one batch, so the drop lasts long after the
+// request that started it.
+constexpr int FINISHED_DAY_ROWS = 200000;
+
+long long RowsOfDay(const std::string& file, const std::string& period) {
+    lbserver::SqliteConnection db(file);
+    return lbserver::AsInt(
+        db.QueryOne("SELECT COUNT(*) FROM scores WHERE board = 'Block_quorvat_jewelcu' AND period = ?1",
+                    {period})
+            .value_or(int64_t{-1}));
+}
+
+TEST(LeaderboardSqliteScaleTest, RequestsAreAnsweredWhileAHugeFinishedDayIsDropped) {
+    LeaderboardHarness lb("sqlite");  // its clock: 2026-12-23, noon
+    ASSERT_TRUE(lb.ok());
+    ASSERT_EQ(lb.Get(SEND, GameParams("ann", 10, "ann")).status, 200);
+    const std::string day = "d:2026-12-23";
+    {
+        lbserver::SqliteConnection db(lb.DbFile());
+        db.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                   std::to_string(FINISHED_DAY_ROWS) +
+                   ") INSERT INTO scores(board, period, ime, score, seq) "
+                   "SELECT 'Block_quorvat_jewelcu', '" +
+                   day + "', 'p' || i, i, i FROM n");
+    }
+    ASSERT_TRUE(lb.Restart());
+    ASSERT_EQ(RowsOfDay(lb.DbFile(), day), FINISHED_DAY_ROWS + 1);
+    // Five days on the day is long finished: the day's first request starts its drop.
+    lb.SetClock("2026-12-28T12:00:00Z");
+    ASSERT_EQ(lb.Get(SEND, GameParams("bob", 20, "bob")).status, 200);
+    long long left = RowsOfDay(lb.DbFile(), day);
+    EXPECT_GT(left, 0) << "the request waited for the whole drop";
+    int answeredDuringDrop = 0;
+    for (int i = 0; left > 0 && i < 10000; ++i) {
+        HttpReply reply = lb.Get(THREE_TAB, GameParams("cy" + std::to_string(i % 50), 30 + i, "cy"));
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        left = RowsOfDay(lb.DbFile(), day);
+        if (left > 0) ++answeredDuringDrop;
+    }
+    EXPECT_GT(answeredDuringDrop, 0);
+    // ann's row of that day and the ones put in beside it.
+    EXPECT_TRUE(lb.WaitForLog("dropped as of 2026-12-28: " + std::to_string(FINISHED_DAY_ROWS + 1) + " rows"))
+        << lb.Log();
+    EXPECT_EQ(RowsOfDay(lb.DbFile(), day), 0);
 }
 
 }  // namespace
