@@ -13,6 +13,10 @@ namespace {
 
 // Every script's KEYS start with names, avt and the arrival counter, and its ARGV with ime.
 //
+// What a script's submit learnt of the submitter, so its read need not ask again: `mine[z]` the
+// member and stored score (minus the score) in sorted set z, `mine.avt` the avatar.
+const char* const KNOWN = "local mine = {}\n";
+
 // submit(kb, n, ab): n rankings, the sorted set and member hash of ranking i at KEYS[kb + 2i] and
 // KEYS[kb + 2i + 1]; ARGV[ab..] = score (-1: none), name ("": keep), avt (-1: keep), then each
 // ranking's lifetime in seconds from now (0: kept for ever). Lifetimes, not times: Redis expires
@@ -28,9 +32,12 @@ local function submit(kb, n, ab)
     redis.call('HSET', KEYS[1], ime, ARGV[ab + 1])
     changed = 1
   end
-  if tonumber(ARGV[ab + 2]) >= 0 and redis.call('HGET', KEYS[2], ime) ~= ARGV[ab + 2] then
-    redis.call('HSET', KEYS[2], ime, ARGV[ab + 2])
-    changed = 1
+  if tonumber(ARGV[ab + 2]) >= 0 then
+    if redis.call('HGET', KEYS[2], ime) ~= ARGV[ab + 2] then
+      redis.call('HSET', KEYS[2], ime, ARGV[ab + 2])
+      changed = 1
+    end
+    mine.avt = ARGV[ab + 2]
   end
   local result = {changed}
   if score <= 0 then return result end
@@ -39,8 +46,9 @@ local function submit(kb, n, ab)
     local z, m = KEYS[kb + i * 2], KEYS[kb + 1 + i * 2]
     local old = redis.call('HGET', m, ime)
     local higher = true
+    local s = nil
     if old then
-      local s = redis.call('ZSCORE', z, old)
+      s = redis.call('ZSCORE', z, old)
       if s and -tonumber(s) >= score then higher = false end
     end
     result[#result + 1] = higher and 1 or 0
@@ -55,6 +63,9 @@ local function submit(kb, n, ab)
         redis.call('EXPIRE', z, lifetime)
         redis.call('EXPIRE', m, lifetime)
       end
+      mine[z] = {member, -score}
+    else
+      mine[z] = {old, tonumber(s)}
     end
   end
   return result
@@ -73,11 +84,16 @@ local function read(kb, n, per, ab)
   for i = 0, n - 1 do
     local z, m = KEYS[kb + i * per], KEYS[kb + 1 + i * per]
     local score, place = '0', '0'
-    local mine = redis.call('HGET', m, ime)
-    if mine then
-      local s = redis.call('ZSCORE', z, mine)
-      local r = redis.call('ZRANK', z, mine)
-      if s and r then
+    local member, s
+    if mine[z] then
+      member, s = mine[z][1], mine[z][2]
+    else
+      member = redis.call('HGET', m, ime)
+      if member then s = redis.call('ZSCORE', z, member) end
+    end
+    if member and s then
+      local r = redis.call('ZRANK', z, member)
+      if r then
         score = tostring(-tonumber(s))
         place = tostring(r + 1)
       end
@@ -109,7 +125,7 @@ local function read(kb, n, per, ab)
     end
     tabs[#tabs + 1] = {score, place, rows}
   end
-  return {redis.call('HGET', KEYS[2], ime) or '0', tabs}
+  return {mine.avt or redis.call('HGET', KEYS[2], ime) or '0', tabs}
 end
 )lua";
 
@@ -122,13 +138,14 @@ struct Script {
 
 // ARGV: ime, rankings, then submit's.
 const Script& SubmitScript() {
-    static const Script script(std::string(SUBMIT_FUNCTION) + "return submit(4, tonumber(ARGV[2]), 3)\n");
+    static const Script script(std::string(KNOWN) + SUBMIT_FUNCTION +
+                               "return submit(4, tonumber(ARGV[2]), 3)\n");
     return script;
 }
 
 // ARGV: ime, periods, keys per period, then read's.
 const Script& ReadScript() {
-    static const Script script(std::string(READ_FUNCTION) +
+    static const Script script(std::string(KNOWN) + READ_FUNCTION +
                                "return read(4, tonumber(ARGV[2]), tonumber(ARGV[3]), 4)\n");
     return script;
 }
@@ -136,7 +153,7 @@ const Script& ReadScript() {
 // A three-tab request in one trip: {own avt, tabs, submit's answer}. KEYS: the three, submit's
 // rankings, read's periods. ARGV: ime, rankings, periods, keys per period, submit's, read's.
 const Script& SubmitAndReadScript() {
-    static const Script script(std::string(SUBMIT_FUNCTION) + READ_FUNCTION + R"lua(
+    static const Script script(std::string(KNOWN) + SUBMIT_FUNCTION + READ_FUNCTION + R"lua(
 local rankings, periods, per = tonumber(ARGV[2]), tonumber(ARGV[3]), tonumber(ARGV[4])
 local submitted = submit(4, rankings, 5)
 local answer = read(4 + 2 * rankings, periods, per, 8 + rankings)

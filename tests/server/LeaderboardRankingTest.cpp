@@ -120,6 +120,39 @@ TEST_P(LeaderboardRankingTest, ThreeTabRecordsItsScoreAndAnswersTheCallersOwnRow
     EXPECT_EQ(stranger["rankall"]["position"], 0);
 }
 
+TEST_P(LeaderboardRankingTest, ThreeTabAnswersTheCallersRowAsItsOwnScoreLeftIt) {
+    // ann holds 90 on each board; bob sends `before` (0: nothing), then a three-tab carrying `carried`.
+    struct Case {
+        const char* what;
+        long long before, carried, score, position;
+    };
+    const Case cases[] = {
+        {"raised past the leader", 40, 95, 95, 1}, {"raised, still second", 40, 60, 60, 2},
+        {"lower than the best", 40, 30, 40, 2},    {"the best again", 40, 40, 40, 2},
+        {"a first score", 0, 70, 70, 2},           {"nothing yet", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string board = Numbered("Own", static_cast<int>(&c - cases));
+        Params on = {{"name_game", board}};
+        ASSERT_EQ(lb.Get(SEND, GameParams("ann", 90, "Ann", on)).status, 200);
+        if (c.before > 0) {
+            ASSERT_EQ(lb.Get(SEND, GameParams("bob", c.before, "Bob", on)).status, 200);
+        }
+        json ranks = lb.Json(THREE_TAB, GameParams("bob", c.carried, "Bob", on))["ranks"];
+        for (const char* tab : {"rankday", "rankweek", "rankall"}) {
+            EXPECT_EQ(ranks[tab]["score"], c.score) << c.what << ", " << tab;
+            EXPECT_EQ(ranks[tab]["position"], c.position) << c.what << ", " << tab;
+            const json& players = ranks[tab]["players"];
+            // bob's row in the list, where he has one, agrees with his own.
+            ASSERT_EQ(players.size(), c.position == 0 ? 1u : 2u) << c.what << ", " << tab << players.dump();
+            if (c.position > 0) {
+                EXPECT_EQ(players[c.position - 1]["player_name"], "Bob") << c.what << ", " << tab;
+                EXPECT_EQ(players[c.position - 1]["score"], c.score) << c.what << ", " << tab;
+            }
+        }
+    }
+}
+
 TEST_P(LeaderboardRankingTest, PagesFollowOneAnotherWithoutGapsOrRepeats) {
     for (int i = 0; i < 25; ++i) Send(Numbered("p", i), 1000 - i * 10, Numbered("P", i));
     for (int type = 0; type < 3; ++type) {
