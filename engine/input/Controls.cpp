@@ -3,6 +3,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/Time.h"
+
 namespace eng {
 
 namespace {
@@ -52,23 +54,36 @@ Controls::Table& Current() {
     return table;
 }
 
+struct Listen {
+    bool on = false;
+    long endedFrame = -1;
+};
+
+Listen& ListenState() {
+    static Listen state;
+    return state;
+}
+
 int Index(Action a) {
     return static_cast<int>(a);
 }
 
-// No key or button, None aside, serves two actions.
+// No key or button, None aside, serves two actions, and every key is one an action may have.
 bool Valid(const Controls::Table& t) {
-    for (int a = 0; a < Controls::COUNT; ++a)
+    for (int a = 0; a < Controls::COUNT; ++a) {
+        if (t[a].key != KeyCode::None && !Controls::Bindable(t[a].key)) return false;
         for (int b = a + 1; b < Controls::COUNT; ++b) {
             if (t[a].key != KeyCode::None && t[a].key == t[b].key) return false;
             if (t[a].button != PadButton::None && t[a].button == t[b].button) return false;
         }
+    }
     return true;
 }
 
 }  // namespace
 
 bool Controls::Down(Action action) {
+    if (Listening()) return false;
     const Binding& b = Of(action);
     return (b.key != KeyCode::None && Input::GetKeyDown(b.key)) ||
            (b.button != PadButton::None && Input::GetButtonDown(b.button));
@@ -101,7 +116,7 @@ std::optional<Action> Controls::ButtonOwner(PadButton button, std::optional<Acti
 }
 
 bool Controls::BindKey(Action action, KeyCode key) {
-    if (KeyOwner(key, action)) return false;
+    if ((key != KeyCode::None && !Bindable(key)) || KeyOwner(key, action)) return false;
     Current()[Index(action)].key = key;
     return true;
 }
@@ -114,6 +129,21 @@ bool Controls::BindButton(Action action, PadButton button) {
 
 void Controls::ResetToDefaults() {
     Current() = DEFAULTS;
+}
+
+bool Controls::Bindable(KeyCode key) {
+    return key != KeyCode::None && !(key >= KeyCode::F1 && key <= KeyCode::F12);
+}
+
+void Controls::SetListening(bool listening) {
+    Listen& l = ListenState();
+    if (l.on && !listening) l.endedFrame = Time::frameCount;
+    l.on = listening;
+}
+
+bool Controls::Listening() {
+    const Listen& l = ListenState();
+    return l.on || l.endedFrame == Time::frameCount;
 }
 
 std::string Controls::Serialize() {

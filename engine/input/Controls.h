@@ -48,9 +48,18 @@ public:
     static std::optional<Action> KeyOwner(KeyCode key, std::optional<Action> except = std::nullopt);
     static std::optional<Action> ButtonOwner(PadButton button, std::optional<Action> except = std::nullopt);
     static void ResetToDefaults();
+    // The window's own keys (function keys: fullscreen, the frame-rate overlay) and None
+    // serve no action.
+    static bool Bindable(KeyCode key);
+
+    // While a key or button is being chosen for an action, no action is down, nor on the frame
+    // the choosing ends: the key chosen must not also press, move or close anything.
+    static void SetListening(bool listening);
+    static bool Listening();
 
     // One line "action=key/button" per action. Parse takes a whole table or nothing: a damaged,
-    // partial or doubly bound text leaves the bindings as they were and returns false.
+    // partial or doubly bound text, or one with a key that cannot be bound, leaves the bindings
+    // as they were and returns false.
     static std::string Serialize();
     static bool Parse(const std::string& text);
 

@@ -12,6 +12,7 @@ inline constexpr int CONTINUE_OFFER = 7;
 inline constexpr int HIGH_SCORE = 10;
 inline constexpr int TIP = 11;
 inline constexpr int OPTIONS = 20;
+inline constexpr int CONTROLS = 21;
 inline constexpr int DAILY_CALENDAR = 12;
 inline constexpr int REPLAYS = 13;
 

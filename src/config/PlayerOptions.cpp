@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "config/SavedControls.h"
 #include "engine/ui/Graphic.h"
 #include "storage/PlayerPrefs.h"
 
@@ -48,6 +49,7 @@ void PlayerOptions::Load(bool platformPrefersReducedMotion) {
     o.textSize = IsTextSize(size) ? size : TEXT_SIZES[0];
     o.highContrast = PlayerPrefs::GetBool(KEY_HIGH_CONTRAST, false);
     eng::Text::SetInterfaceScale(o.TextScale());
+    SavedControls::Load();
 }
 
 void PlayerOptions::Save() {

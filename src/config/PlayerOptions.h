@@ -24,7 +24,8 @@ struct PlayerOptions {
     static PlayerOptions& Current();
     // Shakes, sweeps, wobbles and pulses stay still; timings and random draws never change.
     static bool ReducedMotion() { return Current().reducedMotion; }
-    // Reads the stored settings; reduced motion not yet chosen follows the platform's wish.
+    // Reads the stored settings (the keys and buttons too); reduced motion not yet chosen
+    // follows the platform's wish.
     static void Load(bool platformPrefersReducedMotion);
     // Stores the settings in force, flushes them and puts the text size in force.
     static void Save();

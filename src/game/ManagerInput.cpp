@@ -17,6 +17,7 @@
 #include "pieces/Block.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
+#include "screens/ControlsScreen.h"
 #include "screens/GameOver.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HighScore.h"
@@ -33,6 +34,9 @@ void Manager::HandleEscape() {
             break;
         case DialogId::OPTIONS:
             if (Options* options = Options::instance.Get()) options->CloseButton();
+            break;
+        case DialogId::CONTROLS:
+            if (ControlsScreen* controls = ControlsScreen::instance.Get()) controls->CloseButton();
             break;
         case DialogId::GAME_OVER:
         case DialogId::LEADERBOARD:

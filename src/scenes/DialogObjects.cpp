@@ -330,7 +330,7 @@ eng::Text* Switch(eng::Transform* p, const std::string& name, float y, void (Opt
 void BuildOptionsDialog(eng::Transform* canvas) {
     eng::Transform* root = DialogRoot("Options", canvas);
     auto* options = root->gameObject()->AddComponent<Options>();
-    constexpr float HEIGHT = 860;
+    constexpr float HEIGHT = 980;
     options->blackImage = UIKit::Shade(root);
     eng::Image* panel = UIKit::Panel("Frame", root, {600, HEIGHT}, "OPTIONS");
     options->frame = panel->gameObject();
@@ -357,9 +357,13 @@ void BuildOptionsDialog(eng::Transform* canvas) {
     y -= 100;
     OptionRow(p, "Contrast", "HIGH CONTRAST", y);
     options->contrastValue = Switch(p, "ButtonContrast", y, &Options::ContrastButton);
-    y -= 125;
+    y -= 120;
+    UIKit::TextButton("ButtonControls", p, "button_orange", "CONTROLS", {0, y}, {400, 100},
+                      On(&Options::ControlsButton), "icon_options");
+    y -= 115;
     UIKit::TextButton("ButtonClose", p, "button_green", "CLOSE", {0, y}, {400, 100},
                       On(&Options::CloseButton), "icon_close");
+    BuildControlsDialog(canvas);
 }
 
 void CreateShareObject() {

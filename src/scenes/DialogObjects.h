@@ -15,6 +15,8 @@ void BuildGamePlayDialogs();
 void BuildSettingDialog(eng::Transform* canvas, bool inGame);
 // The options dialog, over the settings (built with them).
 void BuildOptionsDialog(eng::Transform* canvas);
+// The controls screen, over the options (built with them).
+void BuildControlsDialog(eng::Transform* canvas);
 
 // Makes the share object (kept for the whole run) unless it exists.
 void CreateShareObject();

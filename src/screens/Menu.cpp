@@ -20,6 +20,7 @@
 #include "leaderboard/LeaderBoard.h"
 #include "platform/AdsController.h"
 #include "screens/AppQuit.h"
+#include "screens/ControlsScreen.h"
 #include "screens/DailyCalendar.h"
 #include "screens/Options.h"
 #include "screens/ReplayList.h"
@@ -180,6 +181,9 @@ void Menu::HandleEscape() {
             break;
         case DialogId::OPTIONS:
             if (Options* options = Options::instance.Get()) options->CloseButton();
+            break;
+        case DialogId::CONTROLS:
+            if (ControlsScreen* controls = ControlsScreen::instance.Get()) controls->CloseButton();
             break;
         case DialogId::LEADERBOARD:
         case DialogId::LEADERBOARD_NOTICE:

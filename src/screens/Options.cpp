@@ -12,6 +12,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "screens/ControlsScreen.h"
 #include "screens/DialogPop.h"
 
 namespace {
@@ -108,6 +109,10 @@ void Options::ContrastButton() {
             for (Cell* cell : row)
                 if (cell) cell->ShowEmptyFace();
     Show();
+}
+
+void Options::ControlsButton() {
+    if (ControlsScreen* screen = ControlsScreen::instance.Get()) screen->SetActive(true);
 }
 
 void Options::CloseButton() {

@@ -10,8 +10,8 @@ class Text;
 }  // namespace eng
 
 // The options dialog, opened from the settings: effects and music volumes, reduced motion,
-// text size and a high-contrast board. Each change applies and is stored at once; closing
-// goes back to the settings.
+// text size, a high-contrast board, and the way to the controls screen. Each change applies and is stored at
+// once; closing goes back to the settings.
 class Options : public eng::Component {
 public:
     static inline eng::Weak<Options> instance;
@@ -36,6 +36,8 @@ public:
     void MotionButton();
     void TextSizeButton();
     void ContrastButton();
+    // Opens the controls screen over the options.
+    void ControlsButton();
     void CloseButton();
 
 private:
