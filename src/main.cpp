@@ -33,6 +33,7 @@
 #include "headless/ClipExport.h"
 #include "headless/ReplayCommand.h"
 #include "platform/HUDFPS.h"
+#include "platform/UiTrace.h"
 #include "replay/PlaybackController.h"
 #include "replay/Replay.h"
 #include "replay/ReplayFile.h"
@@ -174,6 +175,7 @@ int RunDesktop(const CommandLine& cl) {
     options.setFpsOverlay = [](bool visible) { HUDFPS::SetVisible(visible); };
     options.loadFirstScene = [&cl] {
         RegisterScenes();
+        UiTrace::StartIfAsked();
         if (!cl.replay.empty() && WatchInWindow(cl.replay)) return;
         eng::World::LoadSceneNow(FirstScene(cl));
     };
