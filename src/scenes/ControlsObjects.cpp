@@ -13,9 +13,9 @@
 namespace {
 
 constexpr eng::Vector2 PANEL = {680, 1220};
-constexpr float TOP_GAP = 40;  // under the header band
+constexpr float TOP_GAP = 48;  // under the header band
 constexpr float HEAD_ROW = 40;
-constexpr float ROW = 66;
+constexpr float ROW = 64;
 constexpr eng::Vector2 CELL = {176, 58};
 constexpr float CAPTION_X = -190;
 constexpr eng::Vector2 CAPTION = {220, 50};

@@ -358,7 +358,7 @@ void BuildOptionsDialog(eng::Transform* canvas) {
     OptionRow(p, "Contrast", "HIGH CONTRAST", y);
     options->contrastValue = Switch(p, "ButtonContrast", y, &Options::ContrastButton);
     y -= 120;
-    UIKit::TextButton("ButtonControls", p, "button_orange", "CONTROLS", {0, y}, {400, 100},
+    UIKit::TextButton("ButtonControls", p, "button_orange", "CONTROLS", {0, y}, {440, 100},
                       On(&Options::ControlsButton), "icon_options");
     y -= 115;
     UIKit::TextButton("ButtonClose", p, "button_green", "CLOSE", {0, y}, {400, 100},

@@ -143,7 +143,8 @@ new_installation "$work/d1"
 launch "$work/d1" || exit 1
 wait_ui '.scene == "Menu"' 300 || fail "no menu"
 focus_on ButtonSetting && shot focus-menu
-press_to ButtonSetting 1 && shot focus-settings
+press_to ButtonSetting 1
+focus_on ButtonOptions && shot focus-settings
 press_to ButtonOptions 20
 focus_on ButtonTextSize && key Return && sleep 0.3 && key Return && sleep 0.5 && shot options-150
 press_to ButtonControls 21 && focus_on Key_up && shot controls
