@@ -15,20 +15,12 @@ shots=${4:-}
 work=$(mktemp -d)
 source "$(dirname "$0")/desktop_session.sh"
 need_tools Xvfb xdotool xdpyinfo jq curl
-server_pid=
-stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; }
 trap 'stop_server; cleanup_session' EXIT
 start_xvfb
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-"$server" --host 127.0.0.1 --port 0 --port-file "$work/port" --store sqlite --db "$work/lb.sqlite" \
-  >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-[ -s "$work/port" ] || { echo "FAIL: the leaderboard server did not start"; cat "$work/server.log"; exit 1; }
-url="http://127.0.0.1:$(cat "$work/port")/"
+start_leaderboard
 
 trace=
 ui() { tail -1 "$trace" 2>/dev/null; }
@@ -71,7 +63,6 @@ back_to() {
   key Escape
   wait_ui ".dialog == $1" 100 || { fail "Escape did not go back to dialog $1 ($(ui))"; return 1; }
 }
-shot() { [ -n "$shots" ] && import -window "$window" "$shots-$1.png"; }
 # A player past the tutorial; the tips not yet seen.
 new_installation() {
   mkdir -p "$1"
