@@ -2,6 +2,7 @@
 
 #include "board/BoardDump.h"
 #include "config/Data.h"
+#include "config/PlayerOptions.h"
 #include "daily/DailyGame.h"
 #include "effects/EffectsDump.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +49,11 @@ nlohmann::ordered_json DumpTray(const Manager* manager) {
     return tray;
 }
 
+nlohmann::ordered_json DumpOptions() {
+    const PlayerOptions& o = PlayerOptions::Current();
+    return {{"reducedMotion", o.reducedMotion}, {"textSize", o.textSize}, {"highContrast", o.highContrast}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpGameState() {
@@ -66,5 +72,6 @@ nlohmann::ordered_json DumpGameState() {
     state["ratioShowRocket"] = manager ? manager->items.ratioShowRocket : 0;
     state["items"] = DumpItems();
     state["daily"] = DumpDaily();
+    state["options"] = DumpOptions();
     return state;
 }
