@@ -31,7 +31,7 @@ void UiTrace::Update() {
                                    {"dialog", Data::idPopup},
                                    {"gameOver", Data::isGameOver},
                                    {"score", manager ? manager->score : 0},
-                                   {"countStep", manager ? manager->countStep : 0},
+                                   {"countStep", manager ? manager->items.countStep : 0},
                                    {"focus", focus ? focus->gameObject()->name : ""},
                                    {"said", said.empty() ? "" : said.back()}};
     std::string text = line.dump();
