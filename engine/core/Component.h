@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 
 #include "engine/core/Weak.h"
@@ -84,7 +85,12 @@ private:
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    // The class has an Update of its own; the world steps only such components each frame.
+    bool steps_ = false;
     long createdFrame_ = 0;
+    // Where it sits among its object's components: with the object's serial, the order of the
+    // world's per-frame walks.
+    size_t index_ = 0;
     Drawable drawable_ = Drawable::None;
     UiPart uiPart_ = UiPart::None;
 };

@@ -5,9 +5,17 @@
 
 namespace eng {
 
+namespace {
+unsigned long long lastSerial = 0;
+}  // namespace
+
 GameObject::GameObject(std::string n)
-    : name(std::move(n)), transform_(this), life_(std::make_shared<char>(0)), lifeWeak_(life_),
-      createdFrame_(Time::frameCount) {}
+    : name(std::move(n)),
+      transform_(this),
+      life_(std::make_shared<char>(0)),
+      lifeWeak_(life_),
+      createdFrame_(Time::frameCount),
+      serial_(++lastSerial) {}
 
 GameObject::~GameObject() {
     // Children are separate objects; they are freed by the world in the same flush.
@@ -27,10 +35,12 @@ void GameObject::SetActive(bool active) {
     if (active) World::OnActivated(this);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, bool steps) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->createdFrame_ = Time::frameCount;
+    raw->steps_ = steps;
+    raw->index_ = components_.size();
     components_.push_back(std::move(component));
     World::OnComponentAttached(raw);
 }

@@ -10,6 +10,12 @@
 
 namespace eng {
 
+namespace detail {
+// The class that declares the Update a class has (the one without arguments among overloads).
+template <class C>
+C* UpdateOwner(void (C::*)());
+}  // namespace detail
+
 // A scene object: a transform, a name, a tag and components. Created and destroyed only
 // through World; the object belongs to the scene unless kept across scene loads.
 class GameObject {
@@ -33,7 +39,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        AttachComponent(std::move(component));
+        // T is the component's own class: it steps unless Update is still Component's empty one.
+        constexpr bool steps = !std::is_same_v<decltype(detail::UpdateOwner(&T::Update)), Component*>;
+        AttachComponent(std::move(component), steps);
         return raw;
     }
 
@@ -82,7 +90,7 @@ private:
             go->CollectInChildren<T>(out, includeInactive);
         }
     }
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, bool steps);
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -93,6 +101,8 @@ private:
     bool destroyNotified_ = false;
     bool persistent_ = false;
     long createdFrame_ = 0;
+    // Creation order: the world's object list keeps it, and its walks follow it.
+    unsigned long long serial_ = 0;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,22 @@ struct State {
     std::vector<RoutineEntry> routines;
     std::vector<std::shared_ptr<RepeatingCall>> repeating;
     bool anyDestroyed = false;
+    // Marked for destruction since the last flush (an object may be in twice).
+    std::vector<GameObject*> marked;
+    // The components the frame walks: those awoken and not started yet, and those whose class
+    // has an Update. Each in the order of a walk over every object and its components, so that
+    // skipping the rest changes no call's order. A freed component's entry is left null and
+    // the gaps are closed at the next walk.
+    std::vector<Component*> unstarted;
+    std::vector<Component*> stepping;
+    // While the lists are walked no entry may move under the walk: what joins then waits in
+    // these until the walk is over (a component attached during a frame waits for the next
+    // anyway), except one awoken ahead of the start walk's cursor, which a walk over every
+    // object would still start this frame.
+    enum class Walk { None, Starts, Updates } walk = Walk::None;
+    const Component* cursor = nullptr;
+    std::vector<Component*> lateStarts;
+    std::vector<Component*> lateSteps;
 };
 
 State& S() {
@@ -44,6 +61,42 @@ bool ResumeRoutine(RoutineEntry& e) {
 }
 
 }  // namespace
+
+bool World::WalkedBefore(const Component* a, const Component* b) {
+    const unsigned long long sa = a->gameObject()->serial_, sb = b->gameObject()->serial_;
+    return sa != sb ? sa < sb : a->index_ < b->index_;
+}
+
+void World::InsertInWalkOrder(std::vector<Component*>& list, Component* c) {
+    // Mostly the newest object's component: the search ends at the back.
+    auto at = list.end();
+    while (at != list.begin() && (*(at - 1) == nullptr || WalkedBefore(c, *(at - 1)))) --at;
+    list.insert(at, c);
+}
+
+void World::DropFreed(std::vector<Component*>& list) {
+    for (Component*& c : list)
+        if (c && c->gameObject()->IsDestroyed()) c = nullptr;
+}
+
+void World::CloseGaps(std::vector<Component*>& list) {
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+}
+
+void World::AwaitStart(Component* c) {
+    State& s = S();
+    if (s.walk == State::Walk::None ||
+        (s.walk == State::Walk::Starts && s.cursor && WalkedBefore(s.cursor, c)))
+        InsertInWalkOrder(s.unstarted, c);
+    else
+        s.lateStarts.push_back(c);
+}
+
+void World::Wake(Component* c) {
+    c->awoken_ = true;
+    AwaitStart(c);
+    c->Awake();
+}
 
 GameObject* World::Create(const std::string& name, Transform* parent) {
     auto go = std::make_unique<GameObject>(name);
@@ -69,6 +122,7 @@ void World::Destroy(GameObject* go, float delaySeconds) {
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
+        if (!g->destroyed_) S().marked.push_back(g);
         g->destroyed_ = true;
         for (Transform* child : g->transform()->children()) stack.push_back(child->gameObject());
     }
@@ -83,32 +137,51 @@ void World::DontDestroyOnLoad(GameObject* go) {
     root->gameObject()->persistent_ = true;
 }
 
-// OnDestroy for everything first, so a component may still look at its neighbours. An
-// OnDestroy may destroy other objects, older ones included: passes repeat until every marked
-// object has had its call.
+// OnDestroy for everything first, so a component may still look at its neighbours. The calls
+// go in passes in creation order; an OnDestroy may destroy other objects: a newer one is called
+// later in the same pass, an older one in the next, until every marked object has had its call.
 void World::NotifyMarked() {
-    auto& objs = S().objects;
-    for (bool called = true; called;) {
-        called = false;
-        for (size_t i = 0; i < objs.size(); ++i) {
-            GameObject* go = objs[i].get();
-            if (!go->destroyed_ || go->destroyNotified_) continue;
-            go->destroyNotified_ = true;
-            called = true;
-            for (size_t k = 0; k < go->components_.size(); ++k) go->components_[k]->OnDestroy();
+    const auto& marked = S().marked;
+    unsigned long long at = 0;  // the pass's place, as a creation serial
+    for (;;) {
+        GameObject* next = nullptr;
+        bool older = false;
+        for (GameObject* g : marked) {
+            if (g->destroyNotified_) continue;
+            if (g->serial_ <= at)
+                older = true;
+            else if (!next || g->serial_ < next->serial_)
+                next = g;
         }
+        if (!next) {
+            if (!older) return;
+            at = 0;
+            continue;
+        }
+        at = next->serial_;
+        next->destroyNotified_ = true;
+        for (size_t k = 0; k < next->components_.size(); ++k) next->components_[k]->OnDestroy();
     }
 }
 
 void World::FreeMarked() {
     NotifyMarked();
+    DropFreed(S().unstarted);
+    DropFreed(S().stepping);
+    DropFreed(S().lateStarts);
+    DropFreed(S().lateSteps);
+    S().marked.clear();
     auto& objs = S().objects;
-    // Children before parents so that no transform points at a freed parent.
     std::vector<std::unique_ptr<GameObject>> dying;
-    std::vector<std::unique_ptr<GameObject>> kept;
-    kept.reserve(objs.size());
-    for (auto& o : objs) (o->IsDestroyed() ? dying : kept).push_back(std::move(o));
-    objs = std::move(kept);
+    size_t kept = 0;
+    for (auto& o : objs) {
+        if (o->IsDestroyed())
+            dying.push_back(std::move(o));
+        else
+            objs[kept++] = std::move(o);
+    }
+    objs.resize(kept);
+    // Children before parents so that no transform points at a freed parent.
     std::sort(dying.begin(), dying.end(), [](const auto& a, const auto& b) {
         auto depth = [](const GameObject* g) {
             int d = 0;
@@ -199,20 +272,22 @@ void World::EndBuild() {
     for (auto& w : pending) {
         Component* c = w.Get();
         if (!c || c->awoken_ || !c->gameObject()->activeInHierarchy()) continue;
-        c->awoken_ = true;
-        c->Awake();
+        Wake(c);
     }
 }
 
 void World::OnComponentAttached(Component* c) {
+    if (c->steps_) {
+        if (S().walk == State::Walk::None)
+            InsertInWalkOrder(S().stepping, c);
+        else
+            S().lateSteps.push_back(c);
+    }
     if (S().buildDepth > 0) {
         S().pendingAwake.push_back(c->WeakSelf());
         return;
     }
-    if (c->gameObject()->activeInHierarchy()) {
-        c->awoken_ = true;
-        c->Awake();
-    }
+    if (c->gameObject()->activeInHierarchy()) Wake(c);
 }
 
 void World::OnActivated(GameObject* go) {
@@ -223,8 +298,7 @@ void World::OnActivated(GameObject* go) {
     }
     for (auto* c : go->GetComponentsInChildren<Component>(false)) {
         if (c->awoken_ || !c->gameObject()->activeInHierarchy()) continue;
-        c->awoken_ = true;
-        c->Awake();
+        Wake(c);
     }
 }
 
@@ -269,25 +343,30 @@ bool World::Eligible(const Component* c, long frame) {
 }
 
 void World::RunComponents(long frame) {
-    auto& objs = S().objects;
-    const size_t count = objs.size();
+    State& s = S();
     // Starts first, so that every Update of a frame sees started neighbours.
-    for (size_t i = 0; i < count; ++i) {
-        GameObject* go = objs[i].get();
-        for (size_t k = 0; k < go->components_.size(); ++k) {
-            Component* c = go->components_[k].get();
-            if (c->started_ || !Eligible(c, frame)) continue;
-            c->started_ = true;
-            c->Start();
-        }
+    s.walk = State::Walk::Starts;
+    CloseGaps(s.unstarted);
+    for (size_t i = 0; i < s.unstarted.size(); ++i) {
+        Component* c = s.unstarted[i];
+        if (!c || c->started_ || !Eligible(c, frame)) continue;
+        s.cursor = c;
+        c->started_ = true;
+        c->Start();
     }
-    for (size_t i = 0; i < count && i < objs.size(); ++i) {
-        GameObject* go = objs[i].get();
-        for (size_t k = 0; k < go->components_.size(); ++k) {
-            Component* c = go->components_[k].get();
-            if (c->started_ && Eligible(c, frame)) c->Update();
-        }
-    }
+    s.unstarted.erase(std::remove_if(s.unstarted.begin(), s.unstarted.end(),
+                                     [](const Component* c) { return !c || c->started_; }),
+                      s.unstarted.end());
+    s.walk = State::Walk::Updates;
+    CloseGaps(s.stepping);
+    for (Component* c : s.stepping)
+        if (c && c->started_ && Eligible(c, frame)) c->Update();
+    s.walk = State::Walk::None;
+    s.cursor = nullptr;
+    for (Component* c : std::exchange(s.lateStarts, {}))
+        if (c && !c->started_) InsertInWalkOrder(s.unstarted, c);
+    for (Component* c : std::exchange(s.lateSteps, {}))
+        if (c) InsertInWalkOrder(s.stepping, c);
 }
 
 void World::StepRoutines(bool endOfFrame) {
@@ -412,9 +491,18 @@ void World::Reset() {
     S().routines.clear();
     S().repeating.clear();
     ResetTweens();
-    for (auto& o : S().objects) o->destroyed_ = true;
+    for (auto& o : S().objects) {
+        o->destroyed_ = true;
+        S().marked.push_back(o.get());
+    }
     FreeMarked();
     S().objects.clear();
+    S().unstarted.clear();
+    S().stepping.clear();
+    S().lateStarts.clear();
+    S().lateSteps.clear();
+    S().walk = State::Walk::None;
+    S().cursor = nullptr;
     S().pendingAwake.clear();
     S().activeScene.clear();
     S().hasPendingScene = false;

@@ -86,6 +86,12 @@ public:
     static void CancelRepeating(const void* key);
 
 private:
+    static bool WalkedBefore(const Component* a, const Component* b);
+    static void InsertInWalkOrder(std::vector<Component*>& list, Component* c);
+    static void DropFreed(std::vector<Component*>& list);
+    static void CloseGaps(std::vector<Component*>& list);
+    static void AwaitStart(Component* c);
+    static void Wake(Component* c);
     static bool Eligible(const Component* c, long frame);
     static void RunComponents(long frame);
     static void StepRoutines(bool endOfFrame);

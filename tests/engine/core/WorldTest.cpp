@@ -119,6 +119,112 @@ TEST_F(WorldTest, ObjectsDestroyedFromOnDestroyGetTheirOwnOnDestroyWhateverTheir
     EXPECT_EQ(World::ObjectCount(), 0u);
 }
 
+// OnDestroy calls go in passes in the objects' creation order, whatever order they were
+// destroyed in; an older object destroyed on the way waits for the next pass.
+TEST_F(WorldTest, OnDestroyCallsGoInCreationOrderAndAnOlderOneDestroyedOnTheWayWaitsForTheNextPass) {
+    GameObject* a = World::Create("a");
+    a->AddComponent<Recorder>("a");
+    GameObject* b = World::Create("b");
+    b->AddComponent<TakesAlong>("b", a);
+    GameObject* c = World::Create("c");
+    c->AddComponent<Recorder>("c");
+    host.Frame();
+    calls.clear();
+    World::Destroy(c);
+    World::Destroy(b);
+    World::Destroy(c);  // twice: one call still
+    host.Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Destroy", "c.Destroy", "a.Destroy"}));
+    EXPECT_EQ(World::ObjectCount(), 0u);
+}
+
+// Only components with an Update of their own are stepped each frame; that must not change
+// whose Update comes first: objects in creation order, then their components in the order
+// they were added, however late a component was added.
+class Quiet : public Component {
+public:
+    void Start() override { calls.push_back("quiet.Start"); }
+};
+class Inherits : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+class Overloaded : public Recorder {
+public:
+    using Recorder::Recorder;
+    using Recorder::Update;
+    void Update(float /*seconds*/) { calls.push_back(name + ".Update(float)"); }
+};
+
+TEST_F(WorldTest, UpdatesFollowObjectOrderThenComponentOrderWhateverTheOrderTheyWereAdded) {
+    GameObject* older = World::Create("older");
+    GameObject* newer = World::Create("newer");
+    older->AddComponent<Quiet>();
+    newer->AddComponent<Recorder>("n1");
+    older->AddComponent<Inherits>("o1");  // added after n1, yet its object is older
+    newer->AddComponent<Overloaded>("n2");
+    older->AddComponent<Recorder>("o2");
+    host.Frame();
+    calls.clear();
+    host.Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"o1.Update", "o2.Update", "n1.Update", "n2.Update"}));
+}
+
+// Made and activated during a frame's walk over the components, as pools and dialogs do.
+class Adder : public Component {
+public:
+    explicit Adder(GameObject* t) : target(t) {}
+    GameObject* target;
+    void Update() override {
+        calls.push_back("adder.Update");
+        if (!added) target->AddComponent<Recorder>("late");
+        added = true;
+    }
+    bool added = false;
+};
+class Activator : public Component {
+public:
+    explicit Activator(GameObject* t) : target(t) {}
+    GameObject* target;
+    void Start() override { target->SetActive(true); }
+};
+
+TEST_F(WorldTest, AComponentAddedDuringTheWalkWaitsAFrameAndMovesNoOneElse) {
+    World::Create("first")->AddComponent<Recorder>("first");
+    GameObject* older = World::Create("older");
+    World::Create("adder")->AddComponent<Adder>(older);
+    World::Create("last")->AddComponent<Recorder>("last");
+    host.Frame();
+    host.Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first.Awake", "last.Awake", "first.Start", "last.Start",
+                                               "first.Update", "adder.Update", "late.Awake", "last.Update",
+                                               "late.Start", "first.Update", "late.Update", "adder.Update",
+                                               "last.Update"}));
+}
+
+// An object woken by a Start starts in the same frame when the walk over every object would
+// still reach it (it is newer than the one starting), else in the next.
+TEST_F(WorldTest, AnObjectActivatedFromAStartStartsThisFrameOnlyWhenNewer) {
+    for (bool targetNewer : {true, false}) {
+        World::Reset();
+        calls.clear();
+        GameObject* target = nullptr;
+        GameObject* activator = nullptr;
+        if (!targetNewer) target = World::Create("target");
+        activator = World::Create("activator");
+        if (targetNewer) target = World::Create("target");
+        target->SetActive(false);
+        target->AddComponent<Recorder>("t");
+        host.Frame();
+        activator->AddComponent<Activator>(target);
+        host.Frame();
+        host.Frame();
+        const std::vector<std::string> sameFrame = {"t.Awake", "t.Start", "t.Update", "t.Update"};
+        const std::vector<std::string> nextFrame = {"t.Awake", "t.Start", "t.Update"};
+        EXPECT_EQ(calls, targetNewer ? sameFrame : nextFrame) << (targetNewer ? "newer" : "older");
+    }
+}
+
 TEST_F(WorldTest, DelayedDestroyFollowsScaledTime) {
     GameObject* go = World::Create("x");
     Weak<GameObject> w = go->WeakSelf();
