@@ -21,9 +21,9 @@ void ShakeTween::Capture() {
     start_ = get_();
     const int segments = std::max(2, static_cast<int>(std::lround(vibrato_ * duration_)));
     offsets_.assign(segments + 1, Vector3{});
-    float angle = Random::Range(0.0f, 360.0f);
+    float angle = Random::Effects().Range(0.0f, 360.0f);
     for (int k = 1; k < segments; ++k) {
-        if (k > 1) angle += 180 + Random::Range(-randomness_, randomness_);
+        if (k > 1) angle += 180 + Random::Effects().Range(-randomness_, randomness_);
         const float fade = fadeOut_ ? 1 - static_cast<float>(k) / segments : 1;
         const float c = std::cos(angle * DEG2RAD), s = std::sin(angle * DEG2RAD);
         offsets_[k] = Vector3{strength_.x * c, strength_.y * s, strength_.z * c} * fade;

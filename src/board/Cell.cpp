@@ -149,6 +149,7 @@ void Cell::Clear(float delta) {
     }
     eng::Weak<Cell> self = WeakSelf<Cell>();
     eng::Anim::DelayedCall(delta, [self] {
-        if (self) eng::Anim::Color(self->sprFront, eng::Color::Clear(), eng::Random::Range(1.0f, 6.0f));
+        if (self)
+            eng::Anim::Color(self->sprFront, eng::Color::Clear(), eng::Random::Effects().Range(1.0f, 6.0f));
     }).SetOwner(Life());
 }

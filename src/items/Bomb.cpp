@@ -70,9 +70,9 @@ void Bomb::SetState(int state) {
 
 void Bomb::Shake() {
     isShake = true;
-    const float rise = eng::Random::Range(0.05f, 0.08f);
-    const float time = eng::Random::Range(0.5f, 0.8f);
-    if (PlayerOptions::ReducedMotion()) return;  // after the draws, which the game's sequence counts
+    if (PlayerOptions::ReducedMotion()) return;
+    const float rise = eng::Random::Effects().Range(0.05f, 0.08f);
+    const float time = eng::Random::Effects().Range(0.5f, 0.8f);
     eng::Anim::LocalMoveY(transform(), localPos.y + rise, time)
         .SetEase(eng::Ease::OutBounce)
         .SetLoops(-1, eng::LoopType::Yoyo);

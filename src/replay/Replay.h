@@ -10,7 +10,7 @@
 struct Replay {
     static constexpr int FORMAT_VERSION = 1;
     // Raised whenever a rule changes what a replay of the same input gives.
-    static constexpr int RULES_VERSION = 1;
+    static constexpr int RULES_VERSION = 2;
     // The rules advance in fixed ticks; every event says at which tick of its segment it acted.
     static constexpr int TICKS_PER_SECOND = 60;
     static constexpr float TICK_SECONDS = 1.0f / TICKS_PER_SECOND;

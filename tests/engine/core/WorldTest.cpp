@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,52 @@ TEST_F(WorldTest, RaycastFindsTheNearestColliderAndItsTag) {
     Vector3 back = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
     EXPECT_NEAR(back.x, 1, 1e-4);
     EXPECT_NEAR(back.y, -2, 1e-4);
+}
+
+std::vector<uint32_t> Draws(RandomStream& stream, int n) {
+    std::vector<uint32_t> out;
+    for (int k = 0; k < n; ++k) out.push_back(stream.NextU32());
+    return out;
+}
+
+std::vector<uint32_t> RulesDraws(int n) {
+    std::vector<uint32_t> out;
+    for (int k = 0; k < n; ++k) out.push_back(Random::NextU32());
+    return out;
+}
+
+// Shakes and jitter draw from a stream of their own: whether they were drawn (calmer motion, a
+// checker that draws nothing) leaves the rules' draws as they were.
+TEST(RandomTest, EffectDrawsLeaveTheRulesStreamWhereItWas) {
+    Random::InitState(7);
+    const std::vector<uint32_t> plain = RulesDraws(8);
+    Random::InitState(7);
+    Random::Effects().Range(0.0f, 360.0f);
+    const std::vector<uint32_t> firstHalf = RulesDraws(4);
+    Draws(Random::Effects(), 100);
+    std::vector<uint32_t> mixed = firstHalf;
+    for (uint32_t v : RulesDraws(4)) mixed.push_back(v);
+    EXPECT_EQ(mixed, plain);
+}
+
+// The effects' stream follows the seed (and a replay's set state), so that a run shows the
+// same effects again, but is not the rules' stream itself.
+TEST(RandomTest, TheEffectsStreamIsSeededWithTheRulesOneAndApartFromIt) {
+    Random::InitState(7);
+    const std::vector<uint32_t> seven = Draws(Random::Effects(), 6);
+    const std::vector<uint32_t> rules = RulesDraws(6);
+    Random::InitState(7);
+    EXPECT_EQ(Draws(Random::Effects(), 6), seven);
+    EXPECT_NE(seven, rules);
+    Random::InitState(8);
+    EXPECT_NE(Draws(Random::Effects(), 6), seven);
+    const std::array<uint32_t, 4> state = {1, 2, 3, 4};
+    ASSERT_TRUE(Random::SetState(state));
+    const std::vector<uint32_t> fromState = Draws(Random::Effects(), 6);
+    Random::InitState(7);
+    ASSERT_TRUE(Random::SetState(state));
+    EXPECT_EQ(Draws(Random::Effects(), 6), fromState);
+    EXPECT_EQ(Random::GetState(), state);
 }
 
 TEST(RandomTest, WholeNumberDrawsExcludeTheUpperEndAndSeedsReplay) {
