@@ -1,5 +1,6 @@
 #include "game/GameData.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -43,26 +44,68 @@ bool ReadList(const json& obj, const char* key, const json*& out, std::string& e
     return true;
 }
 
+// The saved game is written as the JSON library pretty-prints it (four spaces), but directly:
+// a save follows every drop, and building the library's document took most of a replay check.
+constexpr int INDENT = 4;
+using IntMember = std::pair<const char*, int>;
+
+void Indent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth * INDENT), ' ');
+}
+
+void AppendMember(std::string& out, int depth, const char* key, const std::string& value, bool last = false) {
+    Indent(out, depth);
+    out += '"';
+    out += key;
+    out += "\": ";
+    out += value;
+    out += last ? "\n" : ",\n";
+}
+
+// A list of objects whose members are whole numbers, as the value of a member at `depth`.
+template <class T, class Members>
+std::string ObjectList(const std::vector<T>& list, int depth, Members members) {
+    if (list.empty()) return "[]";
+    std::string out = "[\n";
+    for (size_t k = 0; k < list.size(); ++k) {
+        Indent(out, depth + 1);
+        out += "{\n";
+        const auto fields = members(list[k]);
+        for (size_t m = 0; m < fields.size(); ++m)
+            AppendMember(out, depth + 2, fields[m].first, std::to_string(fields[m].second),
+                         m + 1 == fields.size());
+        Indent(out, depth + 1);
+        out += k + 1 == list.size() ? "}\n" : "},\n";
+    }
+    Indent(out, depth);
+    return out + "]";
+}
+
 }  // namespace
 
 std::string GameData::ToJson() const {
-    ordered_json doc;
-    doc["score"] = score;
-    doc["countStep"] = countStep;
-    doc["countTimeLeft"] = countTimeLeft;
-    doc["isSaveMe"] = isSaveMe;
-    doc["cells"] = ordered_json::array();
-    for (const CellData& c : cells)
-        doc["cells"].push_back({{"i", c.i},
-                                {"j", c.j},
-                                {"idSprite", c.idSprite},
-                                {"status", c.status},
-                                {"count", c.count},
-                                {"addTime", c.addTime}});
-    doc["blocks"] = ordered_json::array();
-    for (const BlockData& b : blocks)
-        doc["blocks"].push_back({{"id", b.id}, {"idPosInBot", b.idPosInBot}, {"idTypeJewel", b.idTypeJewel}});
-    return doc.dump(4);
+    std::string out = "{\n";
+    AppendMember(out, 1, "score", std::to_string(score));
+    AppendMember(out, 1, "countStep", std::to_string(countStep));
+    AppendMember(out, 1, "countTimeLeft", ordered_json(countTimeLeft).dump());
+    AppendMember(out, 1, "isSaveMe", isSaveMe ? "true" : "false");
+    AppendMember(out, 1, "cells", ObjectList(cells, 1, [](const CellData& c) {
+                     return std::array<IntMember, 6>{{{"i", c.i},
+                                                      {"j", c.j},
+                                                      {"idSprite", c.idSprite},
+                                                      {"status", c.status},
+                                                      {"count", c.count},
+                                                      {"addTime", c.addTime}}};
+                 }));
+    AppendMember(
+        out, 1, "blocks",
+        ObjectList(blocks, 1,
+                   [](const BlockData& b) {
+                       return std::array<IntMember, 3>{
+                           {{"id", b.id}, {"idPosInBot", b.idPosInBot}, {"idTypeJewel", b.idTypeJewel}}};
+                   }),
+        true);
+    return out + "}";
 }
 
 bool GameData::FromJson(const std::string& text, GameData& out, std::string& error) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,34 @@ TEST(GameDataTest, WritesMembersInTheirOrderAndReadsBack) {
     EXPECT_TRUE(back.isSaveMe);
     EXPECT_EQ(back.cells, Sample().cells);
     EXPECT_EQ(back.blocks, Sample().blocks);
+}
+
+// Saved games already on disk are the JSON library's pretty-printed text (four spaces); the
+// writer keeps to it byte for byte, lists empty or not, the clock's float as the library writes it.
+TEST(GameDataTest, TextIsTheJsonLibrarysPrettyPrintOfTheRecord) {
+    GameData timed = Sample();
+    timed.countTimeLeft = 59.983334f;
+    timed.blocks.resize(1);
+    timed.cells.push_back({9, 0, 0, 5, -1, 17});
+    for (const GameData& d : {Sample(), GameData{}, timed}) {
+        nlohmann::ordered_json doc = {{"score", d.score},
+                                      {"countStep", d.countStep},
+                                      {"countTimeLeft", d.countTimeLeft},
+                                      {"isSaveMe", d.isSaveMe},
+                                      {"cells", nlohmann::ordered_json::array()},
+                                      {"blocks", nlohmann::ordered_json::array()}};
+        for (const GameData::CellData& c : d.cells)
+            doc["cells"].push_back({{"i", c.i},
+                                    {"j", c.j},
+                                    {"idSprite", c.idSprite},
+                                    {"status", c.status},
+                                    {"count", c.count},
+                                    {"addTime", c.addTime}});
+        for (const GameData::BlockData& b : d.blocks)
+            doc["blocks"].push_back(
+                {{"id", b.id}, {"idPosInBot", b.idPosInBot}, {"idTypeJewel", b.idTypeJewel}});
+        EXPECT_EQ(d.ToJson(), doc.dump(4));
+    }
 }
 
 TEST(GameDataTest, ReaderIgnoresOrderAndWhitespaceAndDefaultsMissingMembers) {
