@@ -1,5 +1,6 @@
 #include "effects/CustomSkeleton.h"
 
+#include "effects/Effects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -15,6 +16,7 @@ void CustomSkeleton::Start() {
 }
 
 void CustomSkeleton::Update() {
+    if (!Effects::Shown()) return;
     deltaTime += eng::Time::deltaTime;
     if (deltaTime >= timeInterval) ManualUpdate();
 }

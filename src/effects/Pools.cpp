@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "effects/Effects.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
@@ -20,7 +22,7 @@ bool Pools::IsKind(const std::string& name) const {
 }
 
 eng::GameObject* Pools::GetObjectForType(const std::string& objectType) {
-    if (!IsKind(objectType)) return nullptr;
+    if (!IsKind(objectType) || !Effects::Shown()) return nullptr;
     eng::GameObject* obj = eng::World::Instantiate(objectType, transform(), true);
     if (!obj) return nullptr;
     std::erase_if(handedOut_, [](const auto& w) { return !w || w->IsDestroyed(); });

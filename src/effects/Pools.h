@@ -22,7 +22,8 @@ public:
     void Awake() override;
     void Start() override;
 
-    // A copy of the template named `objectType`, child of the pool; null for an unknown kind.
+    // A copy of the template named `objectType`, child of the pool; null for an unknown kind
+    // and while effects are off.
     eng::GameObject* GetObjectForType(const std::string& objectType);
     // time 0 releases now; otherwise after `time` seconds of real time.
     void PoolObject(eng::GameObject* obj, float time);

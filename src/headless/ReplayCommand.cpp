@@ -34,6 +34,7 @@ int ReplayCommand::RunHeadless(const std::string& path, const std::string& dumpP
     }
     ReplayRun::Options options;
     options.keepStates = true;
+    options.effects = true;
     bool pictured = true;
     if (!screenshotPath.empty())
         options.atEnd = [&] { pictured = eng::RenderHeadlessScreenshot(screenshotPath); };

@@ -1,6 +1,7 @@
 #include "headless/ReplayRun.h"
 
 #include "config/Data.h"
+#include "effects/Effects.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/platform/Services.h"
@@ -19,7 +20,8 @@ constexpr int PAST_THE_TUTORIAL = 4;
 // starts from the same place.
 class RunScope {
 public:
-    RunScope() {
+    explicit RunScope(bool effects) {
+        Effects::SetShown(effects);
         Utilities::PlayerPrefs::SetMemoryOnly(true);
         Utilities::PlayerPrefs::Reset();
         ReplayRecorder::SetEnabled(false);
@@ -33,6 +35,7 @@ public:
         Utilities::PlayerPrefs::Reset();
         Utilities::PlayerPrefs::SetMemoryOnly(false);
         Data::ResetForTests();
+        Effects::SetShown(true);
     }
 };
 
@@ -53,7 +56,7 @@ ReplayRun::Outcome ReplayRun::Play(const Replay& r, const Options& o) {
     out.reason = ReplayLimits::RefusalBeforePlay(r);
     if (!out.reason.empty()) return out;
 
-    RunScope scope;
+    RunScope scope(o.effects);
     eng::Services::SetHeadless(true);
     eng::HeadlessHost host(1, o.width, o.height);
     PrepareData(r.gameType);

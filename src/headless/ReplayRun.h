@@ -9,7 +9,8 @@
 
 // Plays a replay from its start in the board scene, headless: the one way the checker, the
 // headless command line and the tests play one. The world steps in the rules' fixed ticks;
-// nothing is drawn or heard, and the store lives in memory. Stops by itself: at most
+// nothing is drawn or heard, the store lives in memory, and unless asked for the cosmetic
+// effects are left out (they decide nothing the rules see). Stops by itself: at most
 // MAX_TICKS ticks in all, and SETTLE_TICKS past the tick where the replay says the game is
 // at its end (ReplayLimits). Needs the assets folder to be set (eng::Resources) for the piece
 // catalogue.
@@ -28,6 +29,8 @@ public:
 
     struct Options {
         bool keepStates = false;
+        // Makes the board's cosmetic effects too: a screenshot shows them, a dump counts them.
+        bool effects = false;
         int width = 540;
         int height = 960;
         // Called where the play ends, with its last frame still in the world (a screenshot).
