@@ -23,15 +23,19 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+    if (activeStamp_ == Transform::hierarchyCounter) return activeCached_;
+    activeCached_ = true;
+    for (const Transform* t = &transform_; t && activeCached_; t = t->parent())
+        activeCached_ = t->gameObject()->activeSelf_;
+    activeStamp_ = Transform::hierarchyCounter;
+    return activeCached_;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     ++Transform::changeCounter;
+    ++Transform::hierarchyCounter;
     if (active) World::OnActivated(this);
 }
 

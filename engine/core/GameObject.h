@@ -101,6 +101,10 @@ private:
     bool destroyNotified_ = false;
     bool persistent_ = false;
     long createdFrame_ = 0;
+    // activeInHierarchy as of Transform::hierarchyCounter == activeStamp_: the world and the
+    // renderer ask it of every object each frame, and it walks the parents.
+    mutable unsigned long activeStamp_ = 0;
+    mutable bool activeCached_ = false;
     // Creation order: the world's object list keeps it, and its walks follow it.
     unsigned long long serial_ = 0;
 };

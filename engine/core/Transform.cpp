@@ -7,6 +7,7 @@
 namespace eng {
 
 unsigned long Transform::changeCounter = 0;
+unsigned long Transform::hierarchyCounter = 1;
 
 Transform::~Transform() {
     if (parent_) {
@@ -14,6 +15,7 @@ Transform::~Transform() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     for (Transform* child : children_) child->parent_ = nullptr;
+    ++hierarchyCounter;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -29,7 +31,9 @@ void Transform::SetLocalScale(Vector3 s) {
     Touch();
 }
 
-Matrix Transform::LocalMatrix() const { return Matrix::TRS(localPosition_, localEuler_, localScale_); }
+Matrix Transform::LocalMatrix() const {
+    return Matrix::TRS(localPosition_, localEuler_, localScale_);
+}
 
 Matrix Transform::LocalToWorldMatrix() const {
     Matrix m = LocalMatrix();
@@ -77,6 +81,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = newParent;
+    ++hierarchyCounter;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
@@ -115,7 +120,9 @@ void Transform::SetSiblingIndex(int index) {
     Touch();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0));
+}
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* p = this; p; p = p->parent_)

@@ -53,6 +53,9 @@ public:
 
     // Bumped on every change of this transform; the renderer uses it to skip idle frames.
     static unsigned long changeCounter;
+    // Bumped whenever an object's place in the hierarchy or its active switch changes: what
+    // activeInHierarchy reads. Starts at 1, so that a stamp of 0 never matches.
+    static unsigned long hierarchyCounter;
 
 private:
     void Touch() { ++changeCounter; }

@@ -46,6 +46,8 @@ struct State {
     const Component* cursor = nullptr;
     std::vector<Component*> lateStarts;
     std::vector<Component*> lateSteps;
+    // An entry was left null since the lists' gaps were last closed.
+    bool gaps = false;
 };
 
 State& S() {
@@ -76,7 +78,10 @@ void World::InsertInWalkOrder(std::vector<Component*>& list, Component* c) {
 
 void World::DropFreed(std::vector<Component*>& list) {
     for (Component*& c : list)
-        if (c && c->gameObject()->IsDestroyed()) c = nullptr;
+        if (c && c->gameObject()->IsDestroyed()) {
+            c = nullptr;
+            S().gaps = true;
+        }
 }
 
 void World::CloseGaps(std::vector<Component*>& list) {
@@ -344,29 +349,37 @@ bool World::Eligible(const Component* c, long frame) {
 
 void World::RunComponents(long frame) {
     State& s = S();
+    if (s.gaps) {
+        CloseGaps(s.unstarted);
+        CloseGaps(s.stepping);
+        s.gaps = false;
+    }
     // Starts first, so that every Update of a frame sees started neighbours.
     s.walk = State::Walk::Starts;
-    CloseGaps(s.unstarted);
+    bool anyStarted = false;
     for (size_t i = 0; i < s.unstarted.size(); ++i) {
         Component* c = s.unstarted[i];
         if (!c || c->started_ || !Eligible(c, frame)) continue;
         s.cursor = c;
         c->started_ = true;
+        anyStarted = true;
         c->Start();
     }
-    s.unstarted.erase(std::remove_if(s.unstarted.begin(), s.unstarted.end(),
-                                     [](const Component* c) { return !c || c->started_; }),
-                      s.unstarted.end());
+    if (anyStarted)
+        s.unstarted.erase(std::remove_if(s.unstarted.begin(), s.unstarted.end(),
+                                         [](const Component* c) { return !c || c->started_; }),
+                          s.unstarted.end());
     s.walk = State::Walk::Updates;
-    CloseGaps(s.stepping);
     for (Component* c : s.stepping)
         if (c && c->started_ && Eligible(c, frame)) c->Update();
     s.walk = State::Walk::None;
     s.cursor = nullptr;
-    for (Component* c : std::exchange(s.lateStarts, {}))
-        if (c && !c->started_) InsertInWalkOrder(s.unstarted, c);
-    for (Component* c : std::exchange(s.lateSteps, {}))
-        if (c) InsertInWalkOrder(s.stepping, c);
+    if (!s.lateStarts.empty())
+        for (Component* c : std::exchange(s.lateStarts, {}))
+            if (c && !c->started_) InsertInWalkOrder(s.unstarted, c);
+    if (!s.lateSteps.empty())
+        for (Component* c : std::exchange(s.lateSteps, {}))
+            if (c) InsertInWalkOrder(s.stepping, c);
 }
 
 void World::StepRoutines(bool endOfFrame) {
