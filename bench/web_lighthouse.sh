@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Lighthouse (mobile, its default simulated slow link and CPU) on the web folder hosted by
-# tools/web_serve.sh, and on OLD_SITE beside it when given. Its scores depend on the machine's
-# speed and load, so they live here, not in the web test. Lighthouse comes from npm into
-# build-web/lighthouse (pinned below); the reports land there too.
-#   bash bench/web_lighthouse.sh [SITE] [OLD_SITE]      (default build-web/site)
+# tools/web_serve.sh, and on OLD_SITE beside it when given, RUNS times each (default 5), the
+# two folders taking turns so that both see the machine alike. Each run's line, then per
+# folder the median and the range of each score and of the blocking time. Its scores depend on
+# the machine's speed and load, so they live here, not in the web test. Lighthouse comes from
+# npm into build-web/lighthouse (pinned below); the reports land there too.
+#   bash bench/web_lighthouse.sh [SITE] [OLD_SITE] [RUNS]      (default build-web/site, none, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LIGHTHOUSE_VERSION=12.8.2
 site="${1:-build-web/site}"
 old="${2:-}"
+runs="${3:-5}"
 tool=build-web/lighthouse
-port=8741
-board_port=8742
+port="${MIRROWEN_LIGHTHOUSE_PORT:-8741}"
+board_port=$((port + 1))
 mkdir -p "$tool"
 if [ ! -x "$tool/node_modules/.bin/lighthouse" ]; then
   (cd "$tool" && npm init -y >/dev/null &&
@@ -40,5 +43,31 @@ score() {
   ' "$PWD/$tool/$name.json" "$name ($dir)"
 }
 
-score new "$site"
-if [ -n "$old" ]; then score old "$old"; fi
+# Median and range over the runs' reports of one folder.
+summary() {
+  node -e '
+    const [label, ...files] = process.argv.slice(1);
+    const reports = files.map((f) => require(f));
+    const rows = Object.keys(reports[0].categories).map((id) => [id, (r) => Math.round(r.categories[id].score * 100), ""])
+      .concat([["total blocking time", (r) => Math.round(r.audits["total-blocking-time"].numericValue), " ms"],
+        ["largest paint", (r) => Math.round(r.audits["largest-contentful-paint"].numericValue), " ms"]]);
+    const text = rows.map(([id, value, unit]) => {
+      const v = reports.map(value).sort((a, b) => a - b);
+      return `${id} ${v[v.length >> 1]}${unit} (${v[0]}..${v[v.length - 1]})`;
+    });
+    console.log(`${label}, median (range) of ${reports.length}: ${text.join(", ")}`);
+  ' "$@"
+}
+
+new_runs=()
+old_runs=()
+for i in $(seq "$runs"); do
+  score "new-$i" "$site"
+  new_runs+=("$PWD/$tool/new-$i.json")
+  if [ -n "$old" ]; then
+    score "old-$i" "$old"
+    old_runs+=("$PWD/$tool/old-$i.json")
+  fi
+done
+summary "new ($site)" "${new_runs[@]}"
+if [ -n "$old" ]; then summary "old ($old)" "${old_runs[@]}"; fi

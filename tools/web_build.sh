@@ -29,8 +29,9 @@ emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DMIRROWEN_TESTS=O
 cmake --build build-web -j"${MIRROWEN_JOBS:-6}" --target mirrowen
 
 # The assets as the browser gets them: sounds as Ogg Vorbis (the game finds either), fonts cut
-# to the characters above and without hinting instructions (a fixed serial number keeps the
-# files, and so their hashes, the same from build to build).
+# to the characters above, without hinting instructions and without the layout tables that only
+# a shaping engine reads (the text is drawn glyph by glyph through FreeType, which never opens
+# them); a fixed serial number keeps the files, and so their hashes, the same from build to build.
 rm -rf "$stage" "$raw"
 mkdir -p "$raw"
 cp -r assets "$stage"
@@ -41,7 +42,7 @@ for wav in "$stage"/Sounds/*.wav; do
 done
 mkdir -p "$stage/Fonts"
 for font in DejaVuSans DejaVuSans-Bold; do
-  hb-subset --unicodes="$FONT_UNICODES" --no-hinting --output-file="$stage/Fonts/$font.ttf" \
+  hb-subset --unicodes="$FONT_UNICODES" --no-hinting --drop-tables+=GPOS,GSUB,GDEF,MATH --output-file="$stage/Fonts/$font.ttf" \
     "/usr/share/fonts/truetype/dejavu/$font.ttf"
 done
 # The first frame waits for no sound: the page fetches the music and the effects after it.

@@ -100,10 +100,19 @@ build_zlib() {
   cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/" && cp zlib.pc "$prefix/lib/pkgconfig/"
 }
 
+# Only the modules our TrueType fonts go through: the TrueType driver and its tables, the
+# auto-hinter (the fonts ship without hinting instructions, and the game asks for light
+# hinting), the anti-aliased renderer, and glyph names. The other formats' drivers and
+# renderers would be linked in (about 170 KB of wasm) through the module table and never used.
 build_freetype() {
+  mkdir -p mirrowen
+  printf 'FT_USE_MODULE(%s)\n' "FT_Module_Class, autofit_module_class" "FT_Driver_ClassRec, tt_driver_class" \
+    "FT_Module_Class, psnames_module_class" "FT_Module_Class, sfnt_module_class" \
+    "FT_Renderer_Class, ft_smooth_renderer_class" >mirrowen/ftmodule.h
   emcmake cmake "$1" "${cmake_common[@]}" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DCMAKE_C_FLAGS="-O2 -DFT_CONFIG_MODULES_H='<$PWD/mirrowen/ftmodule.h>'"
   emmake make -j"$jobs" install
 }
 
