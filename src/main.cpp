@@ -160,7 +160,9 @@ bool WatchInWindow(const std::string& path) {
 
 int RunDesktop(const CommandLine& cl) {
     PrepareGameType(cl);
-    eng::AudioDevice::Open();
+#ifndef __EMSCRIPTEN__
+    eng::AudioDevice::Open();  // the browser's host opens it at the player's first touch
+#endif
     eng::HostOptions options;
     options.width = cl.width;
     options.height = cl.height;
@@ -173,7 +175,8 @@ int RunDesktop(const CommandLine& cl) {
     options.developerKeys = true;
     options.noDisplayAdvice = "play from a desktop session, or run with --headless for scripts";
     options.setFpsOverlay = [](bool visible) { HUDFPS::SetVisible(visible); };
-    options.loadFirstScene = [&cl] {
+    // A copy: the web host loads the scene from a later animation frame, after this has gone.
+    options.loadFirstScene = [cl] {
         RegisterScenes();
         UiTrace::StartIfAsked();
         if (!cl.replay.empty() && WatchInWindow(cl.replay)) return;

@@ -264,6 +264,31 @@ bool ResumeOnChannel(AudioDevice::VoiceId id, Voice& v) {
     return false;
 }
 
+// A device opened late (a browser lets sound start only after the player's first touch):
+// the looping voices started before it, the music, go on audibly (a streamed one where the
+// clock has it, a decoded one from its start), paused ones paused; the one-shots' moment has
+// passed. Ids stay, so their sources keep them.
+void CarryLoops(const std::unordered_map<AudioDevice::VoiceId, Voice>& before) {
+    for (const auto& [id, old] : before) {
+        if (!old.loop) continue;
+        Voice v;
+        v.clip = old.clip;
+        v.loop = true;
+        v.volume = old.volume;
+        v.frame = old.frame;
+        const double length = AudioDevice::ClipLength(old.clip);
+        const double at = length > 0 ? std::fmod(HeadlessPosition(old), length) : 0;
+        bool started = IsLong(v.clip) && StreamFree() && PlayOnStream(id, v, at);
+        if (!started) {
+            Mix_Chunk* chunk = LoadChunk(v.clip);
+            started = chunk && PlayChunk(id, v, chunk);
+        }
+        if (!started) continue;
+        S().voices.emplace(id, std::move(v));
+        if (old.paused) AudioDevice::Pause(id);
+    }
+}
+
 }  // namespace
 
 bool AudioDevice::Open() {
@@ -284,8 +309,11 @@ bool AudioDevice::Open() {
     }
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(FIRST_CHANNELS);
+    std::unordered_map<VoiceId, Voice> before;
+    before.swap(s.voices);
     DropVoices();
     s.open = true;
+    CarryLoops(before);
     Log::Info(std::string("audio output open: ") +
               (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
     return true;

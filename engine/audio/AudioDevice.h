@@ -25,6 +25,8 @@ class AudioDevice {
 public:
     static constexpr float STREAM_SECONDS = 8;
     // Opens the output. Without audio hardware this logs and stays headless (returns false).
+    // The looping voices started while headless go on audibly (a streamed one where the
+    // clock has it), the others are dropped.
     static bool Open();
     // Back to headless; every voice is stopped and the decoded clips are freed.
     static void Close();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -31,8 +32,19 @@ namespace eng {
 
 namespace {
 
+// Until its first frame the page shows its loading screen, and the game's start is cut into
+// tasks the browser runs between its own (a task of the page's main thread that runs long
+// keeps a phone from answering a touch): the canvas's window, its renderer, the first scene,
+// then that scene's pictures a slice at a time, each slice leaving most of an animation frame
+// to the rest. Sound is not among them: a browser starts it only after the player's first
+// touch or key, so the device opens then (the music asked for meanwhile carries on).
+enum class StartStep { Window, Renderer, Scene, Pictures, Running };
+constexpr double PICTURE_SLICE_MS = 8;
+
 struct WebLoop {
     HostOptions options;
+    StartStep step = StartStep::Window;
+    bool soundAsked = false;
     SDL_Window* window = nullptr;
     std::unique_ptr<Renderer> renderer;
     MouseTouch mouse;
@@ -72,8 +84,16 @@ void Resized(WebLoop& l) {
     Screen::SetSize(l.renderer->width(), l.renderer->height());
 }
 
+bool IsGesture(const SDL_Event& e) {
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN;
+}
+
 // Returns whether the last image must be redrawn.
 bool HandleEvent(WebLoop& l, const SDL_Event& e) {
+    if (!l.soundAsked && IsGesture(e)) {
+        l.soundAsked = true;
+        AudioDevice::Open();
+    }
     if (TakeMouseEvent(e, l.window, *l.renderer, {l.mouse, l.pointer, l.wheel})) return false;
     switch (e.type) {
         case SDL_WINDOWEVENT:
@@ -144,9 +164,85 @@ void CountFrame(double ms) {
         ms);
 }
 
+bool OpenWindow(WebLoop& l) {
+    const HostOptions& o = l.options;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("host: cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    l.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                std::max(64, o.width), std::max(64, o.height),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!l.window) {
+        Log::Error(std::string("host: cannot make the canvas a window: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool OpenRenderer(WebLoop& l) {
+    l.renderer = Renderer::ForWindow(l.window, l.options.vsync);
+    if (!l.renderer) return false;
+    Renderer::SetCurrent(l.renderer.get());
+    Resized(l);
+    Screen::dpi = static_cast<float>(96.0 * emscripten_get_device_pixel_ratio());
+    SDL_StartTextInput();
+    InstallTextInput(l.window);
+    // After the renderer: making it remakes SDL's window, which takes every visibility
+    // handler of the page's document with its own.
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    return true;
+}
+
+void LoadScene(WebLoop& l) {
+    if (l.options.loadFirstScene) l.options.loadFirstScene();
+    l.fpsVisible = l.options.showFps;
+    if (l.fpsVisible && l.options.setFpsOverlay) l.options.setFpsOverlay(true);
+}
+
+// True once the first frame's pictures are all made.
+bool MakePictures(WebLoop& l) {
+    const double until = emscripten_get_now() + PICTURE_SLICE_MS;
+    l.renderer->Collect();
+    return l.renderer->MakeTextures([until] { return emscripten_get_now() < until; });
+}
+
+// One step of the start per call; false when the game cannot start.
+bool StartUp(WebLoop& l) {
+    switch (l.step) {
+        case StartStep::Window:
+            if (!OpenWindow(l)) return false;
+            l.step = StartStep::Renderer;
+            return true;
+        case StartStep::Renderer:
+            if (!OpenRenderer(l)) return false;
+            l.step = StartStep::Scene;
+            return true;
+        case StartStep::Scene:
+            LoadScene(l);
+            l.step = StartStep::Pictures;
+            return true;
+        case StartStep::Pictures:
+            if (MakePictures(l)) l.step = StartStep::Running;
+            return true;
+        case StartStep::Running:
+            return true;
+    }
+    return true;
+}
+
 void BrowserFrame(void* arg) {
+    auto& l = *static_cast<WebLoop*>(arg);
     const double start = emscripten_get_now();
-    Step(*static_cast<WebLoop*>(arg), start / 1000.0);
+    if (l.step != StartStep::Running) {
+        if (StartUp(l)) return;
+        EM_ASM({
+            if (Module.onAbort) Module.onAbort('the canvas could not be drawn on');
+        });
+        emscripten_cancel_main_loop();
+        return;
+    }
+    Step(l, start / 1000.0);
     CountFrame(emscripten_get_now() - start);
 }
 
@@ -184,30 +280,9 @@ int RunWindow(const HostOptions& o) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Keys reach the game while the canvas has focus; the rest of the page keeps the browser's.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        Log::Error(std::string("host: cannot start video: ") + SDL_GetError());
-        return 1;
-    }
-    loop->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    std::max(64, o.width), std::max(64, o.height),
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!loop->window) {
-        Log::Error(std::string("host: cannot make the canvas a window: ") + SDL_GetError());
-        return 1;
-    }
-    loop->renderer = Renderer::ForWindow(loop->window, o.vsync);
-    if (!loop->renderer) return 1;
-    Renderer::SetCurrent(loop->renderer.get());
-    Resized(*loop);
-    Screen::dpi = static_cast<float>(96.0 * emscripten_get_device_pixel_ratio());
-    SDL_StartTextInput();
-    InstallTextInput(loop->window);
-    if (o.loadFirstScene) o.loadFirstScene();
-    loop->fpsVisible = o.showFps;
-    if (loop->fpsVisible && o.setFpsOverlay) o.setFpsOverlay(true);
     g_loop = loop;
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-    // Never returns: the browser calls BrowserFrame from its animation frames from now on.
+    // Never returns: the browser calls BrowserFrame from its animation frames from now on,
+    // the first ones starting the game (StartUp).
     emscripten_set_main_loop_arg(BrowserFrame, loop, 0, 1);
     return 0;
 }

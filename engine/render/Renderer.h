@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,11 @@ public:
     // Draws an arbitrary frame (the gallery, tests).
     void Draw(const Frame& frame);
     void Present();
+    // Makes the textures of the pending frame's sprites that are not made yet, one at a time
+    // while `more()` says there is time; true once every one is made. A host that shows
+    // something else until its first frame (the web page's loading screen) spreads that
+    // frame's rasterising over short tasks this way instead of one long one.
+    bool MakeTextures(const std::function<bool()>& more);
     // Collect and Draw.
     void Render();
 

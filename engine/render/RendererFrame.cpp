@@ -129,6 +129,20 @@ void Renderer::Impl::DrawFrame(const Frame& f, DirtyRegion region) {
     EndFrame();
 }
 
+bool Renderer::MakeTextures(const std::function<bool()>& more) {
+    Impl& m = *impl_;
+    m.cache->SetOutputSize(m.w, m.h);
+    for (const std::vector<DrawItem>* items : {&m.pending.world, &m.pending.masks, &m.pending.overlay})
+        for (const DrawItem& it : *items) {
+            int bucket = 0;
+            if (it.kind != DrawKind::Sprite || !m.SpriteBucket(it, bucket) || m.cache->Has(it.sprite, bucket))
+                continue;
+            if (!more()) return false;
+            m.cache->ForSprite(it.sprite, bucket);
+        }
+    return true;
+}
+
 void Renderer::Collect() {
     Frame& f = impl_->pending;
     f.width = impl_->w;

@@ -108,6 +108,8 @@ struct Renderer::Impl {
     bool ApplyClip(const DrawItem& it);
     void Fill(const PixelRect& p, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 ca);
     static int CompositeBucket(int bucket);
+    // The texture size an item's sprite is drawn at; false when it draws nothing.
+    bool SpriteBucket(const DrawItem& it, int& bucket) const;
     TextureRef SpriteTexture(const DrawItem& it);
     void CopyStretched(const TextureRef& t, const SDL_Rect& src, const SDL_FRect& dst, const DrawItem& it);
     bool CopyTurned(const TextureRef& t, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip,

@@ -56,15 +56,22 @@ int Renderer::Impl::CompositeBucket(int bucket) {
     return bucket + ((kCompositeStep - bucket % kCompositeStep) % kCompositeStep);
 }
 
+bool Renderer::Impl::SpriteBucket(const DrawItem& it, int& bucket) const {
+    const Sprite* s = it.sprite;
+    if (!s || s->file.empty()) return false;
+    bool png = !s->file.ends_with(".svg");
+    if (!png && (s->pixelWidth <= 0 || s->pixelHeight <= 0)) return false;
+    // A sprite scaled to nothing (a dialog popping in from 0) or beyond the float range draws nothing.
+    if (!png && !(it.raster > 0 && std::isfinite(it.raster))) return false;
+    bucket = png ? TextureCache::PNG_BUCKET : BucketOf(it.raster);
+    if (!png && composite) bucket = CompositeBucket(bucket);
+    return true;
+}
+
 TextureRef Renderer::Impl::SpriteTexture(const DrawItem& it) {
     const Sprite* s = it.sprite;
-    if (!s || s->file.empty()) return {};
-    bool png = !s->file.ends_with(".svg");
-    if (!png && (s->pixelWidth <= 0 || s->pixelHeight <= 0)) return {};
-    // A sprite scaled to nothing (a dialog popping in from 0) or beyond the float range draws nothing.
-    if (!png && !(it.raster > 0 && std::isfinite(it.raster))) return {};
-    int bucket = png ? TextureCache::PNG_BUCKET : BucketOf(it.raster);
-    if (!png && composite) bucket = CompositeBucket(bucket);
+    int bucket = 0;
+    if (!SpriteBucket(it, bucket)) return {};
     if (!cache->Has(s, bucket) && rasterBudget <= 0) {
         // Over budget this frame: the nearest size stands in and is replaced next frame.
         if (TextureRef near = cache->Nearest(s, bucket)) {

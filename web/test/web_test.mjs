@@ -204,6 +204,10 @@ async function firstVisit(page, raw) {
     `the first frame waits for no sound, and the sounds arrive whole after it (${visit.music.length} files)`);
 }
 
+// Sound waits for the player: no audio device before the first key or touch (a browser holds
+// one made earlier silent, and making it is a long task of the start), one after.
+const soundOpen = (page) => page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+
 // The canvas has the keys at load without a ring; the keyboard's Tab leaves it (the game has
 // no use for Tab, and a page that keeps it traps a keyboard player) and brings it back with
 // a ring. (Shift+Tab is let through alike; with the canvas the page's only stop, headless
@@ -556,6 +560,7 @@ async function main() {
     await firstVisit(page, o.raw);
     await keyboardFocus(page);
     await returningPlayer(page, url);
+    const soundBefore = await soundOpen(page);
 
     const web = {};
     const frames = {};
@@ -568,6 +573,8 @@ async function main() {
       if (e.touch === 'ended') frames.drag = await page.evaluate(() => Module.mwFrames);
     });
 
+    const soundAfter = await soundOpen(page);
+    check(!soundBefore && soundAfter, `the sound device opens at the player's first touch, not before (${soundBefore}, ${soundAfter})`);
     check(web.menu.scene === 'Menu', 'the menu appears');
     check(web.board.scene === 'GamePlay' && web.board.gameType === 8 && web.board.board.cells.length === 8 &&
       web.board.board.cells.every((row) => row.length === 8), 'a tap opens the 8 x 8 board');

@@ -127,4 +127,38 @@ TEST_F(StreamedMusicTest, APausedTrackLendsTheStreamAndResumesOnIt) {
     EXPECT_EQ(AudioDevice::VoiceCount(), 1u);
 }
 
+// The browser opens the device at the player's first touch, after the menu asked for its
+// music: the loops go on audibly (paused ones stay paused), the one-shots are let go.
+TEST_F(StreamedMusicTest, ADeviceOpenedLateCarriesOnTheLoopsStartedBeforeIt) {
+    if (!open) GTEST_SKIP() << "SDL_mixer would not open even on the dummy driver";
+    struct Case {
+        const char* what;
+        const AudioClip* clip;  // long clips stream, short ones are decoded
+        bool paused;
+    };
+    for (const Case& c : {Case{"a streamed loop", &track, false}, Case{"a decoded loop", &tick, false},
+                          Case{"a paused loop", &track, true}}) {
+        SCOPED_TRACE(c.what);
+        AudioDevice::Close();
+        AudioSource* music = MakeSource(c.clip, true);
+        AudioSource* blip = MakeSource(&other, false);
+        music->Play();
+        blip->Play();
+        if (c.paused) music->Pause();
+        host.RunFor(0.2f);
+        ASSERT_TRUE(AudioDevice::IsHeadless());
+        Log::SetQuiet(true);
+        ASSERT_TRUE(AudioDevice::Open());
+        Log::SetQuiet(false);
+        EXPECT_EQ(music->isPlaying(), !c.paused);
+        EXPECT_FALSE(blip->isPlaying());
+        EXPECT_EQ(AudioDevice::VoiceCount(), 1u);
+        music->UnPause();
+        EXPECT_TRUE(music->isPlaying()) << "the carried voice is the source's own";
+        World::Destroy(music->gameObject());
+        World::Destroy(blip->gameObject());
+        host.RunFor(0.02f);
+    }
+}
+
 }  // namespace
