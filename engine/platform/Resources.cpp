@@ -1,13 +1,13 @@
 #include "engine/platform/Resources.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -38,6 +38,20 @@ float ParseLength(const std::string& text) {
     return end == text.c_str() ? 0 : v;
 }
 
+// The digits and points that open attribute `name`'s quoted value in a tag ("" without);
+// the name follows white space, so a `stroke-width` is no `width`. (A scene opens with a
+// hundred sprites: a plain search, where a regular expression took near half of their loading.)
+std::string AttributeNumber(const std::string& tag, const std::string& name) {
+    const std::string key = name + "=\"";
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        const size_t from = at + key.size();
+        const size_t to = std::min(tag.find_first_not_of("0123456789.", from), tag.size());
+        return tag.substr(from, to - from);
+    }
+    return "";
+}
+
 void ReadSvgSize(const std::string& file, Sprite& s) {
     std::ifstream in(file);
     std::string head(4096, '\0');
@@ -46,9 +60,8 @@ void ReadSvgSize(const std::string& file, Sprite& s) {
     auto svg = head.find("<svg");
     if (svg == std::string::npos) return;
     std::string tag = head.substr(svg, head.find('>', svg) - svg);
-    std::smatch m;
-    if (std::regex_search(tag, m, std::regex(R"(\swidth=\"([0-9.]+))"))) s.pixelWidth = ParseLength(m[1]);
-    if (std::regex_search(tag, m, std::regex(R"(\sheight=\"([0-9.]+))"))) s.pixelHeight = ParseLength(m[1]);
+    if (std::string w = AttributeNumber(tag, "width"); !w.empty()) s.pixelWidth = ParseLength(w);
+    if (std::string h = AttributeNumber(tag, "height"); !h.empty()) s.pixelHeight = ParseLength(h);
 }
 
 void ReadPngSize(const std::string& file, Sprite& s) {

@@ -45,6 +45,35 @@ TEST_F(ResourcesTest, SpritesReadTheirSizeAndEachAssetsFolderKeepsItsOwn) {
     EXPECT_EQ(missing->width(), 0);
 }
 
+TEST_F(ResourcesTest, AnSvgSpriteTakesItsSizeFromTheSvgTagOnly) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float width, height;  // in pixels; 0 is unknown
+    };
+    const Case cases[] = {
+        {"plain", R"(<svg width="84" height="42">)", 84, 42},
+        {"units and decimals", R"(<svg height="7.5px" width="12px">)", 12, 7.5f},
+        {"any white space before", "<svg\nwidth=\"10\"\theight=\"20\">", 10, 20},
+        {"a longer name is another attribute",
+         R"(<svg stroke-width="3" line-height="9" width="30" height="40">)", 30, 40},
+        {"only a viewBox", R"(<svg viewBox="0 0 5 5">)", 0, 0},
+        {"no number", R"(<svg width="" height="auto">)", 0, 0},
+        {"sizes of an inner shape", R"(<svg><rect width="9" height="9"/></svg>)", 0, 0},
+        {"after a prolog", R"(<?xml version="1.0"?><svg width="16" height="8">)", 16, 8},
+    };
+    eng::Resources::SetRoot((base / "a").string());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "case" + std::to_string(n++);
+        std::ofstream(base / "a" / "Sprites" / (name + ".svg")) << c.text;
+        const eng::Sprite* s = eng::Resources::LoadSprite("Sprites/" + name);
+        EXPECT_FLOAT_EQ(s->pixelWidth, c.width);
+        EXPECT_FLOAT_EQ(s->pixelHeight, c.height);
+    }
+}
+
 TEST_F(ResourcesTest, AClipMissingAtTheStartIsFoundAgainOnlyOnceAssetsArrive) {
     eng::Resources::SetRoot((base / "a").string());
     fs::create_directories(base / "a" / "Music");
