@@ -44,7 +44,7 @@ add_link_options(-fwasm-exceptions)
 function(mirrowen_web_link target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
-    -sFORCE_FILESYSTEM=1 -lidbfs.js -lGL -sMAX_WEBGL_VERSION=2
+    -sFORCE_FILESYSTEM=1 -lidbfs.js -lGL -sMAX_WEBGL_VERSION=2 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
     -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,ENV,UTF8ToString,ccall]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/sdl2_library_funcs.json
