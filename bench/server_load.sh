@@ -9,10 +9,12 @@
 # raw sorted-set commands on the same redis-server (see redis_mix below). SHARDS=N runs the Redis
 # store over N redis-servers (PIN=1: leaderboard i placed on server i % N by --redis-home, else
 # where their names put them). BASELINE=DIR runs every step again with another build folder's
-# server (e.g. one of main), side by side, under the same load generator. Every step is bounded in time; each
+# server (e.g. one of main), side by side, under the same load generator. NICE=-5 runs the servers and
+# the load generator at that priority (as root), so on a machine shared with other work they are
+# less often waiting for a core. Every step is bounded in time; each
 # load runs CONNECTIONS client threads, so say what else the machine was running.
 #   PLAYERS=100000 RATES="2000 10000" DURATION=10 CONNECTIONS=16 SLOW=300 LOG_SECONDS=60 \
-#     SHARDS=1 BOARDS=1 PIN=0 BASELINE= bash bench/server_load.sh [sqlite|redis ...]
+#     SHARDS=1 BOARDS=1 PIN=0 BASELINE= NICE=0 bash bench/server_load.sh [sqlite|redis ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PLAYERS=${PLAYERS:-100000}
@@ -23,6 +25,7 @@ SLOW=${SLOW:-300}
 LOG_SECONDS=${LOG_SECONDS:-60}
 SHARDS=${SHARDS:-1}
 BOARDS=${BOARDS:-1}
+NICE=${NICE:-0}
 STORES=("$@")
 [ ${#STORES[@]} -eq 0 ] && STORES=(sqlite redis)
 
@@ -81,7 +84,7 @@ redis_mix() {
 
 for build in "${BUILDS[@]}"; do
 SERVER=$build/server/mirrowen-leaderboard
-LOADGEN=build-rel/server/server_loadgen
+LOADGEN=(nice -n "$NICE" build-rel/server/server_loadgen)
 for store in "${STORES[@]}"; do
   dir="$work/$store-$(basename "$build")"; mkdir -p "$dir"
   args=(--port 0 --port-file "$dir/port" --rate-limit 100000000 --connections-per-address 4096 --store "$store")
@@ -90,7 +93,7 @@ for store in "${STORES[@]}"; do
     list=
     for shard in $(seq "$SHARDS"); do
       rport=$(free_port)
-      redis-server --port "$rport" --bind 127.0.0.1 --dir "$dir" --dbfilename "dump$shard.rdb" --save '' \
+      nice -n "$NICE" redis-server --port "$rport" --bind 127.0.0.1 --dir "$dir" --dbfilename "dump$shard.rdb" --save '' \
         --appendonly no > "$dir/redis$shard.log" &
       pids+=($!); store_pids+=($!)
       for _ in $(seq 50); do redis-cli -p "$rport" ping > /dev/null 2>&1 && break; sleep 0.1; done
@@ -108,21 +111,21 @@ for store in "${STORES[@]}"; do
   else
     args+=(--db "$dir/leaderboard.sqlite")
   fi
-  "$SERVER" "${args[@]}" > "$dir/stdout" 2> "$dir/server.log" &
+  nice -n "$NICE" "$SERVER" "${args[@]}" > "$dir/stdout" 2> "$dir/server.log" &
   server_pid=$!
   pids+=($server_pid)
   wait_for_file "$dir/port"
   port=$(cat "$dir/port")
   load=(--port "$port" --players "$PLAYERS" --connections "$CONNECTIONS" --boards "$BOARDS")
   echo "== $store ($build$([ "$store" = redis ] && echo ", $SHARDS redis-server(s)")): $PLAYERS players on $BOARDS leaderboard(s), over $CONNECTIONS connections"
-  timeout 300 "$LOADGEN" "${load[@]}" --fill
+  timeout 300 "${LOADGEN[@]}" "${load[@]}" --fill
   # Unmeasured: opens the connections and brings the ranks and names into memory.
-  timeout 60 "$LOADGEN" "${load[@]}" --rate 0 --seconds 2 > /dev/null
+  timeout 60 "${LOADGEN[@]}" "${load[@]}" --rate 0 --seconds 2 > /dev/null
   for rate in $RATES; do
     cpu0=$(cpu_seconds "$server_pid"); scpu0=0
     [ ${#store_pids[@]} -gt 0 ] && scpu0=$(cpu_seconds "${store_pids[@]}")
     echo "$(machine) before"
-    ran=$(timeout $((SECONDS_RUN + 60)) "$LOADGEN" "${load[@]}" --rate "$rate" --seconds "$SECONDS_RUN")
+    ran=$(timeout $((SECONDS_RUN + 60)) "${LOADGEN[@]}" "${load[@]}" --rate "$rate" --seconds "$SECONDS_RUN")
     echo "$ran"
     cpu1=$(cpu_seconds "$server_pid"); scpu1=0
     [ ${#store_pids[@]} -gt 0 ] && scpu1=$(cpu_seconds "${store_pids[@]}")
@@ -132,12 +135,12 @@ for store in "${STORES[@]}"; do
                if (s == "redis") printf ", redis-server %.0f us", (d - c) * 1e6 / n; printf "\n" }'
   done
   echo "$(machine)"
-  fastest=$(timeout 60 "$LOADGEN" "${load[@]}" --rate 0 --seconds 5)
+  fastest=$(timeout 60 "${LOADGEN[@]}" "${load[@]}" --rate 0 --seconds 5)
   echo "$fastest"
   first_rate=${RATES%% *}
-  timeout $((SECONDS_RUN + 60)) "$LOADGEN" "${load[@]}" --rate "$first_rate" --seconds "$SECONDS_RUN" --slow "$SLOW"
+  timeout $((SECONDS_RUN + 60)) "${LOADGEN[@]}" "${load[@]}" --rate "$first_rate" --seconds "$SECONDS_RUN" --slow "$SLOW"
   if [ "$store" = sqlite ]; then
-    timeout $((LOG_SECONDS + 60)) "$LOADGEN" "${load[@]}" --rate 200 --seconds "$LOG_SECONDS" --connections 8 \
+    timeout $((LOG_SECONDS + 60)) "${LOADGEN[@]}" "${load[@]}" --rate 200 --seconds "$LOG_SECONDS" --connections 8 \
       --write-percent 100
     wal=$(stat -c %s "$dir/leaderboard.sqlite-wal" 2>/dev/null || echo 0)
     echo "write-ahead log after $LOG_SECONDS s at 200 writes/s: $((wal / 1024)) KiB (database $(($(stat -c %s "$dir/leaderboard.sqlite") / 1024)) KiB)"
