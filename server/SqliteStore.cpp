@@ -1,5 +1,6 @@
 #include "SqliteStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -179,11 +180,14 @@ void SqliteStore::Checkpoint(std::stop_token stop) {
             // A batch at a time, each followed by a checkpoint, so the deletes never grow the log
             // past its bound either.
             while (DropPending(*db) && !stop.stop_requested()) {
+                auto start = std::chrono::steady_clock::now();
                 DropBatch(*db);
                 dropping = true;
-                // Lets the writers waiting on the lock in before the next batch takes it again.
-                std::this_thread::sleep_for(DROP_PAUSE);
-                if (LogBytes() > LOG_LIMIT_BYTES) CheckpointOnce(false);
+                CheckpointOnce(true);
+                // The writers waiting on the lock get in before the next batch takes it again: the
+                // drop holds it at most about half the time.
+                std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(
+                    DROP_PAUSE, std::chrono::steady_clock::now() - start));
             }
         } catch (const StoreError& e) {
             std::fprintf(stderr, "sqlite drop: %s\n", e.what());

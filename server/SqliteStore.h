@@ -57,8 +57,9 @@ private:
     static constexpr std::chrono::seconds CHECKPOINT_INTERVAL{1};
     static constexpr std::chrono::milliseconds CHECKPOINT_POLL{50};
     static constexpr uintmax_t LOG_LIMIT_BYTES = 4u << 20;
-    // Rows of a finished ranking deleted in one transaction: the write lock is held that long.
-    static constexpr int DROP_BATCH_ROWS = 2000;
+    // Rows of a finished ranking deleted in one transaction, the write lock held meanwhile: a
+    // few milliseconds (each row also changes a random page of the rank index).
+    static constexpr int DROP_BATCH_ROWS = 250;
     static constexpr std::chrono::milliseconds DROP_PAUSE{1};
 
     // A drop under way on the maintenance thread.

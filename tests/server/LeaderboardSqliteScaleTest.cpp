@@ -33,7 +33,7 @@ TEST(LeaderboardSqliteScaleTest, ARestartReadsEveryRankingBeforeItListens) {
 
 // Rows of the day a drop empties: far more than one batch, so the drop lasts long after the
 // request that started it.
-constexpr int FINISHED_DAY_ROWS = 200000;
+constexpr int FINISHED_DAY_ROWS = 50000;
 
 long long RowsOfDay(const std::string& file, const std::string& period) {
     lbserver::SqliteConnection db(file);
