@@ -6,11 +6,14 @@
 # Reports the first request, the load's latencies and the log's line about the drop; every build
 # folder given is measured on a copy of the same store, one after the other, then on a copy with
 # that day deleted beforehand (the same load without the drop). Bounded in time.
-#   PLAYERS=1000000 RATE=2000 CONNECTIONS=8 bash bench/server_sqlite_drop.sh [BUILD_DIR ...]
+# DROP_WAIT=S waits up to S seconds for the log to say the drop is done (a server that drops on
+# the request path says nothing).
+#   PLAYERS=1000000 RATE=500 CONNECTIONS=8 DROP_WAIT=0 bash bench/server_sqlite_drop.sh [BUILD_DIR ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PLAYERS=${PLAYERS:-1000000}
-RATE=${RATE:-2000}
+RATE=${RATE:-500}
+DROP_WAIT=${DROP_WAIT:-0}
 CONNECTIONS=${CONNECTIONS:-8}
 BUILDS=("$@")
 [ ${#BUILDS[@]} -eq 0 ] && BUILDS=(build-rel)
@@ -51,7 +54,7 @@ for run in "${BUILDS[@]/%/:filled}" "${BUILDS[@]/%/:gone}"; do
   curl -s -o /dev/null --max-time 120 -w 'first request of the day (starts the drop): %{time_total} s\n' \
     "http://127.0.0.1:$port/send_score?ime=bench-00000007-0000-4000-8000-000000000000&name_game=Block_quorvat_jewelcu&mode_game=Normal&score=5&player_name=a&avt=0"
   timeout 120 "$LOADGEN" --port "$port" --players "$PLAYERS" --rate "$RATE" --seconds 10 --connections "$CONNECTIONS"
-  sleep 2
+  for _ in $(seq $((DROP_WAIT * 10))); do grep -q "dropped as of" "$work/server.log" && break; sleep 0.1; done
   grep -E "dropped|rows of" "$work/server.log" || true
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=
 done
