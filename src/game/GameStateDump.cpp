@@ -27,7 +27,8 @@ nlohmann::ordered_json DumpFlags() {
 // whether the hand is showing the move.
 nlohmann::ordered_json DumpTutorial(const Manager* manager) {
     const BPoint target = Block::TutorialTarget();
-    const bool handShown = manager && manager->guid_hand && manager->guid_hand->gameObject()->activeSelf();
+    const bool handShown =
+        manager && manager->guideHand.hand && manager->guideHand.hand->gameObject()->activeSelf();
     return {{"countHelp", Data::countHelp},
             {"target", target.status ? nlohmann::ordered_json::array({target.x, target.y}) : nullptr},
             {"handShown", handShown}};

@@ -38,7 +38,7 @@ float Manager::FirstStepDelay() {
 void Manager::Awake() {
     eng::ClaimInstance(instance, this);
     ReplayPlayer::SetDecisionTaker(&Manager::TakeDueDecisions);
-    ConnectKeyPlay();
+    ConnectKeys();
     eng::Screen::targetFrameRate = 60;
 }
 
@@ -136,7 +136,7 @@ void Manager::Update() {
     // The arrows are the board's in play and the focus's over a dialog or an ad.
     eng::FocusNavigator::enabled = Data::idPopup != DialogId::NONE || IsAdShown();
     if (IsAdShown()) return;
-    if (!keyPlay.Step(isBlockTouched)) HandleEscape();
+    if (!keyPlay.Step(isBlockTouched)) backKey.Step();
     if (eng::Input::touchCount() == 0) {
         isBlockTouched = false;
         return;
@@ -147,7 +147,7 @@ void Manager::Update() {
 
 void Manager::OnApplicationPause(bool paused) {
     if (instance.Get() != this) return;
-    RecordPause(paused);
+    GameReplay::Paused(paused);
     if (AdsController* ads = AdsController::instance.Get()) ads->ApplicationPause(paused);
     if (paused)
         OnBackground();
@@ -179,7 +179,7 @@ void Manager::OnForeground() {
         OpenGameOverScreen();
 }
 
-void Manager::ConnectKeyPlay() {
+void Manager::ConnectKeys() {
     const eng::Weak<Manager> self = WeakSelf<Manager>();
     KeyPlay::Table keys;
     keys.pieces = [self] {
@@ -195,6 +195,9 @@ void Manager::ConnectKeyPlay() {
         if (m && Data::countHelp <= 3) m->SetGuilHand(false);
     };
     keyPlay.Connect(std::move(keys));
+    backKey.onContinueDeclined = [self] {
+        if (Manager* m = self.Get()) m->OnContinueDeclined();
+    };
 }
 
 bool Manager::IsAdShown() {
@@ -319,12 +322,6 @@ void Manager::ContinueReset() {
         m->BlocksIn();
     }).SetOwner(Life());
     if (Data::HasClock()) Countdown::Start(TIME_GAME);
-}
-
-void Manager::ResumeButton() {
-    Data::isPauseGame = false;
-    Data::isPlayEffect = false;
-    Data::idPopup = DialogId::NONE;
 }
 
 int Manager::StoredBest() {

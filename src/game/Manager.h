@@ -9,8 +9,12 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
 #include "engine/tween/AnimHandle.h"
+#include "game/BackKey.h"
 #include "game/Countdown.h"
 #include "game/GameData.h"
+#include "game/GameReplay.h"
+#include "game/GuideHand.h"
+#include "game/HelpBoard.h"
 #include "game/ItemRules.h"
 #include "game/KeyPlay.h"
 #include "game/Tray.h"
@@ -53,13 +57,14 @@ public:
     eng::Weak<Block> blockTouched;
     eng::Transform* board = nullptr;
     eng::GameObject* boomLayer = nullptr;
-    eng::Transform* guid_hand = nullptr;
+    GuideHand guideHand;
     // Decorations above and below the board, played once when lines clear.
     eng::SkeletonAnimation* mSkeletonGraphicTop = nullptr;
     eng::SkeletonAnimation* mSkeletonGraphicBot = nullptr;
     ItemRules items;
     // The piece carried by the keys or a game controller.
     KeyPlay keyPlay;
+    BackKey backKey;
 
     static constexpr float BLOCKS_IN_TIME = Tray::SLIDE_IN_TIME;
     static constexpr int JEWEL_COUNT = Tray::JEWEL_COUNT;
@@ -95,8 +100,7 @@ public:
     void Update() override;
     void OnApplicationPause(bool paused) override;
 
-    // Input step parts, in the order Update runs them.
-    void HandleEscape();
+    // Input step parts, in the order Update runs them (after the keys' play and the back key).
     void HandleTouch();
     void HandleDeveloperKeys();
 
@@ -142,7 +146,6 @@ public:
     void ResetButton();
     // isNow: the board was already empty, so nothing waits for the clearing effect.
     void ResetGame(bool isNow);
-    void ResumeButton();
 
     // The saved game of the current game type.
     void SaveGameData();
@@ -176,28 +179,24 @@ public:
     // that goes off ends the game.
     void CheckBomb();
 
-    // Replays (ManagerReplay.cpp). A stretch of play begins right before its first random
-    // draw: the recorder notes where it began, or the replay being played sets it up.
-    void BeginStretch(Replay::Start start, bool boardHadCells = false);
+    // Replays (GameReplay; ManagerReplay.cpp). A stretch of play begins right before its
+    // first random draw: the recorder notes where it began, or the replay being played sets it up.
+    void BeginStretch(Replay::Start start, bool boardHadCells = false) {
+        GameReplay::BeginStretch(start, boardHadCells, tray, items, score);
+    }
     // Applies the replay's decisions due at this tick, in place of the player's input.
     void PlayReplayTick();
     // False (the replay failed with the reason) when the game cannot take the decision.
     bool ApplyReplayEvent(const Replay::Event& e);
     // The replay's decisions due now, taken by the living controller; none without one.
     static void TakeDueDecisions(bool betweenFrames);
-    // The piece in tray slot `slot` put down with its anchor square on (i, j).
-    bool ReplayDrop(int slot, int i, int j);
-    // The end of each drop (tutorial boards excepted), as the game and its replay see it.
-    void AfterDrop();
 
     // The tutorial (ManagerHelp.cpp). ReadFile adds board countHelp and its pieces to the
     // board and tray; a board whose file is missing or damaged counts as done.
     void ReadFile();
-    void SetGuilHand(bool isActive);
+    void SetGuilHand(bool isActive) { guideHand.Show(isActive); }
     // Developer tool: writes the board and tray as `name`.json in the data folder.
-    void SaveFile(const std::string& name);
-    // The hand's looping move while it is shown.
-    eng::SequenceHandle mySequence;
+    void SaveFile(const std::string& name) const { HelpBoard::Write(name, SnapshotGame()); }
 
 private:
     bool LoadHelpBoard(int board);
@@ -217,9 +216,6 @@ private:
     // The clock's last second read out, so that each is said once.
     int lastSecondSaid = 0;
 
-    // Replays: the window's pause notices, and the game-over screen opening.
-    void RecordPause(bool paused);
-    void GameEnded();
     // A replay whose first stretch is play again or a restart starts it after the opening.
     void StartFirstStretch();
 
@@ -245,8 +241,9 @@ private:
     void PulseCaption(bool hideAfter);
     void OnBackground();
     void OnForeground();
-    // The keys play with the tray and drop through DropPiece.
-    void ConnectKeyPlay();
+    // The keys play with the tray and drop through DropPiece; the back key's refusal of the
+    // continue offer ends the game.
+    void ConnectKeys();
     // No input reaches the board while an ad covers the window.
     static bool IsAdShown();
     static int StoredBest();
@@ -276,9 +273,4 @@ private:
     void FinishDrop(const Block& piece);
     // The tutorial board is done: the next one comes 1 s later (ManagerHelp.cpp).
     void NextHelpBoard(const Block* dropped);
-    // The Escape key closes or answers the dialog numbered idPopup.
-    void EscapeDialog(int idPopup);
-    // Closes the settings dialog with its pop; without the dialog the pause ends at once.
-    void CloseSettings();
-    void OpenSettings();
 };

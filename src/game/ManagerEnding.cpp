@@ -136,7 +136,7 @@ void Manager::FinishGameOver(bool allowInterstitial) {
 }
 
 void Manager::OpenGameOverScreen() {
-    GameEnded();
+    GameReplay::Ended(score);
     Data::idPopup = DialogId::GAME_OVER;
     if (GameOver* screen = GameOver::instance.Get()) screen->SetActive(true, isHighScore);
     EffectScore();

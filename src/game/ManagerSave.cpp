@@ -86,7 +86,7 @@ void Manager::SaveGameData() {
 }
 
 void Manager::SaveAfterDrop() {
-    AfterDrop();
+    GameReplay::DropDone();
     // The rules of the other saves hold: nothing before the game is restored, nothing once its
     // ending is decided or while the continue offer waits (both deleted the record), nothing
     // during the tutorial. The disk write is off the frame: with its syncs it can take

@@ -122,7 +122,7 @@ void MakeManager(eng::Camera* camera, eng::Transform* board, eng::Transform* bot
     manager->blackOut = flow.blackOut;
     manager->spriteEnd = flow.spriteEnd;
     manager->boomLayer = flow.boomLayer;
-    manager->guid_hand = flow.guidHand;
+    manager->guideHand.hand = flow.guidHand;
 }
 
 void BuildGamePlayScene() {

@@ -57,8 +57,8 @@ public:
         }
         ASSERT_EQ(Data::countHelp, board);
     }
-    bool HandShown() const { return manager().guid_hand->gameObject()->activeSelf(); }
-    eng::Vector3 HandAt() const { return manager().guid_hand->position(); }
+    bool HandShown() const { return manager().guideHand.hand->gameObject()->activeSelf(); }
+    eng::Vector3 HandAt() const { return manager().guideHand.hand->position(); }
     Block* PieceWithId(int id) const {
         for (Block* b : tray())
             if (b->id == id) return b;
@@ -263,7 +263,7 @@ TEST(Tutorial, ANewPlayerGetsItOnThePlain8x8BoardAndANormalGameOnTheOthers) {
         SCOPED_TRACE(type);
         FlowFixture f(type, 1, 0);
         f.host.RunFor(Manager::FirstStepDelay() + 0.1f);
-        EXPECT_EQ(f.manager().guid_hand->gameObject()->activeSelf(), taught);
+        EXPECT_EQ(f.manager().guideHand.hand->gameObject()->activeSelf(), taught);
         EXPECT_EQ(f.tray().size(), taught ? 1u : 3u);
         EXPECT_EQ(Data::countHelp, taught ? 0 : 4);
         EXPECT_FALSE(PlayerPrefs::HasKey(Data::KEY_HELP)) << "the tutorial still waits for the next start";
@@ -387,7 +387,7 @@ TEST_P(GuidingHandTest, TheHandPressesMovesToItsEndLiftsAndLoopsFromTheStart) {
     const HandCase c = GetParam();
     GamePlayFixture f(8);
     f.OpenTray();
-    eng::Transform* hand = f.manager().guid_hand;
+    eng::Transform* hand = f.manager().guideHand.hand;
     ASSERT_NE(hand, nullptr);
     EXPECT_FALSE(hand->gameObject()->activeSelf());
     Data::countHelp = c.board;
@@ -429,7 +429,7 @@ TEST(GuidingHand, StaysHiddenOnceTheTutorialIsOver) {
     GamePlayFixture f(8);
     f.OpenTray();
     f.manager().SetGuilHand(true);
-    EXPECT_FALSE(f.manager().guid_hand->gameObject()->activeSelf());
+    EXPECT_FALSE(f.manager().guideHand.hand->gameObject()->activeSelf());
 }
 
 struct BrokenCase {

@@ -59,7 +59,7 @@ TEST_F(MenuTest, AFirstStartOffersOnlyTheEightByEightBoardAndItOpensTheTutorial)
     ASSERT_EQ(eng::World::ActiveSceneName(), "GamePlay");
     EXPECT_EQ(Data::idTypeGame, 8);
     EXPECT_EQ(Data::countHelp, 0);
-    EXPECT_TRUE(Manager::instance->guid_hand->gameObject()->activeSelf());
+    EXPECT_TRUE(Manager::instance->guideHand.hand->gameObject()->activeSelf());
     EXPECT_EQ(Manager::instance->LiveBlocks().size(), 1u);
 
     // Once the tutorial is stored as finished, the next start offers every board, no hand.
@@ -71,7 +71,7 @@ TEST_F(MenuTest, AFirstStartOffersOnlyTheEightByEightBoardAndItOpensTheTutorial)
         EXPECT_TRUE(Shown(b)) << b->gameObject()->name;
     Tap(menu().button88->gameObject());
     Run(2.0f + Manager::FirstStepDelay() + 0.7f);
-    EXPECT_FALSE(Manager::instance->guid_hand->gameObject()->activeSelf());
+    EXPECT_FALSE(Manager::instance->guideHand.hand->gameObject()->activeSelf());
     EXPECT_EQ(Manager::instance->LiveBlocks().size(), 3u);
 }
 
