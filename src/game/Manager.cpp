@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "board/Cells.h"
+#include "config/CellStatus.h"
 #include "config/Data.h"
 #include "daily/DailyGame.h"
 #include "engine/ads/HouseAds.h"
@@ -136,12 +137,12 @@ void Manager::Update() {
     // The arrows are the board's in play and the focus's over a dialog or an ad.
     eng::FocusNavigator::enabled = Data::idPopup != DialogId::NONE || IsAdShown();
     if (IsAdShown()) return;
-    if (!keyPlay.Step(isBlockTouched)) backKey.Step();
+    if (!keyPlay.Step(touchPlay.isBlockTouched)) backKey.Step();
     if (eng::Input::touchCount() == 0) {
-        isBlockTouched = false;
+        touchPlay.Lifted();
         return;
     }
-    HandleTouch();
+    if (eng::Camera* camera = cameraMain ? cameraMain : eng::Camera::main()) touchPlay.Step(*camera);
     HandleDeveloperKeys();
 }
 
@@ -158,8 +159,7 @@ void Manager::OnApplicationPause(bool paused) {
 void Manager::OnBackground() {
     if (!Data::isGameOver) SaveGameData();
     keyPlay.PutBack();
-    if (Block* block = blockTouched.Get()) block->ResetPosition();
-    blockTouched.Reset();
+    touchPlay.PutBack();
     ReportBestScore();
 }
 
@@ -195,9 +195,37 @@ void Manager::ConnectKeys() {
         if (m && Data::countHelp <= 3) m->SetGuilHand(false);
     };
     keyPlay.Connect(std::move(keys));
+    TouchPlay::Table finger;
+    finger.takeBoard = [self] {
+        if (Manager* m = self.Get()) m->keyPlay.PutBack();
+    };
+    finger.pickedUp = [self] {
+        Manager* m = self.Get();
+        if (m && Data::countHelp <= 3) m->SetGuilHand(false);
+    };
+    finger.release = [self](Block& piece) {
+        if (Manager* m = self.Get()) m->ReleasePiece(piece);
+    };
+    touchPlay.Connect(std::move(finger));
     backKey.onContinueDeclined = [self] {
         if (Manager* m = self.Get()) m->OnContinueDeclined();
     };
+}
+
+void Manager::HandleDeveloperKeys() {
+    if (eng::Input::GetKeyDown(eng::KeyCode::T)) SaveFile("help_start_3");
+    if (eng::Input::GetKeyDown(eng::KeyCode::X)) {
+        ReplayRecorder::MarkDeveloper();
+        if (GameOver* screen = GameOver::instance.Get()) screen->SetActive(true, true);
+    }
+    if (eng::Input::GetKeyDown(eng::KeyCode::P)) {
+        ReplayRecorder::MarkDeveloper();
+        OpenTip();
+    }
+    if (eng::Input::GetKeyDown(eng::KeyCode::S)) {
+        ReplayRecorder::MarkDeveloper();
+        SaveMeEat();
+    }
 }
 
 bool Manager::IsAdShown() {
@@ -230,6 +258,47 @@ void Manager::EffectScore() {
 void Manager::SynchronizedBestScore(int best) {
     bestScore = best;
     if (GamePlayUI* ui = GamePlayUI::instance.Get()) ui->SetBest(bestScore);
+}
+
+// ---- a replay being played: its first stretch after the opening, its decisions each tick ----
+
+void Manager::PlayReplayTick() {
+    if (ReplayPlayer::WaitsForFirstStart()) {
+        StartFirstStretch();
+        return;
+    }
+    TakeDueDecisions(false);
+}
+
+void Manager::StartFirstStretch() {
+    // Once the opening has dealt its tray and nothing covers the board.
+    if (!isGameLoaded || Data::isPauseGame || Data::idPopup != DialogId::NONE || LiveBlocks().size() < 3)
+        return;
+    if (ReplayPlayer::FirstStart() == Replay::Start::PLAY_AGAIN) {
+        // As the game-over screen leaves it: an empty tray, play resumed, then play again.
+        ResetBlock();
+        Data::isGameOver = true;
+        RePlayButton();
+        return;
+    }
+    const Replay::Segment& first = ReplayPlayer::Current().segments.front();
+    if ((first.startFlags & Replay::BOARD_HAD_CELLS) != 0)
+        if (Cells* cells = Cells::instance.Get()) cells->SetActiveCell(true, 0, CellStatus::JEWEL, 0, 0);
+    ResetButton();
+}
+
+void Manager::TakeDueDecisions(bool betweenFrames) {
+    Manager* m = instance.Get();
+    if (!m) return;
+    for (const Replay::Event& e : ReplayPlayer::Due(betweenFrames))
+        if (!m->ApplyReplayEvent(e)) return;
+}
+
+bool Manager::ApplyReplayEvent(const Replay::Event& e) {
+    GameReplay::Table table;
+    table.slotHolds = [this](int slot) { return TrayPieceAt(slot) != nullptr; };
+    table.drop = [this](int slot, int i, int j) { return DropPiece(slot, i, j); };
+    return GameReplay::Apply(e, table);
 }
 
 // ---- restarts ----

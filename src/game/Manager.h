@@ -17,6 +17,7 @@
 #include "game/HelpBoard.h"
 #include "game/ItemRules.h"
 #include "game/KeyPlay.h"
+#include "game/TouchPlay.h"
 #include "game/Tray.h"
 #include "replay/Replay.h"
 
@@ -33,12 +34,14 @@ class Transform;
 class Block;
 struct LineClear;
 
-// The game controller of the board scene: the opening, touch input, the tray of three pieces,
-// the score, both restarts, the saved game, and the end of a game with its continue offer.
-// Everything else reaches it through `instance`; the lower folders report to it through the
-// events it subscribes to. Its definition is cut by concern: Manager.cpp (the scene's life,
-// the score, the restarts), ManagerInput, ManagerTray, ManagerDrop, ManagerItems, ManagerSave,
-// ManagerEnding, ManagerHelp (the tutorial) and ManagerReports.
+// The game controller of the board scene: it runs the opening, the drop, the score, both
+// restarts, the saved game and the end of a game with its continue offer, in their order. The
+// concerns it runs are classes of their own that it hands what they need (Tray, ItemRules,
+// Countdown, KeyPlay, TouchPlay, BackKey, GameReplay, HelpBoard, GuideHand); none of them calls
+// it. Everything else reaches it through `instance`; the lower folders report to it through
+// the events it subscribes to. Its own definition is still cut by concern: Manager.cpp (the
+// scene's life, input, the score, the restarts, a replay's ticks), ManagerDrop, ManagerEnding,
+// ManagerSave, ManagerHelp (the tutorial's order) and ManagerReports.
 class Manager : public eng::Component {
 public:
     static inline eng::Weak<Manager> instance;
@@ -53,8 +56,6 @@ public:
     // Full-screen black overlay: opaque when the scene opens, faded out by EffectIn; the Home
     // buttons fade it back in before they leave the board.
     eng::Image* blackOut = nullptr;
-    bool isBlockTouched = false;
-    eng::Weak<Block> blockTouched;
     eng::Transform* board = nullptr;
     eng::GameObject* boomLayer = nullptr;
     GuideHand guideHand;
@@ -64,6 +65,8 @@ public:
     ItemRules items;
     // The piece carried by the keys or a game controller.
     KeyPlay keyPlay;
+    // The finger on the pieces and the settings button.
+    TouchPlay touchPlay;
     BackKey backKey;
 
     static constexpr float BLOCKS_IN_TIME = Tray::SLIDE_IN_TIME;
@@ -100,8 +103,7 @@ public:
     void Update() override;
     void OnApplicationPause(bool paused) override;
 
-    // Input step parts, in the order Update runs them (after the keys' play and the back key).
-    void HandleTouch();
+    // The developer keys, after the keys' play, the back key and the finger.
     void HandleDeveloperKeys();
 
     // The whole drop of the tray piece in `slot` with its anchor square on board cell (i, j),
@@ -179,7 +181,7 @@ public:
     // that goes off ends the game.
     void CheckBomb();
 
-    // Replays (GameReplay; ManagerReplay.cpp). A stretch of play begins right before its
+    // Replays (GameReplay). A stretch of play begins right before its
     // first random draw: the recorder notes where it began, or the replay being played sets it up.
     void BeginStretch(Replay::Start start, bool boardHadCells = false) {
         GameReplay::BeginStretch(start, boardHadCells, tray, items, score);
@@ -241,8 +243,8 @@ private:
     void PulseCaption(bool hideAfter);
     void OnBackground();
     void OnForeground();
-    // The keys play with the tray and drop through DropPiece; the back key's refusal of the
-    // continue offer ends the game.
+    // The keys and the finger play with the tray and drop through DropPiece; the back key's
+    // refusal of the continue offer ends the game.
     void ConnectKeys();
     // No input reaches the board while an ad covers the window.
     static bool IsAdShown();
@@ -261,9 +263,6 @@ private:
     void OnFlightsLanded();
     // The ending of a bomb or the clock: the caption now, play paused, the rest after `delay`.
     void EndAfter(float delay);
-    void PressSettingButton(eng::Transform* button);
-    void PickUp(Block* block, eng::Vector2 world);
-    void ReleaseTouch();
     // The finger lets the carried piece go: dropped where it fits, else back to the tray.
     void ReleasePiece(Block& piece);
     Block* TrayPieceAt(int slot) const;

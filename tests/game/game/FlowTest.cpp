@@ -325,14 +325,14 @@ TEST(Input, NoTouchOrKeyReachesTheGameWhileAnAdCoversTheWindow) {
     ASSERT_NE(eng::HouseAds::Shown(), eng::ShownAd::None);
     f.host.QueueKey(eng::KeyCode::Escape);
     f.PickUp(f.tray()[1]);
-    EXPECT_FALSE(f.manager().blockTouched);
+    EXPECT_FALSE(f.manager().touchPlay.blockTouched);
     EXPECT_EQ(Data::idPopup, 0);
     f.Touch(eng::TouchPhase::Ended, f.GrabPoint(f.tray()[1]));
 
     eng::HouseAds::CloseShownAd();
     f.host.RunFor(0.1f);
     f.PickUp(f.tray()[1]);
-    EXPECT_TRUE(f.manager().blockTouched);
+    EXPECT_TRUE(f.manager().touchPlay.blockTouched);
 }
 
 TEST(Input, APressOverTheFadeImageDoesNotPickUpAPiece) {
@@ -341,7 +341,7 @@ TEST(Input, APressOverTheFadeImageDoesNotPickUpAPiece) {
     // The Home buttons show the fade image before they leave the scene.
     f.manager().blackOut->gameObject()->SetActive(true);
     f.PickUp(f.tray()[0]);
-    EXPECT_FALSE(f.manager().blockTouched);
+    EXPECT_FALSE(f.manager().touchPlay.blockTouched);
 }
 
 TEST(Pause, GoingToTheBackgroundWhileDraggingSavesThePieceUnderItsSlotAndSendsItBack) {
@@ -349,9 +349,9 @@ TEST(Pause, GoingToTheBackgroundWhileDraggingSavesThePieceUnderItsSlotAndSendsIt
     f.OpenTray();
     TrayPiece carried = f.tray()[1];
     f.CarryTo(carried, 3, 3);
-    ASSERT_TRUE(f.manager().blockTouched);
+    ASSERT_TRUE(f.manager().touchPlay.blockTouched);
     eng::World::SendApplicationPause(true);
-    EXPECT_FALSE(f.manager().blockTouched);
+    EXPECT_FALSE(f.manager().touchPlay.blockTouched);
     GameData saved;
     std::string error;
     ASSERT_TRUE(GameData::FromJson(FlowFixture::StoredGame(), saved, error)) << error;

@@ -68,7 +68,7 @@ TEST(SettingButton, APressPausesPlayAndAPressDuringItsAnimationDoesNothing) {
 
     // While paused a piece cannot be picked up.
     f.Touch(TouchPhase::Began, f.GrabPoint(f.tray()[0]));
-    EXPECT_FALSE(f.manager().isBlockTouched);
+    EXPECT_FALSE(f.manager().touchPlay.isBlockTouched);
 
     f.host.QueueKey(eng::KeyCode::Escape);
     f.host.Frame();
@@ -101,7 +101,7 @@ TEST(Background, GoingToTheBackgroundDuringADragSendsThePieceBack) {
     TrayPiece piece = f.tray()[1];
     f.CarryTo(piece, 2, 2);
     eng::World::SendApplicationPause(true);
-    EXPECT_FALSE(f.manager().blockTouched);
+    EXPECT_FALSE(f.manager().touchPlay.blockTouched);
     const eng::Vector3 p = piece->mTranform->position();
     EXPECT_NEAR(p.x, piece->SlotPosition().x, 1e-4f);
     EXPECT_NEAR(p.y, piece->SlotPosition().y, 1e-4f);

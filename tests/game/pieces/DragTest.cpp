@@ -142,7 +142,7 @@ TEST(Drag, AFingerMoveWhilePausedSendsThePieceBackAndEndsTheDrag) {
 
     // It was following the finger, so it is back in its slot at once.
     ExpectNear(piece->mTranform->position(), piece->SlotPosition());
-    EXPECT_FALSE(f.manager().isBlockTouched);
+    EXPECT_FALSE(f.manager().touchPlay.isBlockTouched);
     EXPECT_EQ(PoolsCellShadown::instance->CountLive(), 0);
     f.Touch(TouchPhase::Ended, f.FingerFor(piece, 4, 5));
     EXPECT_TRUE(f.Sounds().empty());
@@ -207,7 +207,7 @@ TEST(Drag, ATouchThatBeginsOnNothingStartsNoDrag) {
     f.MoveFinger({0, -6.2f, 0}, f.FingerFor(f.tray()[0], 4, 4));
     f.Touch(TouchPhase::Ended, f.FingerFor(f.tray()[0], 4, 4));
 
-    EXPECT_FALSE(f.manager().isBlockTouched);
+    EXPECT_FALSE(f.manager().touchPlay.isBlockTouched);
     EXPECT_TRUE(f.Sounds().empty());
     ExpectNear(f.tray()[0]->mTranform->position(), before[0]);
     ExpectNear(f.tray()[1]->mTranform->position(), before[1]);
