@@ -1,4 +1,4 @@
-#include "platform/UiTrace.h"
+#include "game/UiTrace.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
