@@ -14,3 +14,4 @@ rm -rf build-web/test-out
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
   node web/test/web_test.mjs --site build-web/site --raw build-web/raw --desktop "$desktop" --server "$server" \
   --out build-web/test-out
+node web/test/keys_test.mjs --site build-web/site

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Selectable.h"
 #include "game/Manager.h"
 #include "items/ItemsDump.h"
 #include "pieces/Block.h"
@@ -50,6 +52,12 @@ nlohmann::ordered_json DumpTray(const Manager* manager) {
     return tray;
 }
 
+// The control the keys or the pad would press, by its object's name; empty while none is.
+std::string FocusedName() {
+    const eng::Selectable* s = eng::FocusNavigator::Focused();
+    return s ? s->gameObject()->name : "";
+}
+
 nlohmann::ordered_json DumpOptions() {
     const PlayerOptions& o = PlayerOptions::Current();
     return {{"reducedMotion", o.reducedMotion}, {"textSize", o.textSize}, {"highContrast", o.highContrast}};
@@ -74,5 +82,6 @@ nlohmann::ordered_json DumpGameState() {
     state["items"] = DumpItems();
     state["daily"] = DumpDaily();
     state["options"] = DumpOptions();
+    state["focus"] = FocusedName();
     return state;
 }
