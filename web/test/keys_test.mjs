@@ -182,16 +182,26 @@ async function keyboardGame(browser, base) {
     check(s.flags.idPopup === 1 && /^Button/.test(s.focus), `Escape opens the settings and the arrows focus one of its buttons ("${s.focus}")`);
     await press(page, cdp, 'Escape');
     await settle(page, 0.6);
+    s = await state(page);
+    check(s.flags.idPopup === 0, `the next Escape closes them (dialog ${s.flags.idPopup}, focus "${s.focus}")`);
 
     let drops = 1;
-    for (let k = 0; k < 400 && !s.flags.isGameOver; k++) {
+    const dialogs = new Set();
+    for (let k = 0; k < 600 && !s.flags.isGameOver; k++) {
+      // A prompt over the board (the rate prompt, an ad) is closed as a keyboard player would.
+      if (s.flags.idPopup !== 0) {
+        dialogs.add(s.flags.idPopup);
+        await press(page, cdp, 'Escape');
+        await settle(page, 0.5);
+      }
       const before = s.score;
       await press(page, cdp, String(1 + (k % 3)));
       await press(page, cdp, 'Enter');
       s = await state(page);
       if (s.score > before) drops++;
     }
-    check(s.flags.isGameOver && drops > 5, `a whole game is played with the keys (${drops} drops, score ${s.score})`);
+    check(s.flags.isGameOver && drops > 5, `a whole game is played with the keys (${drops} drops, score ${s.score}; ` +
+      `closed on the way: ${[...dialogs].join(', ') || 'none'})`);
     // The continue offer comes first while a rewarded video is ready: Escape declines it.
     if (s.flags.idPopup === 7) await press(page, cdp, 'Escape');
     await waitFor(page, () => document.getElementById('announcer').textContent.startsWith('Game over'), 'the end to be spoken')
