@@ -72,7 +72,9 @@ TEST(LeaderboardSqliteScaleTest, RequestsAreAnsweredWhileAHugeFinishedDayIsDropp
     }
     EXPECT_GT(answeredDuringDrop, 0);
     // ann's row of that day and the ones put in beside it.
-    EXPECT_TRUE(lb.WaitForLog("dropped as of 2026-12-28: " + std::to_string(FINISHED_DAY_ROWS + 1) + " rows"))
+    // A sanitizer build on a slow machine takes its time over the batches.
+    EXPECT_TRUE(lb.WaitForLog("dropped as of 2026-12-28: " + std::to_string(FINISHED_DAY_ROWS + 1) + " rows",
+                              std::chrono::seconds(300)))
         << lb.Log();
     EXPECT_EQ(RowsOfDay(lb.DbFile(), day), 0);
 }

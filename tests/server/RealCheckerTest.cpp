@@ -3,6 +3,7 @@
 // tests/server/tools/replay_maker.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <future>
@@ -51,7 +52,15 @@ const std::map<std::string, Made>& Replays() {
     return made;
 }
 
+// The sanitizer build on a slow or busy machine can spend more than the default caps on a real
+// game; only the test of the caps sets its own.
 std::vector<std::string> RealChecker(std::vector<std::string> args = {}) {
+    auto orDefault = [&args](const std::string& option, const std::string& value) {
+        if (std::find(args.begin(), args.end(), option) == args.end())
+            args.insert(args.end(), {option, value});
+    };
+    orDefault("--verify-cpu-seconds", "60");
+    orDefault("--verify-timeout", "300");
     args.insert(args.end(), {"--verifier", MIRROWEN_VERIFY_BIN, "--verify-address-space-mb", "0"});
     return args;
 }
