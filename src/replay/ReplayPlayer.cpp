@@ -17,6 +17,9 @@ struct State {
     bool ended = false;
     uint32_t drops = 0;
     bool runnerApplies = false;
+    // Decisions taken between two frames act in the tick to come: so do the offer and the end
+    // a drop among them brings about, as the recorder counted them.
+    bool betweenFrames = false;
     std::function<void()> observer;
 };
 
@@ -172,7 +175,10 @@ void ReplayPlayer::SetDecisionTaker(std::function<void(bool)> take) {
 }
 
 void ReplayPlayer::ApplyDue(bool betweenFrames) {
-    if (Taker()) Taker()(betweenFrames);
+    if (!Taker()) return;
+    S().betweenFrames = betweenFrames;
+    Taker()(betweenFrames);
+    S().betweenFrames = false;
 }
 
 bool ReplayPlayer::OfferMade() {
@@ -183,8 +189,9 @@ bool ReplayPlayer::OfferMade() {
         ++s.next;
         e = NextEvent();
     }
-    if (!e || e->kind != Replay::Kind::OFFER || e->tick != Tick()) {
-        Fail("the board ran out of moves at tick " + std::to_string(Tick()) + " where the replay did not");
+    const uint32_t now = Tick() + (s.betweenFrames ? 1 : 0);
+    if (!e || e->kind != Replay::Kind::OFFER || e->tick != now) {
+        Fail("the board ran out of moves at tick " + std::to_string(now) + " where the replay did not");
         return false;
     }
     ++s.next;
@@ -199,8 +206,9 @@ void ReplayPlayer::Ended() {
         ++s.next;
         e = NextEvent();
     }
-    if (!e || e->kind != Replay::Kind::END || e->tick != Tick()) {
-        Fail("the game ended at tick " + std::to_string(Tick()) + " where the replay did not");
+    const uint32_t now = Tick() + (s.betweenFrames ? 1 : 0);
+    if (!e || e->kind != Replay::Kind::END || e->tick != now) {
+        Fail("the game ended at tick " + std::to_string(now) + " where the replay did not");
         return;
     }
     ++s.next;

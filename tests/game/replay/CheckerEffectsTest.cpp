@@ -28,18 +28,34 @@ int EffectsSeen(const nlohmann::ordered_json& drops) {
     return seen;
 }
 
+bool OfferTaken(const Replay& r) {
+    for (const Replay::Segment& s : r.segments)
+        for (const Replay::Event& e : s.events)
+            if (e.kind == Replay::Kind::OFFER && e.a == 1) return true;
+    return false;
+}
+
+struct Case {
+    int gameType;
+    int seconds;
+    bool offerTaken;  // the game reaches the continue offer and takes it
+};
+
 }  // namespace
 
 // The checker plays a replay without the effects a player watches. For every game type (the
-// bombs, the clock and its jewels, rockets) the game must come out as it was played with them:
-// each drop's state, and the score. A minute of play: longer games of these seeds reach their
-// game-over, whose replay does not yet play back (the continue offer and the bombs' end).
-class CheckerEffectsTest : public ::testing::TestWithParam<int> {};
+// bombs, the clock and its jewels, rockets, and on the first two boards the continue offer
+// taken, its video and the cleared square) the game must come out as it was played with them:
+// each drop's state, and the score. The bombs' board plays a minute: its game-over, with the
+// house ad's pause before the end screen, does not play back yet.
+class CheckerEffectsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CheckerEffectsTest, WithoutEffectsTheGameComesOutAsPlayedDropByDrop) {
-    const BotGame::Result game = BotGame::Play(GetParam(), 40 + GetParam(), 60);
+    const BotGame::Result game =
+        BotGame::Play(GetParam().gameType, 40 + GetParam().gameType, GetParam().seconds);
     ASSERT_GE(game.states.size(), 20u);
     const Replay replay = ThroughTheFile(game.replay);
+    EXPECT_EQ(OfferTaken(replay), GetParam().offerTaken);
 
     ReplayRun::Options shown;
     shown.keepStates = true;
@@ -70,4 +86,6 @@ TEST_P(CheckerEffectsTest, WithoutEffectsTheGameComesOutAsPlayedDropByDrop) {
     EXPECT_EQ(EffectsSeen(without.drops_states), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGameType, CheckerEffectsTest, ::testing::Values(8, 9, 10, 11));
+INSTANTIATE_TEST_SUITE_P(EveryGameType, CheckerEffectsTest,
+                         ::testing::Values(Case{8, 240, true}, Case{9, 240, true}, Case{10, 60, false},
+                                           Case{11, 60, false}));
