@@ -201,17 +201,30 @@ bool ReplayPlayer::OfferMade() {
 void ReplayPlayer::Ended() {
     State& s = S();
     if (!s.active || Failed()) return;
-    const Replay::Event* e = NextEvent();
-    while (e && e->kind == Replay::Kind::SAVE) {
-        ++s.next;
-        e = NextEvent();
-    }
+    const Replay::Segment* seg = Playing();
     const uint32_t now = Tick() + (s.betweenFrames ? 1 : 0);
-    if (!e || e->kind != Replay::Kind::END || e->tick != now) {
+    size_t k = s.next;
+    auto kindAt = [&](size_t at) {
+        return seg && at < seg->events.size() ? seg->events[at].kind : Replay::Kind::END;
+    };
+    while (seg && k < seg->events.size() && kindAt(k) == Replay::Kind::SAVE) ++k;
+    // Played back, the game-over screen opens at once where the game showed an interstitial ad
+    // first (a replay plays the game, not its ads): the ad's pause and resume are passed over,
+    // up to the END (none when the game was left during the ad).
+    const bool ad =
+        seg && k < seg->events.size() && kindAt(k) == Replay::Kind::APP_PAUSE && seg->events[k].tick >= now;
+    if (ad)
+        while (k < seg->events.size() &&
+               (kindAt(k) == Replay::Kind::APP_PAUSE || kindAt(k) == Replay::Kind::APP_RESUME ||
+                kindAt(k) == Replay::Kind::SAVE))
+            ++k;
+    const Replay::Event* e = seg && k < seg->events.size() ? &seg->events[k] : nullptr;
+    const bool leftDuringAd = ad && !e;
+    if (!leftDuringAd && (!e || e->kind != Replay::Kind::END || (ad ? e->tick < now : e->tick != now))) {
         Fail("the game ended at tick " + std::to_string(now) + " where the replay did not");
         return;
     }
-    ++s.next;
+    s.next = leftDuringAd ? k : k + 1;
     s.ended = true;
 }
 

@@ -2,8 +2,9 @@
 // A game played by a simple greedy player, recorded as any game is: each move puts down the
 // piece and cell that leave the fewest filled cells once its lines have cleared, after a wait
 // that varies from move to move. The continue offer is taken the first time (the video runs
-// to its end) and declined after. For the benchmark of the checker and the tests of replays
-// that need long games; no test framework here.
+// to its end) and declined after. The ad before the game-over screen is closed after a
+// while, or with `leavesDuringAd` never (as a player who leaves the game there). For the benchmark of the
+// checker and the tests of replays that need long games; no test framework here.
 #include <algorithm>
 #include <vector>
 
@@ -24,13 +25,13 @@ public:
     };
 
     // Plays up to `seconds` of ticks or until the game is over.
-    static Result Play(int gameType, uint64_t seed, int seconds) {
+    static Result Play(int gameType, uint64_t seed, int seconds, bool leavesDuringAd = false) {
         Result out;
         {
             GamePlayDriver driver(gameType, seed);
             ReplayRecorder::SetDropObserver([&out] { out.states.push_back(DumpGameState()); });
             driver.OpenTray(true);
-            BotGame bot(driver);
+            BotGame bot(driver, leavesDuringAd);
             bot.Run(seconds * Replay::TICKS_PER_SECOND);
             // A game still under way is cut where a save would write it.
             if (ReplayRecorder::Recording()) ReplayRecorder::Saved(driver.manager().score);
@@ -43,7 +44,8 @@ public:
     }
 
 private:
-    explicit BotGame(GamePlayDriver& d) : driver_(d) {}
+    BotGame(GamePlayDriver& d, bool leavesDuringAd) : driver_(d), leavesDuringAd_(leavesDuringAd) {}
+    static constexpr uint32_t AD_WATCHED_TICKS = 150;
 
     void Run(int ticks) {
         uint32_t wait = 17;
@@ -62,6 +64,8 @@ private:
                 offerTaken = true;
             } else if (eng::HouseAds::Shown() == eng::ShownAd::RewardedVideo) {
                 eng::HouseAds::FinishRewardedVideo();
+            } else if (eng::HouseAds::Shown() == eng::ShownAd::Interstitial) {
+                if (!leavesDuringAd_ && ++adTicks_ >= AD_WATCHED_TICKS) eng::HouseAds::CloseShownAd();
             } else if (wait == 0) {
                 BestDrop();
                 wait = 20 + (t * 7919) % 140;  // between a third of a second and 2.7 s
@@ -113,4 +117,6 @@ private:
     }
 
     GamePlayDriver& driver_;
+    bool leavesDuringAd_;
+    uint32_t adTicks_ = 0;
 };

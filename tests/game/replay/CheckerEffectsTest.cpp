@@ -28,6 +28,14 @@ int EffectsSeen(const nlohmann::ordered_json& drops) {
     return seen;
 }
 
+// The last decision of the replay, its saves passed over.
+Replay::Kind LastKind(const Replay& r) {
+    const auto& events = r.segments.back().events;
+    for (auto e = events.rbegin(); e != events.rend(); ++e)
+        if (e->kind != Replay::Kind::SAVE) return e->kind;
+    return Replay::Kind::SAVE;
+}
+
 bool OfferTaken(const Replay& r) {
     for (const Replay::Segment& s : r.segments)
         for (const Replay::Event& e : s.events)
@@ -38,7 +46,9 @@ bool OfferTaken(const Replay& r) {
 struct Case {
     int gameType;
     int seconds;
-    bool offerTaken;  // the game reaches the continue offer and takes it
+    bool leavesDuringAd;  // the player leaves the game during the ad before the game-over screen
+    bool offerTaken;      // the game reaches the continue offer and takes it
+    bool finished;        // the game-over screen opened
 };
 
 }  // namespace
@@ -46,16 +56,20 @@ struct Case {
 // The checker plays a replay without the effects a player watches. For every game type (the
 // bombs, the clock and its jewels, rockets, and on the first two boards the continue offer
 // taken, its video and the cleared square) the game must come out as it was played with them:
-// each drop's state, and the score. The bombs' board plays a minute: its game-over, with the
-// house ad's pause before the end screen, does not play back yet.
+// each drop's state, and the score. The bombs' board plays to its end, where the house ad
+// shows before the end screen: the player closes it, or leaves the game during it.
 class CheckerEffectsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CheckerEffectsTest, WithoutEffectsTheGameComesOutAsPlayedDropByDrop) {
-    const BotGame::Result game =
-        BotGame::Play(GetParam().gameType, 40 + GetParam().gameType, GetParam().seconds);
+    const BotGame::Result game = BotGame::Play(GetParam().gameType, 40 + GetParam().gameType,
+                                               GetParam().seconds, GetParam().leavesDuringAd);
     ASSERT_GE(game.states.size(), 20u);
     const Replay replay = ThroughTheFile(game.replay);
     EXPECT_EQ(OfferTaken(replay), GetParam().offerTaken);
+    EXPECT_EQ(replay.Has(Replay::FINISHED), GetParam().finished);
+    if (GetParam().leavesDuringAd) {
+        EXPECT_EQ(LastKind(replay), Replay::Kind::APP_PAUSE);
+    }
 
     ReplayRun::Options shown;
     shown.keepStates = true;
@@ -87,5 +101,7 @@ TEST_P(CheckerEffectsTest, WithoutEffectsTheGameComesOutAsPlayedDropByDrop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGameType, CheckerEffectsTest,
-                         ::testing::Values(Case{8, 240, true}, Case{9, 240, true}, Case{10, 60, false},
-                                           Case{11, 60, false}));
+                         ::testing::Values(Case{8, 240, false, true, false}, Case{9, 240, false, true, true},
+                                           Case{10, 60, false, false, false},
+                                           Case{11, 240, false, false, true},
+                                           Case{11, 240, true, false, false}));
