@@ -109,8 +109,10 @@ lose_display() {
 }
 
 saved='the game in progress was saved; exiting with code 4'
+# A window destroyed under the game fails whichever request reaches the server first: one on
+# the window (BadWindow, 3) or the frame's shared-memory picture (BadDrawable, 9).
 lose_display kill "X server killed" "the display connection was lost; $saved"
-lose_display destroy "window destroyed" "the display refused a request \(X error 3, request [0-9.]+\); $saved"
+lose_display destroy "window destroyed" "the display refused a request \(X error [39], request [0-9.]+\); $saved"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "all lost-display checks passed"
