@@ -13,7 +13,7 @@ endforeach()
 # Not as system directories: emscripten's sysroot has SDL 1 headers of the same names.
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDL2 PROPERTIES SYSTEM FALSE)
-target_include_directories(PkgConfig::SDL2 INTERFACE ${MIRROWEN_WEB_PREFIX}/include/SDL2)
+target_include_directories(PkgConfig::SDL2 INTERFACE ${MIRROWEN_WEB_PREFIX}/include/SDL2 ${MIRROWEN_WEB_PREFIX}/include/svg)
 target_link_libraries(PkgConfig::SDL2 INTERFACE ${web_lib}/libSDL2_mixer.a ${web_lib}/libSDL2_ttf.a
   ${web_lib}/libSDL2_image.a ${web_lib}/libfreetype.a ${web_lib}/libz.a ${web_lib}/libSDL2.a)
 add_library(PkgConfig::NETTLE INTERFACE IMPORTED)

@@ -148,6 +148,15 @@ build_libsdl2_image() {
   emmake make -j"$jobs" install
 }
 
+# The SVG rasteriser SDL2_image builds in, for the game's own rasteriser of large pictures in
+# bands (engine/render/SvgBands.cpp): the same source, so the same pixels.
+install_svg_headers() {
+  local src
+  src=$(fetch_source libsdl2-image)
+  mkdir -p "$prefix/include/svg/nanosvg"
+  cp "$src/nanosvg.h" "$src/nanosvgrast.h" "$prefix/include/svg/nanosvg/"
+}
+
 build_libsdl2_ttf() {
   emcmake cmake "$1" "${cmake_common[@]}" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
     -DSDL2TTF_HARFBUZZ=OFF -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
@@ -182,6 +191,7 @@ mix=$!
 build_lib libsdl2-ttf build_libsdl2_ttf
 wait "$img"
 wait "$mix"
+install_svg_headers
 
 {
   echo "# source package versions built for wasm with emcc $(emcc_version)"

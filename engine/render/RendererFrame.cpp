@@ -137,8 +137,7 @@ bool Renderer::MakeTextures(const std::function<bool()>& more) {
             int bucket = 0;
             if (it.kind != DrawKind::Sprite || !m.SpriteBucket(it, bucket) || m.cache->Has(it.sprite, bucket))
                 continue;
-            if (!more()) return false;
-            m.cache->ForSprite(it.sprite, bucket);
+            if (!more() || !m.cache->MakeInSlices(it.sprite, bucket, more)) return false;
         }
     return true;
 }

@@ -72,6 +72,8 @@ SDL_Surface* Decode(const Sprite* s, int bucket) {
 }
 
 constexpr int kOctave = 8;  // size buckets
+// A picture of more pixels than this is rasterised in bands of about this many.
+constexpr long kBandPixels = 1L << 16;
 
 // SDL's texture of `surface`, alpha-blended and filtered; null when it cannot be made.
 SDL_Texture* BlendedTexture(SDL_Renderer* r, SDL_Surface* surface) {
@@ -105,6 +107,8 @@ void TextureCache::Clear() {
         if (texture) SDL_DestroyTexture(texture);
     sdlTextures_.clear();
     sprites_.clear();
+    bands_.reset();
+    bandsSprite_ = nullptr;
     texts_.clear();
     copies_.clear();
     prepared_.clear();
@@ -211,14 +215,55 @@ TextureRef TextureCache::ForSprite(const eng::Sprite* s, int bucket) {
         found->second.lastUse = frame_;
         return found->second.tex;
     }
-    Entry e;
     auto from = prepared_.find(s);
     const bool derived = images_ && from != prepared_.end() && from->second > bucket;
-    e.tex = derived ? Derive(s, from->second, bucket) : Rasterise(s, bucket);
+    const TextureRef t = derived ? Derive(s, from->second, bucket) : Rasterise(s, bucket);
+    Keep(s, bucket, t);
+    return t;
+}
+
+void TextureCache::Keep(const eng::Sprite* s, int bucket, const TextureRef& t) {
+    auto& sizes = sprites_[s];
+    Entry e;
+    e.tex = t;
     e.lastUse = frame_;
     sizes.emplace(bucket, e);
     LimitSizes(sizes);
-    return e.tex;
+}
+
+bool TextureCache::MakeInSlices(const eng::Sprite* s, int bucket, const std::function<bool()>& more) {
+    if (Has(s, bucket)) return true;
+    const auto [w, h] = SizeOf(s, bucket);
+    const bool large = static_cast<long>(w) * h > kBandPixels;
+    if (images_ || bucket == PNG_BUCKET || !large) {
+        ForSprite(s, bucket);
+        return true;
+    }
+    if (!bands_ || bandsSprite_ != s || bandsBucket_ != bucket) {
+        bands_ = std::make_unique<SvgBands>();
+        bandsSprite_ = s;
+        bandsBucket_ = bucket;
+        if (!bands_->Start(FileBytes(s->file), w, h)) {
+            bands_.reset();
+            ForSprite(s, bucket);  // unreadable, or no band rasteriser in this build
+            return true;
+        }
+        if (!more()) return false;
+    }
+    const int rows = static_cast<int>(std::max(1L, kBandPixels / w));
+    while (!bands_->Step(rows))
+        if (!more()) return false;
+    SDL_Surface* img = bands_->Take();
+    bands_.reset();
+    bandsSprite_ = nullptr;
+    TextureRef t = Upload(img);
+    if (img) SDL_FreeSurface(img);
+    if (t)
+        ++rasterised_;
+    else
+        Log::Warning("renderer: cannot draw sprite " + s->name);
+    Keep(s, bucket, t);
+    return true;
 }
 
 TextureRef TextureCache::Nearest(const eng::Sprite* s, int bucket) {

@@ -1,13 +1,16 @@
 #pragma once
 #include <climits>
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SvgBands.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -68,6 +71,9 @@ public:
     // The sprite at `bucket` (PNG_BUCKET for a PNG file), made when missing; empty when the
     // file cannot be drawn.
     TextureRef ForSprite(const eng::Sprite* s, int bucket);
+    // As ForSprite, but a large SVG is rasterised a band at a time while `more` says there is
+    // time left; true once the bucket is made, false when it must be called again.
+    bool MakeInSlices(const eng::Sprite* s, int bucket, const std::function<bool()>& more);
     // Keeps the sprite made at `bucket` (made now when missing) whatever its use; with images,
     // its smaller sizes are made from that raster instead of the file, each from the
     // raster one octave above it, so an effect growing to that size rasterises nothing on
@@ -124,6 +130,7 @@ private:
     };
 
     TextureRef Rasterise(const eng::Sprite* s, int bucket);
+    void Keep(const eng::Sprite* s, int bucket, const TextureRef& t);
     // A size below the prepared `from`, shrunk from the raster an octave above it.
     TextureRef Derive(const eng::Sprite* s, int from, int bucket);
     TextureRef Upload(SDL_Surface* surface);
@@ -151,6 +158,10 @@ private:
     std::unordered_map<pixman_image_t*, SDL_Texture*> sdlTextures_;  // made by SdlTexture
     std::map<TextKey, Entry, KeyLess> texts_;
     std::map<CopyKey, Copy> copies_;
+    // The SVG being rasterised by MakeInSlices.
+    std::unique_ptr<SvgBands> bands_;
+    const eng::Sprite* bandsSprite_ = nullptr;
+    int bandsBucket_ = 0;
 };
 
 }  // namespace eng
