@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "config/Data.h"
+#include "daily/DailyClock.h"
+#include "daily/DailyPlaces.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SingleInstance.h"
@@ -89,8 +91,10 @@ DataServer::UrlParams DataServer::CurrentParams(int idAction, const Ask& ask) co
     p.playerName = Data::namePlayer;
     // Scores are sent for the board played; pages are asked for the board listed.
     const bool isPage = IsPageRequest(idAction);
-    p.nameGame = isPage ? Data::NameGameOf(ask.board) : Data::NAME_GAME;
-    p.score = StoredBest(isPage ? Data::KeyBestScoreOf(ask.board) : Data::KEY_BEST_SCORE);
+    p.nameGame = isPage ? LeaderBoard::NameGameOf(ask.board) : Data::NAME_GAME;
+    // The daily board takes scores only with their replays.
+    const bool daily = isPage && ask.board == LeaderBoard::DAILY_BOARD;
+    p.score = daily ? 0 : StoredBest(isPage ? Data::KeyBestScoreOf(ask.board) : Data::KEY_BEST_SCORE);
     p.type = static_cast<int>(ask.tab);
     p.page = ask.page;
     return p;
@@ -174,6 +178,7 @@ void DataServer::RequestSuccess(const std::string& body, int idAction, const Ask
     // The player switched to another board meanwhile.
     if (ask.board != LeaderBoard::ListedType()) return;
     RankTabs::listRanks = {data->ranks.rankday, data->ranks.rankweek, data->ranks.rankall};
+    if (ask.board == LeaderBoard::DAILY_BOARD) DailyPlaces::Store(DailyClock::Today(), data->ranks);
     RaiseBestScore(ask.board);
     const size_t tab = Data::RankTab();
     LeaderBoard* board = LeaderBoard::instance.Get();
@@ -205,6 +210,8 @@ void DataServer::AddPage(std::vector<LeaderBoardDatas::Player> players, const As
 }
 
 void DataServer::RaiseBestScore(int board) {
+    // A place on the daily board is no best of any board.
+    if (board == LeaderBoard::DAILY_BOARD) return;
     const auto& rank = RankTabs::listRanks[Data::RankTab()];
     if (!rank) return;
     const int s = rank->score;

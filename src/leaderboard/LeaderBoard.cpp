@@ -2,6 +2,8 @@
 
 #include "audio/SoundManager.h"
 #include "config/Data.h"
+#include "daily/DailyClock.h"
+#include "daily/DailyGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
@@ -16,6 +18,7 @@
 #include "leaderboard/RankTabs.h"
 #include "platform/AdsController.h"
 #include "screens/DialogPop.h"
+#include "shared/daily/DailySeed.h"
 
 namespace {
 
@@ -69,7 +72,7 @@ void LeaderBoard::Update() {
 }
 
 int LeaderBoard::ListedType() {
-    if (LeaderBoard* board = instance.Get()) return board->listedType;
+    if (LeaderBoard* board = instance.Get()) return board->dailyShown_ ? DAILY_BOARD : board->listedType;
     return Data::TypeOfNameGame(Data::NAME_GAME);
 }
 
@@ -77,9 +80,17 @@ std::string LeaderBoard::BoardName(int type) {
     return GameType::TitleOf(type);
 }
 
+std::string LeaderBoard::NameGameOf(int board) {
+    return board == DAILY_BOARD ? DAILY_NAME_GAME : Data::NameGameOf(board);
+}
+
 void LeaderBoard::Show() {
     // Opened again over itself (a new name): the board stays the one the player chose.
-    if (!open_) listedType = Data::TypeOfNameGame(Data::NAME_GAME);
+    if (!open_) {
+        listedType = Data::TypeOfNameGame(Data::NAME_GAME);
+        // After a daily game its board is the one to see.
+        dailyShown_ = DailyGame::Active();
+    }
     open_ = true;
     SetShown(topUI, true);
     SetShown(botUI, true);
@@ -90,7 +101,7 @@ void LeaderBoard::Show() {
         Data::countView = 0;
     }
     SetActiveRename();
-    ButtonTabView(0);
+    ButtonTabView(dailyShown_ ? DAILY_TAB : 0);
     ShowBoardChoice();
     SetShade(imageShadow, true);
     SetShown(loadingObject, true);
@@ -102,47 +113,61 @@ void LeaderBoard::Show() {
 void LeaderBoard::ButtonTabView(int id) {
     for (size_t k = 0; k < imgTabObjects.size(); ++k) {
         if (imgTabObjects[k]) imgTabObjects[k]->transform()->SetLocalPosition({0, 0, 0});
-        if (imgTabButton[k]) {
-            imgTabButton[k]->SetSprite(tabSprites[1]);
-            imgTabButton[k]->SetNativeSize();
-        }
+        if (imgTabButton[k]) imgTabButton[k]->SetSprite(tabSprites[1]);
     }
-    Data::TYPE_RANK = std::clamp(id, 0, 2);
-    const size_t tab = Data::RankTab();
+    // The DAILY tab reads its rows from the first of the daily board's three.
+    Data::TYPE_RANK = id == DAILY_TAB ? 0 : std::clamp(id, 0, 2);
+    const size_t tab = id == DAILY_TAB ? DAILY_TAB : Data::RankTab();
     if (imgTabObjects[tab]) imgTabObjects[tab]->transform()->SetLocalPosition({0, TAB_RAISE, 0});
-    if (imgTabButton[tab]) {
-        imgTabButton[tab]->SetSprite(tabSprites[0]);
-        imgTabButton[tab]->SetNativeSize();
-    }
+    // The tabs keep the size the scene gave them: four share the panel's width.
+    if (imgTabButton[tab]) imgTabButton[tab]->SetSprite(tabSprites[0]);
 }
 
 void LeaderBoard::ButtonTabClick(int id) {
     SoundManager::PlaySound("btn", TAB_VOLUME);
     ButtonTabView(id);
+    const bool daily = id == DAILY_TAB;
+    if (open_ && daily != dailyShown_) {
+        dailyShown_ = daily;
+        ListAgain();
+        return;
+    }
+    if (daily) return;
     if (const auto& rank = RankTabs::listRanks[Data::RankTab()]) RefeshData(*rank);
 }
 
 void LeaderBoard::ShowBoardChoice() {
     if (title) {
-        const int entry =
-            std::clamp(listedType - GameType::PLAIN_8, 0, static_cast<int>(titleSprites.size()) - 1);
+        const int shown = dailyShown_ ? DailySeed::TypeOfDay(DailyClock::Today()) : listedType;
+        const int entry = std::clamp(shown - GameType::PLAIN_8, 0, static_cast<int>(titleSprites.size()) - 1);
         title->SetSprite(titleSprites[static_cast<size_t>(entry)]);
         title->SetNativeSize();
     }
-    if (boardCaption) boardCaption->SetText(BoardName(listedType));
+    if (boardCaption)
+        boardCaption->SetText(dailyShown_ ? "DAILY " + DailySeed::FormatDay(DailyClock::Today())
+                                          : BoardName(listedType));
     for (size_t k = 0; k < BOARDS.size(); ++k) {
         eng::Image* button = boardButtons[k];
         if (!button) continue;
-        const bool chosen = BOARDS[k] == listedType;
+        const bool chosen = BOARDS[k] == listedType && !dailyShown_;
         button->SetColor({1, 1, 1, chosen ? 1 : BOARD_OTHER_ALPHA});
         button->transform()->SetLocalScale(eng::Vector3::Uniform(chosen ? BOARD_CHOSEN_SCALE : 1));
     }
 }
 
 void LeaderBoard::ButtonBoardClick(int type) {
-    if (!open_ || type == listedType) return;
+    if (!open_ || (type == listedType && !dailyShown_)) return;
     SoundManager::PlaySound("btn", TAB_VOLUME);
     listedType = type;
+    // A board chosen on the DAILY tab is listed from its first tab.
+    if (dailyShown_) {
+        dailyShown_ = false;
+        ButtonTabView(0);
+    }
+    ListAgain();
+}
+
+void LeaderBoard::ListAgain() {
     ShowBoardChoice();
     ResetData();
     SetShown(playerHiScores, false);
@@ -160,8 +185,17 @@ void LeaderBoard::FillPlayerRow(const LeaderBoardDatas::Rank& rank) {
         playerHiScores->setAvt(rank.avt);
         SetShown(playerHiScores, true);
     }
-    if (LeaderBoardDataSource* source = LeaderBoardDataSource::Get())
+    LeaderBoardDataSource* source = LeaderBoardDataSource::Get();
+    if (!source) return;
+    if (!dailyShown_) {
         source->DoRefreshDataSource(rank.players);
+        return;
+    }
+    // Today's rows are all the day has on the first page; yesterday's ten follow them.
+    Data::listLoadMore = {false, false, false};
+    const auto& yesterday = RankTabs::listRanks[1];
+    source->DoRefreshDaily(rank.players,
+                           yesterday ? yesterday->players : std::vector<LeaderBoardDatas::Player>{});
 }
 
 void LeaderBoard::ShowFrame(bool endsEffect) {

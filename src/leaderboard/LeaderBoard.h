@@ -18,9 +18,10 @@ struct Sprite;
 }  // namespace eng
 class HiScore;
 
-// The leaderboard screen: three tabs (today, this week, all time), the player's own row,
-// the list of the best players with paging, renaming and the notice of a failed request.
-// One per scene; opened by DataServer::Request(2, true).
+// The leaderboard screen: three tabs (today, this week, all time) of the board listed and a
+// fourth, DAILY, of the daily challenge (today's verified scores and, under them, yesterday's
+// final top ten), the player's own row, the list of the best players with paging, renaming and
+// the notice of a failed request. One per scene; opened by DataServer::Request(2, true).
 class LeaderBoard : public eng::Component {
 public:
     static inline eng::Weak<LeaderBoard> instance;
@@ -37,6 +38,11 @@ public:
                                                   GameType::TIMED};
     static constexpr float BOARD_CHOSEN_SCALE = 1.15f;
     static constexpr float BOARD_OTHER_ALPHA = 0.45f;
+    static constexpr int TABS = 4;
+    static constexpr int DAILY_TAB = 3;
+    // What ListedType() says while the DAILY tab is shown: no game type has this id.
+    static constexpr int DAILY_BOARD = 0;
+    static inline const std::string DAILY_NAME_GAME = "Daily";
 
     HiScore* playerHiScores = nullptr;
     eng::RectTransform* Frame = nullptr;
@@ -49,8 +55,8 @@ public:
     eng::Image* title = nullptr;
     std::array<const eng::Sprite*, 2> tabSprites{};
     std::array<const eng::Sprite*, 4> titleSprites{};
-    std::array<eng::RectTransform*, 3> imgTabObjects{};
-    std::array<eng::Image*, 3> imgTabButton{};
+    std::array<eng::RectTransform*, TABS> imgTabObjects{};
+    std::array<eng::Image*, TABS> imgTabButton{};
     eng::GameObject* topUI = nullptr;
     eng::GameObject* botUI = nullptr;
     // The board buttons, in BOARDS order, and the caption naming the listed board.
@@ -59,9 +65,12 @@ public:
     // The game type whose leaderboard is listed: at each opening the last board chosen for play.
     int listedType = GameType::PLAIN_10;
 
-    // The listed type of the live screen, else the last board chosen for play.
+    // The listed type of the live screen (DAILY_BOARD on the DAILY tab), else the last board
+    // chosen for play.
     static int ListedType();
     static std::string BoardName(int type);
+    // The server's name of a listed board.
+    static std::string NameGameOf(int board);
 
     // The back key while the screen (3) or its notice (4) is open closes that.
     static void BackKey();
@@ -86,11 +95,15 @@ public:
     void SetActiveLoading(bool isActive);
     // From Show until Hide (the closing animation not waited for).
     bool IsOpen() const { return open_; }
+    bool DailyShown() const { return dailyShown_; }
 
 private:
+    // The listed board or tab changed: its ranks are fetched afresh.
+    void ListAgain();
     void FillPlayerRow(const LeaderBoardDatas::Rank& rank);
     void ShowFrame(bool endsEffect);
     void ShowBoardChoice();
     void HideNoti();
     bool open_ = false;
+    bool dailyShown_ = false;
 };

@@ -29,6 +29,24 @@ void LeaderBoardDataSource::DoRefreshDataSource(const std::vector<LeaderBoardDat
     }
 }
 
+void LeaderBoardDataSource::DoRefreshDaily(const std::vector<LeaderBoardDatas::Player>& today,
+                                           const std::vector<LeaderBoardDatas::Player>& yesterday) {
+    DoRefreshDataSource(today);
+    if (yesterday.empty()) return;
+    LeaderBoardItemData caption;
+    caption.mName = YESTERDAY_CAPTION;
+    caption.mHeading = true;
+    mItemDataList.push_back(caption);
+    const size_t rows = std::min(yesterday.size(), YESTERDAY_ROWS);
+    for (size_t i = 0; i < rows; ++i) {
+        const eng::Sprite* icon = i < spriteObjArray.size() ? spriteObjArray[i] : nullptr;
+        LeaderBoardItemData row{TotalItemCount(), icon, yesterday[i].player_name, yesterday[i].score,
+                                yesterday[i].verified};
+        row.mPlace = static_cast<int>(i);
+        mItemDataList.push_back(row);
+    }
+}
+
 void LeaderBoardDataSource::DoLoadMoreDataSource(const std::vector<LeaderBoardDatas::Player>& players) {
     const int n = TotalItemCount();
     for (size_t i = 0; i < players.size(); ++i)

@@ -25,8 +25,22 @@ void LeaderBoardItem::Init() {
 
 void LeaderBoardItem::SetItemData(const LeaderBoardItemData& itemData, int itemIndex) {
     mItemDataIndex = itemIndex;
-    if (mSTT) mSTT->SetText(std::to_string(itemIndex + 1));
-    const bool podium = itemIndex >= 0 && itemIndex < PODIUM_ROWS;
+    // A recycled row may have been the other kind.
+    const bool heading = itemData.mHeading;
+    if (mFace) mFace->SetColor(heading ? eng::Color::Clear() : eng::Color::White());
+    if (mHeading) mHeading->SetText(heading ? itemData.mName : "");
+    Show(mHeading, heading);
+    Show(mNameText, !heading);
+    Show(mScore, !heading);
+    if (heading) {
+        Show(mIcon, false);
+        Show(mSTT, false);
+        Show(mVerified, false);
+        return;
+    }
+    const int place = itemData.mPlace >= 0 ? itemData.mPlace : itemIndex;
+    if (mSTT) mSTT->SetText(std::to_string(place + 1));
+    const bool podium = place >= 0 && place < PODIUM_ROWS;
     if (podium && mIcon) {
         mIcon->SetSprite(itemData.mIcon);
         mIcon->SetNativeSize();

@@ -11,7 +11,8 @@ class Text;
 struct LeaderBoardItemData;
 
 // The view of one player row: its number (or the icon of rows 1 to 3), name and score, and a
-// mark after the score when the server checked it by playing the game's replay again.
+// mark after the score when the server checked it by playing the game's replay again; or of a
+// caption between two lists.
 class LeaderBoardItem : public eng::Component {
 public:
     static constexpr eng::Color GOLD = eng::Color::FromBytes(244, 201, 0, 255);
@@ -24,6 +25,9 @@ public:
     eng::Text* mScore = nullptr;
     eng::Image* mIcon = nullptr;
     eng::Text* mVerified = nullptr;
+    // The row's face, and the caption a heading row shows instead of a player.
+    eng::Image* mFace = nullptr;
+    eng::Text* mHeading = nullptr;
     int mItemDataIndex = -1;
 
     void Init();

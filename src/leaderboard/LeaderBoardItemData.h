@@ -12,4 +12,8 @@ struct LeaderBoardItemData {
     std::string mName;
     int mScore = 0;
     bool mVerified = false;
+    // Its number in its own list (yesterday's under today's); -1: from its row index.
+    int mPlace = -1;
+    // A caption between two lists, not a player.
+    bool mHeading = false;
 };

@@ -32,7 +32,8 @@ constexpr float ROW_GAP = 8;
 constexpr float SCORE_X = 176;
 constexpr float VERIFIED_X = 285;
 constexpr float TAB_Y = 275;
-constexpr float TAB_SPACING = 215;
+constexpr float TAB_SPACING = 162;
+constexpr eng::Vector2 TAB_SIZE = {164, 90};
 constexpr float OWN_ROW_Y = 180;
 // The list runs from just under the player's row to the panel's bottom margin.
 constexpr float LIST_TOP = 125;
@@ -48,7 +49,7 @@ constexpr float BOARDS_Y = -50;
 constexpr float BOARD_BUTTON = 64;
 constexpr float BOARD_SPACING = 80;
 constexpr int NAME_LIMIT = LeaderBoard::MAX_NAME_LENGTH;
-const std::array<const char*, 3> TAB_CAPTIONS = {"TODAY", "WEEK", "ALL TIME"};
+const std::array<const char*, LeaderBoard::TABS> TAB_CAPTIONS = {"TODAY", "WEEK", "ALL TIME", "DAILY"};
 
 template <class T>
 std::function<void()> OnBoard(void (T::*op)()) {
@@ -67,8 +68,9 @@ eng::Text* RowText(const std::string& name, eng::Transform* row, const std::stri
 eng::GameObject* MakePlayerRow() {
     eng::GameObject* go = eng::UI::CreateObject("LeaderBoardItem", nullptr);
     eng::UI::RectOf(go)->sizeDelta = {ROW_WIDTH, ROW_HEIGHT};
-    go->AddComponent<eng::Image>(UIKit::Sprite("row_bg"));
+    auto* face = go->AddComponent<eng::Image>(UIKit::Sprite("row_bg"));
     auto* item = go->AddComponent<LeaderBoardItem>();
+    item->mFace = face;
     eng::Transform* row = go->transform();
     item->mSTT = RowText("Stt", row, "", -255, 80, eng::TextAnchor::MiddleCenter);
     item->mIcon = UIKit::Picture("Icon", row, "medal_gold", {-255, 0}, {64, 64});
@@ -79,6 +81,8 @@ eng::GameObject* MakePlayerRow() {
                               eng::TextAnchor::MiddleCenter);
     item->mVerified->SetColor(LeaderBoardItem::VERIFIED_GREEN);
     item->mVerified->gameObject()->SetActive(false);
+    item->mHeading = UIKit::Label("Heading", row, "", 30, {0, 2}, {ROW_WIDTH, ROW_HEIGHT}, UIKit::GOLD);
+    item->mHeading->gameObject()->SetActive(false);
     return go;
 }
 
@@ -99,10 +103,10 @@ eng::GameObject* MakeLoadMoreRow() {
 void BuildTabs(LeaderBoard* board, eng::Transform* panel) {
     board->tabSprites = {UIKit::Sprite("tab_on"), UIKit::Sprite("tab_off")};
     for (size_t k = 0; k < TAB_CAPTIONS.size(); ++k) {
-        const float x = (static_cast<float>(k) - 1) * TAB_SPACING;
+        const float x = (static_cast<float>(k) - 1.5f) * TAB_SPACING;
         eng::RectTransform* body =
-            UIKit::Rect(std::string("Tab") + TAB_CAPTIONS[k], panel, {x, TAB_Y}, {220, 90});
-        eng::Image* button = UIKit::Picture("Button", body->transform(), "tab_off", {0, 0}, {220, 90});
+            UIKit::Rect(std::string("Tab") + TAB_CAPTIONS[k], panel, {x, TAB_Y}, TAB_SIZE);
+        eng::Image* button = UIKit::Picture("Button", body->transform(), "tab_off", {0, 0}, TAB_SIZE);
         const int id = static_cast<int>(k);
         UIKit::MakeButton(
             button,
@@ -110,7 +114,7 @@ void BuildTabs(LeaderBoard* board, eng::Transform* panel) {
                 if (LeaderBoard* b = LeaderBoard::instance.Get()) b->ButtonTabClick(id);
             },
             false);
-        UIKit::Label("Caption", body->transform(), TAB_CAPTIONS[k], 30, {0, 4}, {200, 60});
+        UIKit::Label("Caption", body->transform(), TAB_CAPTIONS[k], 26, {0, 4}, {TAB_SIZE.x - 12, 60});
         board->imgTabObjects[k] = body;
         board->imgTabButton[k] = button;
     }

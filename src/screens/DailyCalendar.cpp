@@ -6,6 +6,7 @@
 #include "config/Data.h"
 #include "daily/DailyClock.h"
 #include "daily/DailyGame.h"
+#include "daily/DailyPlaces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/Graphic.h"
@@ -41,6 +42,7 @@ void DailyCalendar::Show(bool shown) {
     if (shown) {
         shownMonth = TodaysMonth();
         Refresh();
+        AskForPlaces();
         Data::idPopup = DialogId::DAILY_CALENDAR;
     } else if (Data::idPopup == DialogId::DAILY_CALENDAR) {
         Data::idPopup = DialogId::NONE;
@@ -58,6 +60,18 @@ void DailyCalendar::MoveMonth(int delta) {
     const int first = DailySeed::MIN_YEAR * MONTHS_PER_YEAR;
     shownMonth = std::clamp(shownMonth + delta, first, TodaysMonth());
     Refresh();
+    AskForPlaces();
+}
+
+void DailyCalendar::AskForPlaces() {
+    const DailySeed::Date first = DateOfMonth(shownMonth);
+    const int64_t firstDay = DailySeed::DayOfDate(first);
+    std::vector<int64_t> days;
+    for (int k = 0; k < DailySeed::DaysInMonth(first.year, first.month); ++k) days.push_back(firstDay + k);
+    eng::Weak<DailyCalendar> self = WeakSelf<DailyCalendar>();
+    DailyPlaces::Fetch(days, DailyClock::Today(), [self] {
+        if (DailyCalendar* c = self.Get(); c && c->IsShown()) c->Refresh();
+    });
 }
 
 std::string DailyCalendar::ScoreLine(int score, int place) {

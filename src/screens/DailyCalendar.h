@@ -14,7 +14,8 @@ struct Sprite;
 
 // The month view of the daily challenge: each day of the month with the score of its game that
 // counted and its place on that day's board, today marked, and the current and longest streak.
-// Opened from the menu; months before and after are a press away.
+// Opened from the menu; months before and after are a press away. The places shown are the
+// history's, asked afresh of the leaderboard server for the month shown.
 class DailyCalendar : public eng::Component {
 public:
     static inline eng::Weak<DailyCalendar> instance;
@@ -52,4 +53,5 @@ public:
 private:
     int shownMonth = 0;
     int TodaysMonth() const;
+    void AskForPlaces();
 };
