@@ -2,6 +2,7 @@
 
 #include "config/Data.h"
 #include "daily/DailyGame.h"
+#include "daily/DailyHandIn.h"
 #include "engine/core/World.h"
 #include "game/BackKey.h"
 #include "game/ItemRules.h"
@@ -127,4 +128,5 @@ void GameReplay::Ended(int score) {
         return;
     }
     ReplayRecorder::Finished(score);
+    if (DailyGame::Active() && DailyGame::LastCounted()) DailyHandIn::GameCounted(ReplayRecorder::Current());
 }

@@ -14,7 +14,8 @@ namespace {
 // Level with the mascot (the menu's CHARACTER_ANCHOR), clear of it on either side.
 constexpr eng::Vector2 ROW_ANCHOR = {0.5f, 860.0f / 1280};
 constexpr float TILE_X = 235;
-constexpr eng::Vector2 TILE_SIZE = {200, 100};
+// Wide enough for "CALENDAR" at the caption size, still clear of the mascot.
+constexpr eng::Vector2 TILE_SIZE = {224, 100};
 constexpr float INFO_Y = -78;
 constexpr eng::Vector2 INFO_SIZE = {230, 30};
 
@@ -22,6 +23,8 @@ constexpr eng::Vector2 PANEL_SIZE = {660, 900};
 constexpr float GRID_TOP = 195;
 constexpr float CELL = 86;
 constexpr float CELL_GAP = 4;
+// The height under a day's number for its score line (two lines of it).
+constexpr float SCORE_ROOM = 38;
 constexpr float MONTH_Y = 268;
 constexpr float STREAK_Y = -375;
 constexpr float WEEKDAY_Y = GRID_TOP + 22;
@@ -49,8 +52,11 @@ void MakeGrid(DailyCalendar* calendar, eng::Transform* panel) {
             const std::string name = "Day" + std::to_string(row * DailyCalendar::DAYS_IN_WEEK + col);
             c.face = UIKit::Picture(name, panel, "row_bg", at, {CELL - CELL_GAP, CELL - CELL_GAP});
             c.face->raycastTarget = false;
-            c.number = UIKit::Label("Number", c.face->transform(), "", 30, {0, 14}, {CELL, 36});
-            c.score = UIKit::Label("Score", c.face->transform(), "", 17, {0, -22}, {CELL, 24});
+            c.number = UIKit::Label("Number", c.face->transform(), "", 30, {0, SCORE_ROOM / 2}, {CELL, 36});
+            // A score and a place too wide for the cell go on two lines.
+            c.score = UIKit::Label("Score", c.face->transform(), "", 17, {0, -SCORE_ROOM / 2 - 4},
+                                   {CELL - 2 * CELL_GAP, SCORE_ROOM});
+            c.score->wrap = true;
             calendar->cells.push_back(c);
         }
 }

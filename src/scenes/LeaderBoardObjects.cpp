@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "daily/DailyHandIn.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
@@ -224,6 +225,7 @@ void CreateDataServer() {
     eng::GameObject* go = eng::World::Create("DataServer");
     go->AddComponent<DataServer>();
     go->AddComponent<ReplayHandIn>();
+    go->AddComponent<DailyHandIn>();
     eng::World::DontDestroyOnLoad(go);
 }
 

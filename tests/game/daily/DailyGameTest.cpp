@@ -9,6 +9,7 @@
 #include "daily/DailyGame.h"
 #include "engine/core/Random.h"
 #include "game/GameStateDump.h"
+#include "replay/ReplayRecorder.h"
 #include "game/game/FlowFixture.h"
 #include "shared/daily/DailySeed.h"
 
@@ -157,6 +158,22 @@ TEST(DailyGame, PlayAgainDealsTheDaysFirstTrayAgainForEveryone) {
     }
     EXPECT_EQ(first, opening);
     EXPECT_EQ(second, opening);
+}
+
+TEST(DailyGame, ItsReplayTellsTheCheckerThatPlayAgainDrewNoRatePromptChance) {
+    SettingScope noAds("ads_enabled", "false", "true");
+    DailyPlayer a(PLAIN_8_DAY, FIRST);
+    ASSERT_TRUE(Data::ALLOW_RATE);
+    a.FinishTheGame(10);
+    a.f().manager().RePlayButton();
+    a.f().host.RunFor(3);
+    const Replay& r = ReplayRecorder::Current();
+    ASSERT_EQ(r.daily, PLAIN_8_DAY);
+    ASSERT_FALSE(r.segments.empty());
+    ASSERT_EQ(r.segments.back().start, Replay::Start::PLAY_AGAIN);
+    // Played again with the flag set, the checker would draw the prompt's chance and deal
+    // other pieces than the player got.
+    EXPECT_EQ(r.segments.back().startFlags & Replay::RATE_ALLOWED, 0);
 }
 
 TEST(DailyGame, ANormalGameWithTheSameProcessSeedDealsADifferentTray) {
