@@ -50,6 +50,8 @@ void GameReplay::BeginStretch(Replay::Start start, bool boardHadCells, Tray& tra
     st.haveHard = tray.isHaveBlock3;
     // The daily game never draws the prompt's chance; its replay must not either.
     st.rateAllowed = Data::ALLOW_RATE && !DailyGame::Active();
+    // The free game goes on from the last tutorial board: the replay starts with the first.
+    st.tutorial = start == Replay::Start::OPENING && Data::countHelp == 0;
     st.rocketRatio = items.ratioShowRocket;
     ReplayRecorder::Begin(start, st, start == Replay::Start::RESUMED ? score : 0);
 }

@@ -116,6 +116,7 @@ void Manager::LoadScene() {
     if (Data::countHelp > 3) {
         LoadGameData();
     } else {
+        if (Data::countHelp == 0) BeginStretch(Replay::Start::OPENING);
         ReadFile();
         SetGuilHand(true);
     }

@@ -84,6 +84,7 @@ void Manager::CheckBomb() {
 void Manager::FinishDrop(const Block& piece) {
     if (Data::countHelp <= 3) {
         NextHelpBoard(&piece);
+        GameReplay::DropDone();
         return;
     }
     CheckAndCreateBlocks(&piece, 3);

@@ -65,8 +65,9 @@ struct Replay {
         ALLOW_HARD = 4,       // the piece draw's rule for the hardest piece
         HAVE_HARD = 8,
         RATE_ALLOWED = 16,  // PLAY_AGAIN draws the rate prompt's chance
+        TUTORIAL = 32,      // OPENING: a new player's tutorial boards come first, then free play
     };
-    static constexpr uint8_t KNOWN_START_FLAGS = 31;
+    static constexpr uint8_t KNOWN_START_FLAGS = 63;
     // The rocket chance grows by 3 per drop without a line; above 100 every draw places one.
     static constexpr uint32_t MAX_ROCKET_RATIO = 100000;
 

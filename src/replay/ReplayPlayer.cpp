@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/Data.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
@@ -75,6 +76,9 @@ void ReplayPlayer::Start(const Replay& replay) {
     s = std::move(fresh);
     s.active = true;
     s.replay = replay;
+    // A replay that began with the tutorial plays its boards too.
+    if (!replay.segments.empty() && (replay.segments.front().startFlags & Replay::TUTORIAL) != 0)
+        Data::countHelp = 0;
 }
 
 void ReplayPlayer::Stop() {

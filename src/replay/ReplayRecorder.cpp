@@ -39,6 +39,7 @@ uint8_t FlagsOf(const ReplayRecorder::StartState& st) {
     if (st.allowHard) f |= Replay::ALLOW_HARD;
     if (st.haveHard) f |= Replay::HAVE_HARD;
     if (st.rateAllowed) f |= Replay::RATE_ALLOWED;
+    if (st.tutorial) f |= Replay::TUTORIAL;
     return f;
 }
 

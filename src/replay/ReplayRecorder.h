@@ -22,6 +22,7 @@ public:
         bool allowHard = true;
         bool haveHard = false;
         bool rateAllowed = false;
+        bool tutorial = false;
         int rocketRatio = 5;
     };
 
