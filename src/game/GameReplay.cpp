@@ -7,6 +7,7 @@
 #include "game/BackKey.h"
 #include "game/ItemRules.h"
 #include "game/Tray.h"
+#include "leaderboard/ReplayHandIn.h"
 #include "platform/AdsController.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -129,6 +130,9 @@ void GameReplay::Ended(int score) {
         ReplayPlayer::Ended();
         return;
     }
+    const int bestBefore = ReplayHandIn::BestReplayScore(Data::idTypeGame);
     ReplayRecorder::Finished(score);
     if (DailyGame::Active() && DailyGame::LastCounted()) DailyHandIn::GameCounted(ReplayRecorder::Current());
+    // A new best replay of its board goes to the leaderboard server to be checked.
+    if (ReplayHandIn* handIn = ReplayHandIn::instance.Get()) handIn->OfferBest(Data::idTypeGame, bestBefore);
 }

@@ -9,8 +9,11 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
 #include "leaderboard/DataServer.h"
 #include "leaderboard/LeaderBoardDatas.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
 
 namespace {
 
@@ -40,6 +43,33 @@ void ReplayHandIn::HandIn(int gameType, int score, std::string_view replay) {
         return;
     }
     Wake();
+}
+
+namespace {
+
+// The best replay of a type as filed, and its header; false when there is none readable.
+bool ReadBest(int gameType, std::string& bytes, Replay& header) {
+    std::string error;
+    return eng::ReadFileLimited(ReplayRecorder::BestPath(gameType), bytes, ReplayFile::MAX_BYTES) ==
+               eng::ReadStatus::Ok &&
+           ReplayFile::ReadHeader(bytes, header, error);
+}
+
+}  // namespace
+
+int ReplayHandIn::BestReplayScore(int gameType) {
+    std::string bytes;
+    Replay header;
+    return ReadBest(gameType, bytes, header) ? header.score : -1;
+}
+
+void ReplayHandIn::OfferBest(int gameType, int bestBefore) {
+    std::string bytes;
+    Replay header;
+    if (!ReadBest(gameType, bytes, header) || header.score <= bestBefore || header.score <= 0 ||
+        !header.daily.empty())
+        return;
+    HandIn(gameType, header.score, bytes);
 }
 
 void ReplayHandIn::Wake() {

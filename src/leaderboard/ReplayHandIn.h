@@ -26,6 +26,12 @@ public:
 
     // A game of `gameType` ended on a new best `score`; `replay` is its replay file.
     void HandIn(int gameType, int score, std::string_view replay);
+    // The score of the best replay of `gameType` kept in replays/, -1 when there is none.
+    static int BestReplayScore(int gameType);
+    // A game of `gameType` has been filed; `bestBefore` was BestReplayScore before. When the game
+    // became the best replay of its type, it is handed in (a daily game goes to its day's board
+    // another way).
+    void OfferBest(int gameType, int bestBefore);
     bool UnderWay() const { return underWay_; }
     ReplayOutbox& Outbox() { return outbox_; }
 

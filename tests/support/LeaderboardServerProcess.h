@@ -11,10 +11,15 @@
 #include <vector>
 
 // The real leaderboard server, started on 127.0.0.1 on a free port with its SQLite file in
-// `folder`, stopped when the object goes. `port` stays 0 when it did not come up.
+// `folder`, stopped when the object goes. `port` stays 0 when it did not come up. `options` go
+// on its command line; `verifier` is the replay checker it runs in place of the tests' own.
 class LeaderboardServerProcess {
 public:
-    explicit LeaderboardServerProcess(const std::string& folder) : folder_(folder) { Start(); }
+    explicit LeaderboardServerProcess(const std::string& folder, std::vector<std::string> options = {},
+                                      std::string verifier = "")
+        : folder_(folder), options_(std::move(options)), verifier_(std::move(verifier)) {
+        Start();
+    }
     ~LeaderboardServerProcess() { Stop(); }
     LeaderboardServerProcess(const LeaderboardServerProcess&) = delete;
     LeaderboardServerProcess& operator=(const LeaderboardServerProcess&) = delete;
@@ -63,10 +68,13 @@ private:
                                          "--clock-file",
                                          clockFile};
 #ifdef MIRROWEN_VERIFIER
+        if (verifier_.empty()) verifier_ = MIRROWEN_VERIFIER;
+#endif
         // The checker is built with the tests' sanitizers, which cannot start under an
         // address-space cap.
-        args.insert(args.end(), {"--verifier", MIRROWEN_VERIFIER, "--verify-address-space-mb", "0"});
-#endif
+        if (!verifier_.empty())
+            args.insert(args.end(), {"--verifier", verifier_, "--verify-address-space-mb", "0"});
+        args.insert(args.end(), options_.begin(), options_.end());
         pid_ = ::fork();
         if (pid_ == 0) {
             std::vector<char*> argv;
@@ -89,5 +97,7 @@ private:
     }
 
     std::string folder_;
+    std::vector<std::string> options_;
+    std::string verifier_;
     pid_t pid_ = -1;
 };
