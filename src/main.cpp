@@ -37,6 +37,7 @@
 #include "replay/PlaybackController.h"
 #include "replay/Replay.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplaySource.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScene.h"
 
@@ -97,6 +98,7 @@ int RunHeadless(const CommandLine& cl, uint64_t seed) {
         return ClipExport::Run(cl.replay, cl.clip, cl.clipRange, cl.width, cl.height);
 #endif
     if (!cl.replay.empty()) return ReplayCommand::RunHeadless(cl.replay, cl.dump, cl.screenshot);
+    if (!cl.replayLink.empty()) return ReplayCommand::RunLinkHeadless(cl.replayLink, cl.dump, cl.screenshot);
     eng::HeadlessHost host(seed, cl.width, cl.height);
     PrepareGameType(cl);
     RegisterScenes();
@@ -180,6 +182,11 @@ int RunDesktop(const CommandLine& cl) {
         RegisterScenes();
         UiTrace::StartIfAsked();
         if (!cl.replay.empty() && WatchInWindow(cl.replay)) return;
+        if (!cl.replayLink.empty()) {
+            std::string error;
+            if (ReplaySource::WatchLink(cl.replayLink, error)) return;
+            ReplaySource::Report(error);
+        }
         eng::World::LoadSceneNow(FirstScene(cl));
     };
     int code = eng::RunWindow(options);
@@ -196,6 +203,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mirrowen_state_json() {
     static std::string text;
     text = DumpGameState().dump();
     return text.c_str();
+}
+
+// The page test follows the game drop by drop: each drop made appends the state to `path`
+// (and the replay so far to path.mwr), each drop watched to `watchedPath`.
+extern "C" EMSCRIPTEN_KEEPALIVE void mirrowen_trace_drops(const char* path, const char* watchedPath) {
+    ReplayCommand::TraceDrops(path);
+    ReplayCommand::TraceWatchedDrops(watchedPath);
 }
 #endif
 

@@ -63,6 +63,7 @@ const char* CommandLine::Usage() {
            "  --headless          run without a window or sound\n"
            "  --script FILE       headless: play a script of touches and keys\n"
            "  --replay FILE       play a replay (.mwr): in the window, or headless with --dump\n"
+           "  --replay-link TEXT  the same for a replay link (...#replay=...) or its fragment\n"
            "  --clip FILE         headless with --replay: write a clip of it as an animated WebP\n"
            "  --clip-range A:B    the clip's seconds of the replay (default: its last 10)\n"
            "  --seconds S         headless without a script: run S seconds\n"
@@ -147,6 +148,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.script = value(i, a);
         } else if (a == "--replay") {
             c.replay = value(i, a);
+        } else if (a == "--replay-link") {
+            c.replayLink = value(i, a);
         } else if (a == "--clip") {
             c.clip = value(i, a);
         } else if (a == "--clip-range") {

@@ -26,7 +26,8 @@ struct CommandLine {
     bool version = false;
     std::string scene;
     std::string script;
-    std::string replay;  // a replay to play: headless with --dump, else in the window
+    std::string replay;      // a replay to play: headless with --dump, else in the window
+    std::string replayLink;  // the same for the replay a link carries (#replay=...)
     std::string dump;
     std::string clip;       // headless with --replay: an animated WebP of the replay
     std::string clipRange;  // "A:B" seconds of the replay; the last seconds without it

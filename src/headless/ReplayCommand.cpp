@@ -13,6 +13,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/ReplaySource.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -32,6 +33,22 @@ int ReplayCommand::RunHeadless(const std::string& path, const std::string& dumpP
         eng::Log::Error(error);
         return REFUSED;
     }
+    return PlayHeadless(replay, path, dumpPath, screenshotPath);
+}
+
+int ReplayCommand::RunLinkHeadless(const std::string& link, const std::string& dumpPath,
+                                   const std::string& screenshotPath) {
+    Replay replay;
+    std::string error;
+    if (!ReplaySource::FromLink(link, replay, error)) {
+        eng::Log::Error(error);
+        return REFUSED;
+    }
+    return PlayHeadless(replay, "from the link", dumpPath, screenshotPath);
+}
+
+int ReplayCommand::PlayHeadless(const Replay& replay, const std::string& path, const std::string& dumpPath,
+                                const std::string& screenshotPath) {
     ReplayRun::Options options;
     options.keepStates = true;
     options.effects = true;
@@ -74,6 +91,14 @@ void ReplayCommand::TraceDrops(const std::string& path) {
             events.push_back({std::max(ReplayRecorder::Tick(), last), Replay::Kind::SAVE});
         }
         ReplayFile::Save(path + ".mwr", r);
+    });
+}
+
+void ReplayCommand::TraceWatchedDrops(const std::string& path) {
+    if (path.empty()) return;
+    ReplayPlayer::SetDropObserver([path] {
+        std::ofstream out(path, std::ios::app);
+        out << DumpGameState().dump() << "\n";
     });
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "replay/PlaybackController.h"
+#include "replay/ReplayShare.h"
 #include "screens/ProgressTrack.h"
 
 namespace {
@@ -84,7 +85,11 @@ void PlaybackBar::SaveButton() {
         return;
     }
     eng::Log::Info("replay saved to " + path);
-    ShowNotice("Replay saved to " + path);
+    // In the browser the data folder is out of the player's reach: the replay goes as a link.
+    if (ReplayShare::Offer(PlaybackController::Current()))
+        ShowNotice("Replay saved, and shared as a link");
+    else
+        ShowNotice("Replay saved to " + path);
 }
 
 void PlaybackBar::CloseButton() {
