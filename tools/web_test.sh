@@ -15,3 +15,5 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-detect
   node web/test/web_test.mjs --site build-web/site --raw build-web/raw --desktop "$desktop" --server "$server" \
   --out build-web/test-out
 node web/test/keys_test.mjs --site build-web/site
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
+  node web/test/replay_test.mjs --site build-web/site --desktop "$desktop" --out build-web/test-out/replay
