@@ -250,8 +250,14 @@ function firstDifference(a, b, clock = true) {
     if (!a[i] || !b[i] || rules(a[i], clock) !== rules(b[i], clock)) return i;
   return -1;
 }
+// Where the states of drop i part, with a little on either side.
 function describe(a, b, i) {
-  return i < 0 ? '' : ` first at drop ${i + 1}: ${a[i] ? rules(a[i]).slice(0, 200) : 'none'} | ${b[i] ? rules(b[i]).slice(0, 200) : 'none'}`;
+  if (i < 0) return '';
+  const x = a[i] ? rules(a[i]) : 'none', y = b[i] ? rules(b[i]) : 'none';
+  let k = 0;
+  while (k < x.length && x[k] === y[k]) k++;
+  const around = (t) => t.slice(Math.max(0, k - 60), k + 60);
+  return ` first at drop ${i + 1}: ...${around(x)}... | ...${around(y)}...`;
 }
 
 // A short game of `type` dragged by touch; the replay the browser stored plays on the desktop
