@@ -60,6 +60,9 @@ long StepsOwed(Plan& p, float frameSeconds) {
 struct Ticks {
     double tick = 0;
     double owed = 0;  // seconds not stepped yet; below zero after a tick taken early
+    // Fingers that moved in frames that stepped nothing: the next tick sees them move (a
+    // drag follows only moves, so the last one before a finger rests would be lost).
+    std::vector<int> movedUnseen;
 };
 
 Ticks& T() {
@@ -81,6 +84,16 @@ void RunTicks(float frameSeconds) {
     n = std::min(n, MAX_TICKS_PER_FRAME);
     t.owed = std::max(t.owed - n * t.tick, -MAX_EARLY_TICKS * t.tick);
     if (t.owed > t.tick) t.owed = std::fmod(t.owed, t.tick);
+    if (n == 0) {
+        for (int i = 0; i < Input::touchCount(); ++i)
+            if (const Touch touch = Input::GetTouch(i);
+                touch.phase == TouchPhase::Moved &&
+                std::find(t.movedUnseen.begin(), t.movedUnseen.end(), touch.fingerId) == t.movedUnseen.end())
+                t.movedUnseen.push_back(touch.fingerId);
+        return;
+    }
+    for (int finger : t.movedUnseen) Input::MarkMoved(finger);
+    t.movedUnseen.clear();
     for (int k = 0; k < n; ++k) {
         if (k == 1) Input::SetFrameInput(HeldTouches(), {}, {});
         World::Step(static_cast<float>(t.tick));
@@ -90,7 +103,7 @@ void RunTicks(float frameSeconds) {
 }  // namespace
 
 void FrameSteps::SetTick(float seconds) {
-    T() = Ticks{seconds > 0 ? seconds : 0, 0};
+    T() = Ticks{seconds > 0 ? seconds : 0, 0, {}};
 }
 
 void FrameSteps::SetFixed(float stepSeconds, float speed) {

@@ -53,6 +53,11 @@ void Input::SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysD
     for (KeyCode k : TextInput::TakeKeys()) editKeys_.push_back(k);
 }
 
+void Input::MarkMoved(int fingerId) {
+    for (Touch& t : touches_)
+        if (t.fingerId == fingerId && t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Moved;
+}
+
 void Input::SetPointer(Vector2 position, float scroll) {
     mousePosition_ = position;
     scroll_ = scroll;

@@ -108,6 +108,9 @@ public:
 
     static void SetFrameInput(std::vector<Touch> touches, std::vector<KeyCode> keysDown,
                               std::vector<char32_t> typed = {});
+    // The finger, held still this frame, moved in a frame that stepped nothing: this frame's
+    // step sees the move.
+    static void MarkMoved(int fingerId);
     // After SetFrameInput, which forgets the last frame's buttons.
     static void SetFrameButtons(std::vector<PadButton> buttonsDown, int padCount);
     static void Clear();
@@ -118,7 +121,8 @@ public:
     }
 
     // What a frame that steps nothing would lose: a touch that began or ended, a key, typed
-    // text, the wheel. A touch held still or moving is not: the next frame has its position.
+    // text, the wheel. A touch held still or moving is not: the next frame has its position
+    // (and a move is handed on to it, FrameSteps).
     static bool HadEdges() {
         for (const Touch& t : touches_)
             if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended ||

@@ -92,3 +92,31 @@ TEST_F(FrameStepsTickTest, ATouchHeldThroughASlowFrameIsHeldInEachOfItsTicks) {
     eng::Input::Clear();
     EXPECT_EQ(h->held, 3);
 }
+
+// A drag's last move can come in a frame that steps nothing (a display faster than the ticks,
+// an uneven frame); the piece must still follow it, or it is put down a step short.
+TEST_F(FrameStepsTickTest, AMoveInAFrameTooShortForATickReachesTheNextTickAsAMove) {
+    class MoveCounter : public eng::Component {
+    public:
+        void Update() override {
+            for (int k = 0; k < eng::Input::touchCount(); ++k)
+                if (eng::Input::GetTouch(k).phase == eng::TouchPhase::Moved)
+                    moves.push_back(eng::Input::GetTouch(k));
+        }
+        std::vector<eng::Touch> moves;
+    };
+    auto* m = eng::World::Create("moves")->AddComponent<MoveCounter>();
+    Frame(TICK);
+    const int before = counter->steps;
+    eng::Input::SetFrameInput({{0, {40, 50}, eng::TouchPhase::Moved}}, {});
+    eng::FrameSteps::Run(0.001f);
+    EXPECT_EQ(counter->steps, before);
+    eng::Input::SetFrameInput({{0, {40, 50}, eng::TouchPhase::Stationary}}, {});
+    eng::FrameSteps::Run(TICK);
+    ASSERT_EQ(m->moves.size(), 1u);
+    EXPECT_EQ(m->moves[0].position.x, 40);
+    // Once: the frames after see the finger held still again.
+    eng::Input::SetFrameInput({{0, {40, 50}, eng::TouchPhase::Stationary}}, {});
+    eng::FrameSteps::Run(TICK);
+    EXPECT_EQ(m->moves.size(), 1u);
+}
