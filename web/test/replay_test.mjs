@@ -53,6 +53,8 @@ function options() {
     desktop: path.resolve(get('desktop', 'build-asan/mirrowen')),
     out: path.resolve(get('out', fs.mkdtempSync(path.join(os.tmpdir(), 'mirrowen-replay-')))),
     chromium: get('chromium', '/usr/bin/chromium'),
+    // "daily" runs the daily part alone (while working on it).
+    part: get('part', 'all'),
   };
 }
 
@@ -152,19 +154,44 @@ async function traced(page, name) {
   return text.split('\n').filter((l) => l.trim()).map((l) => JSON.parse(l));
 }
 
-// A finger on the touch screen: down at `from`, along to `to` in steps, up.
-async function drag(cdp, from, to) {
-  const point = (p) => ({ type: 'touchMove', touchPoints: [{ x: p[0], y: p[1] }] });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from[0], y: from[1] }] });
-  await sleep(150);
-  const steps = 10;
-  for (let k = 1; k <= steps; k++) {
-    await cdp.send('Input.dispatchTouchEvent', point([from[0] + (to[0] - from[0]) * k / steps, from[1] + (to[1] - from[1]) * k / steps]));
-    await sleep(25);
+// A finger on the touch screen: down at `from`, along to `to` in steps, held there, up. Each
+// hold lasts some frames and some time on the game's clock, so that one frame never takes the
+// press and the first move, or the last move and the release, together (a frame sees only the
+// last of them: a release with the last move would put the piece down a step short); after the release the drop, its clearing
+// and the tray's refill run their course before the next press (a press on a piece still
+// flying into its slot would hit or miss it by a frame). Returns the game times of the press,
+// the last move and the release.
+const DRAG_STEPS = 10;
+const HOLD_S = 0.15;
+const SETTLE_S = 1;
+const finger = (p) => ({ x: p[0], y: p[1] });
+// The CSS pixel the game gets for a touch at `css` on a canvas `size` CSS pixels long: the
+// browser's touch comes in whole pixels, the SDL port turns it into a float fraction of the
+// canvas and back into a pixel, cut down, so a few pixels arrive as the one before.
+const arrives = (css, size) => Math.trunc(Math.fround(Math.fround(Math.trunc(css) / size) * Math.fround(size)));
+const point = (from, to, k) => [from[0] + (to[0] - from[0]) * k / DRAG_STEPS, from[1] + (to[1] - from[1]) * k / DRAG_STEPS];
+const HOLD_FRAMES = 3;
+const frames = (page) => page.evaluate(() => (Module.mwFrames ? Module.mwFrames.count : 0));
+async function hold(page, t) {
+  const n = await frames(page);
+  await waitFor(page, (want) => (Module.mwFrames ? Module.mwFrames.count : 0) >= want, 'frames', n + HOLD_FRAMES);
+  await untilGameTime(page, t + HOLD_S);
+}
+async function drag(page, cdp, from, to) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(from)] });
+  const began = await gameTime(page);
+  await hold(page, began);
+  for (let k = 1; k <= DRAG_STEPS; k++) {
+    const p = point(from, to, k);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [finger(p)] });
+    await sleep(20);
   }
-  await sleep(80);
+  const moved = await gameTime(page);
+  await hold(page, moved);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await sleep(350);
+  const ended = await gameTime(page);
+  await untilGameTime(page, ended + SETTLE_S);
+  return { began, moved, ended };
 }
 async function tap(cdp, p) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p[0], y: p[1] }] });
@@ -270,7 +297,7 @@ async function playType(browser, o, base, type) {
     await returningPlayer(page, url);
     await untilGameTime(page, 3);
     const cdp = await page.createCDPSession();
-    for (let k = 0; k < DRAGS; k++) await drag(cdp, ...dragOf(k + type));
+    for (let k = 0; k < DRAGS; k++) await drag(page, cdp, ...dragOf(k + type));
     await sleep(1000);
     await hideAndStore(page);
     const made = await traced(page, 'made.jsonl');
@@ -421,17 +448,19 @@ async function daily(browser, o, base) {
     // The same drags for the desktop: its script in device pixels, y from the bottom, at the
     // game times the browser's touches came.
     const events = [{ t: DAILY_OPENING_S, dump: 'first' }];
-    const px = (p) => ({ x: Math.round(p[0] * PHONE.deviceScaleFactor), y: Math.round((PHONE.height - p[1]) * PHONE.deviceScaleFactor) });
+    const px = (p) => ({ x: arrives(p[0], PHONE.width) * PHONE.deviceScaleFactor,
+      y: (PHONE.height - arrives(p[1], PHONE.height)) * PHONE.deviceScaleFactor });
+    const on = (t) => DAILY_OPENING_S + t - start;
     for (let k = 0; k < DRAGS; k++) {
       const [from, to] = dragOf(k);
-      const t = (await gameTime(page)) - start;
-      await drag(cdp, from, to);
-      events.push({ t: DAILY_OPENING_S + t, touch: 'began', ...px(from) });
-      for (let s = 1; s <= 10; s++)
-        events.push({ t: DAILY_OPENING_S + t + 0.15 + 0.025 * s, touch: 'moved', ...px([from[0] + (to[0] - from[0]) * s / 10, from[1] + (to[1] - from[1]) * s / 10]) });
-      events.push({ t: DAILY_OPENING_S + t + 0.5, touch: 'ended', ...px(to) });
+      const t = await drag(page, cdp, from, to);
+      events.push({ t: on(t.began), touch: 'began', ...px(from) });
+      for (let s = 1; s <= DRAG_STEPS; s++)
+        events.push({ t: on(t.began + HOLD_S + (t.moved - t.began - HOLD_S) * s / DRAG_STEPS), touch: 'moved', ...px(point(from, to, s)) });
+      events.push({ t: on(t.ended), touch: 'ended', ...px(to) });
     }
     const made = await traced(page, 'made.jsonl');
+    fs.writeFileSync(path.join(o.out, 'browser-daily.jsonl'), made.map((m) => JSON.stringify(m)).join('\n') + '\n');
     const dir = path.join(o.out, 'desktop-daily');
     fs.mkdirSync(path.join(dir, 'data'), { recursive: true });
     fs.writeFileSync(path.join(dir, 'data', 'PlayerPrefs.txt'), PREFS);
@@ -439,6 +468,7 @@ async function daily(browser, o, base) {
     const last = events[events.length - 1].t;
     fs.writeFileSync(script, JSON.stringify({ frame: 1 / 60, duration: last + 2, events }));
     const trace = path.join(dir, 'made.jsonl');
+    fs.rmSync(trace, { force: true });  // the setting appends
     const dump = path.join(o.out, 'desktop-daily.json');
     const r = desktop(o, ['--daily', DAILY_DAY, '--set', `daily_now=${DAILY_NOW}`, '--size',
       `${PHONE.width * PHONE.deviceScaleFactor}x${PHONE.height * PHONE.deviceScaleFactor}`, '--set', `replay_trace=${trace}`,
@@ -469,7 +499,7 @@ async function main() {
   });
   try {
     const games = [];
-    for (const type of TYPES) {
+    for (const type of o.part === 'all' ? TYPES : []) {
       const g = await playType(browser, o, server.url, type);
       if (g) games.push(g);
     }
