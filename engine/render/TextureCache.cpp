@@ -73,7 +73,7 @@ SDL_Surface* Decode(const Sprite* s, int bucket) {
 
 constexpr int kOctave = 8;  // size buckets
 // A picture of more pixels than this is rasterised in bands of about this many.
-constexpr long kBandPixels = 1L << 16;
+constexpr long kBandPixels = 1L << 14;
 
 // SDL's texture of `surface`, alpha-blended and filtered; null when it cannot be made.
 SDL_Texture* BlendedTexture(SDL_Renderer* r, SDL_Surface* surface) {
