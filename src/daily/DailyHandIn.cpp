@@ -6,12 +6,10 @@
 #include "config/Data.h"
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
-#include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
-#include "leaderboard/DataServer.h"
 #include "leaderboard/LeaderBoard.h"
-#include "leaderboard/LeaderBoardDatas.h"
+#include "leaderboard/ReplayHandIn.h"
 #include "replay/ReplayFile.h"
 #include "shared/daily/DailySeed.h"
 
@@ -19,7 +17,6 @@ namespace {
 
 constexpr int TOO_MANY_REQUESTS = 429;
 constexpr int FIRST_SERVER_ERROR = 500;
-constexpr const char* SEND_PATH = "send_replay";
 constexpr const char* EXTENSION = ".mwr";
 constexpr size_t DATE_LENGTH = 10;
 
@@ -128,18 +125,5 @@ eng::Routine DailyHandIn::SendWaiting() {
 }
 
 DailyHandIn::Reply DailyHandIn::Post(const Entry& entry, std::string replay) {
-    DataServer::UrlParams p;
-    p.domain = Data::DOMAIN();
-    p.path = SEND_PATH;
-    p.ime = eng::Application::DeviceUniqueIdentifier();
-    p.nameGame = LeaderBoard::DAILY_NAME_GAME;
-    p.playerName = Data::namePlayer;
-    p.score = entry.score;
-    eng::HttpRequest request{DataServer::BuildUrl(p), DataServer::TimeLimit(),
-                             LeaderBoardDatas::MAX_REPLY_BYTES};
-    request.isPost = true;
-    request.postBody = std::move(replay);
-    auto reply = std::make_shared<std::optional<eng::HttpResponse>>();
-    eng::Http::Get(request, [reply](const eng::HttpResponse& r) { *reply = r; });
-    return reply;
+    return ReplayHandIn::PostReplay(LeaderBoard::DAILY_NAME_GAME, entry.score, std::move(replay));
 }

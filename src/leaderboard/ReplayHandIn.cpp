@@ -105,13 +105,17 @@ eng::Routine ReplayHandIn::SendWaiting() {
 }
 
 ReplayHandIn::Reply ReplayHandIn::Post(const ReplayOutbox::Entry& entry, std::string replay) {
+    return PostReplay(Data::NameGameOf(entry.gameType), entry.score, std::move(replay));
+}
+
+ReplayHandIn::Reply ReplayHandIn::PostReplay(const std::string& nameGame, int score, std::string replay) {
     DataServer::UrlParams p;
     p.domain = Data::DOMAIN();
     p.path = PATH;
     p.ime = eng::Application::DeviceUniqueIdentifier();
-    p.nameGame = Data::NameGameOf(entry.gameType);
+    p.nameGame = nameGame;
     p.playerName = Data::namePlayer;
-    p.score = entry.score;
+    p.score = score;
     eng::HttpRequest request{DataServer::BuildUrl(p), DataServer::TimeLimit(),
                              LeaderBoardDatas::MAX_REPLY_BYTES};
     request.isPost = true;

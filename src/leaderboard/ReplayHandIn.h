@@ -35,9 +35,12 @@ public:
     bool UnderWay() const { return underWay_; }
     ReplayOutbox& Outbox() { return outbox_; }
 
-private:
     using Reply = std::shared_ptr<std::optional<eng::HttpResponse>>;
+    // Posts `replay`, a game that scored `score`, to the leaderboard `nameGame` as this player;
+    // the reply is in the pointer once it has come.
+    static Reply PostReplay(const std::string& nameGame, int score, std::string replay);
 
+private:
     void Wake();
     eng::Routine SendWaiting();
     static Reply Post(const ReplayOutbox::Entry& entry, std::string replay);
