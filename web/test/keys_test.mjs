@@ -187,7 +187,7 @@ async function keyboardGame(browser, base) {
 
     let drops = 1;
     const dialogs = new Set();
-    for (let k = 0; k < 600 && !s.flags.isGameOver; k++) {
+    for (let k = 0; k < 1500 && !s.flags.isGameOver; k++) {
       // A prompt over the board (the rate prompt, an ad) is closed as a keyboard player would.
       if (s.flags.idPopup !== 0) {
         dialogs.add(s.flags.idPopup);
@@ -196,6 +196,9 @@ async function keyboardGame(browser, base) {
       }
       const before = s.score;
       await press(page, cdp, String(1 + (k % 3)));
+      // Moved down a varying number of rows from where it would first fit: always putting
+      // pieces at the first fit keeps clearing lines, and a game can go on for hundreds of drops.
+      for (let m = 0; m < (k * 5) % 7; m++) await press(page, cdp, 'ArrowDown');
       await press(page, cdp, 'Enter');
       s = await state(page);
       if (s.score > before) drops++;
